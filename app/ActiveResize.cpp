@@ -1,0 +1,92 @@
+#include "app/ActiveResize.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+struct Design {
+    QRect geometry;
+    qreal pointSize = 0;
+};
+struct FormDesign {
+    QSize size;
+    QHash<QWidget*, Design> children;
+};
+QHash<QWidget*, FormDesign> designs;
+
+QWidget* contentOf(QWidget* form) {
+    if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget())
+        return main->centralWidget();
+    return form;
+}
+} // namespace
+
+ActiveResize::ActiveResize(QWidget* form) : QObject(form) {
+    form->installEventFilter(this);
+}
+
+void ActiveResize::FormCreated(QWidget* form, bool enabled, const QString& applicationKey) {
+    Q_UNUSED(applicationKey);
+    if (!enabled || !form || form->findChild<ActiveResize*>(QString(), Qt::FindDirectChildrenOnly))
+        return;
+    auto* resizer = new ActiveResize(form);
+    resizer->record();
+}
+
+void ActiveResize::FormDeactivated(QWidget* form, bool enabled, const QString& applicationKey) {
+    Q_UNUSED(applicationKey);
+    if (!enabled || !form)
+        return;
+    if (auto* resizer = form->findChild<ActiveResize*>(QString(), Qt::FindDirectChildrenOnly))
+        resizer->apply();
+}
+
+void ActiveResize::record() {
+    auto* form = static_cast<QWidget*>(parent());
+    QWidget* content = contentOf(form);
+    FormDesign design;
+    // The window's own size as set by its constructor: the size its layout was designed at.
+    design.size = form->size();
+    for (QWidget* child : content->findChildren<QWidget*>()) {
+        if (child->isWindow())
+            continue;
+        design.children.insert(child, {child->geometry(), child->font().pointSizeF()});
+        connect(child, &QObject::destroyed, this,
+                [form, child] { designs[form].children.remove(child); });
+    }
+    designs.insert(form, design);
+    connect(form, &QObject::destroyed, [form] { designs.remove(form); });
+}
+
+void ActiveResize::apply() {
+    auto* form = static_cast<QWidget*>(parent());
+    const auto found = designs.constFind(form);
+    if (found == designs.constEnd() || found->size.isEmpty())
+        return;
+    const QSize now = form->size();
+    const qreal sx = qreal(now.width()) / found->size.width();
+    const qreal sy = qreal(now.height()) / found->size.height();
+    if (sx <= 0 || sy <= 0)
+        return;
+    const qreal fontScale = std::min(sx, sy);
+    for (auto it = found->children.constBegin(); it != found->children.constEnd(); ++it) {
+        QWidget* child = it.key();
+        const QRect g = it->geometry;
+        child->setGeometry(qRound(g.x() * sx), qRound(g.y() * sy), qRound(g.width() * sx),
+                           qRound(g.height() * sy));
+        if (it->pointSize > 0) {
+            QFont font = child->font();
+            font.setPointSizeF(std::max<qreal>(1.0, it->pointSize * fontScale));
+            child->setFont(font);
+        }
+    }
+}
+
+bool ActiveResize::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize)
+        apply();
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Conversion between text and the 8-bit code page of the data files (windows-1252).
+#include <QByteArray>
+#include <QString>
+
+// Text to windows-1252; a character the code page cannot represent becomes "?".
+QByteArray ToAnsi(const QString& text);
+// windows-1252 bytes to text.
+QString FromAnsi(const QByteArray& bytes);
+// The windows-1252 code of one character, or -1 when the code page cannot represent it.
+int AnsiCode(char32_t character);
+// The character of an 8-bit code.
+QString AnsiChar(int code);

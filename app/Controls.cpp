@@ -1,0 +1,122 @@
+#include "app/Controls.h"
+
+#include "app/Codepage.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QShortcut>
+
+QRect TwipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(TwipsRect(left, top, width, height));
+}
+
+LorvexTextBox::LorvexTextBox(QWidget* parent) : QLineEdit(parent) {}
+
+int LorvexTextBox::KeyCodeOf(const QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_Backspace)
+        return 8;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return 13;
+    if ((event->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key - Qt::Key_A + 1;
+    const QString text = event->text();
+    if (text.isEmpty() || !text.front().isPrint())
+        return -1;
+    const int code = AnsiCode(text.toUcs4().front());
+    return code < 0 ? NotInCodePage : code;
+}
+
+void LorvexTextBox::keyPressEvent(QKeyEvent* event) {
+    const int code = KeyCodeOf(event);
+    if (code < 0 || !charHandler_) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const int result = charHandler_(code);
+    if (result == 0) {
+        event->accept();
+        return;
+    }
+    if (result != code && result >= 32 && result <= 255) {
+        insert(AnsiChar(result));
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void LorvexTextBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit focusGained();
+}
+
+void LorvexTextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    emit focusLost();
+}
+
+void MakeFlatButton(QPushButton* button, const QColor& colour) {
+    button->setFlat(true);
+    button->setAutoFillBackground(true);
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "
+                                         "border: 1px solid #404040; }"
+                                         "QPushButton:focus { border: 2px solid black; }"
+                                         "QPushButton:disabled { color: #606060; }")
+                              .arg(colour.name()));
+}
+
+namespace {
+void clickWhenAvailable(QWidget* window, QPushButton* button, const QKeySequence& keys) {
+    auto* shortcut = new QShortcut(keys, window);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+    });
+}
+} // namespace
+
+void SetDefaultButton(QWidget* window, QPushButton* button) {
+    clickWhenAvailable(window, button, QKeySequence(Qt::Key_Return));
+    clickWhenAvailable(window, button, QKeySequence(Qt::Key_Enter));
+}
+
+void SetCancelButton(QWidget* window, QPushButton* button) {
+    clickWhenAvailable(window, button, QKeySequence(Qt::Key_Escape));
+}
+
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+
+QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(ButtonColour::Orange);
+    painter.setPen(QPen(QColor(200, 90, 0), 2));
+    painter.drawEllipse(4, 6, 32, 32);
+    painter.setBrush(QColor(0, 150, 0));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(18, 1, 10, 6);
+    painter.end();
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("Image1"));
+    picture->setPixmap(pixmap);
+    picture->setToolTip(toolTip);
+    return picture;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                  int height) {
+    auto* label = new QLabel(caption, parent);
+    PlaceTwips(label, left, top, width, height);
+    return label;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Control services shared by the windows: text boxes with a character event and focus events,
+// flat coloured buttons, default and cancel buttons, geometry in twips.
+#include <QLineEdit>
+#include <QRect>
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+// Twips (1440 per inch) to screen pixels at 96 dots per inch: 15 twips a pixel.
+constexpr int TwipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
+QRect TwipsRect(int left, int top, int width, int height);
+// Places a child at a position given in twips (Left, Top, Width, Height) within its container.
+void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A text box whose character event delivers the key's 8-bit code before insertion and lets a
+// handler replace it (0 cancels the key). Codes: the windows-1252 code of a printable character,
+// 8 backspace, 13 Enter, 1 to 26 Ctrl with a letter; a character outside the code page arrives as
+// NotInCodePage. focusGained and focusLost fire whatever moved the focus.
+class LorvexTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    static constexpr int NotInCodePage = 0x7FFF;
+    using CharHandler = std::function<int(int keyCode)>;
+
+    explicit LorvexTextBox(QWidget* parent = nullptr);
+    void SetCharHandler(CharHandler handler) { charHandler_ = std::move(handler); }
+    // The 8-bit key code of a key press, or -1 when the key types no character.
+    static int KeyCodeOf(const QKeyEvent* event);
+
+signals:
+    void focusGained();
+    void focusLost();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    CharHandler charHandler_;
+};
+
+// A flat button that shows its own background colour instead of the system's button face.
+void MakeFlatButton(QPushButton* button, const QColor& colour);
+
+// Enter clicks `button` while it is visible and enabled; Escape clicks the cancel button.
+void SetDefaultButton(QWidget* window, QPushButton* button);
+void SetCancelButton(QWidget* window, QPushButton* button);
+
+// Colours of the buttons by role.
+namespace ButtonColour {
+inline const QColor Orange{255, 128, 0};
+inline const QColor Yellow{255, 255, 0};
+inline const QColor LightBlue{128, 128, 255};
+inline const QColor Pink{255, 128, 128};
+inline const QColor Green{0, 192, 0};
+} // namespace ButtonColour
+
+class QLabel;
+// The small orange picture that several windows carry; it has no action.
+QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip);
+// A label with a caption at a position in twips.
+QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                  int height);

@@ -1,0 +1,117 @@
+#include "app/FormService.h"
+
+#include <QCloseEvent>
+#include <QPointer>
+
+class FormServiceAccess {
+public:
+    static void created(LorvexForm* form) { form->FormCreated(); }
+    static void activated(LorvexForm* form) { form->FormActivated(); }
+    static void deactivated(LorvexForm* form) { form->FormDeactivated(); }
+    static void markProgramClose(LorvexForm* form) { form->closedByProgram_ = true; }
+};
+
+namespace FormService {
+namespace {
+QList<QPointer<LorvexForm>> openForms;
+QPointer<LorvexForm> activeForm;
+
+void makeActive(LorvexForm* form) {
+    if (activeForm == form)
+        return;
+    LorvexForm* previous = activeForm;
+    activeForm = form;
+    if (previous && !previous->isClosing())
+        FormServiceAccess::deactivated(previous);
+    FormServiceAccess::activated(form);
+}
+} // namespace
+
+void Register(LorvexForm* form) {
+    openForms.append(form);
+    FormServiceAccess::created(form);
+}
+
+void Show(LorvexForm* form) {
+    form->show();
+    form->raise();
+    form->activateWindow();
+    makeActive(form);
+}
+
+void Hide(LorvexForm* form) {
+    form->hide();
+    if (activeForm == form) {
+        activeForm = nullptr;
+        FormServiceAccess::deactivated(form);
+    }
+}
+
+void Close(LorvexForm* form) {
+    if (!form || form->isClosing())
+        return;
+    FormServiceAccess::markProgramClose(form);
+    form->close();
+}
+
+QList<LorvexForm*> OpenForms() {
+    QList<LorvexForm*> result;
+    for (const auto& form : openForms)
+        if (form)
+            result.append(form);
+    return result;
+}
+
+LorvexForm* ActiveForm() {
+    return activeForm;
+}
+
+// Called by a window whose close has been accepted.
+void Unregister(LorvexForm* form) {
+    openForms.removeAll(form);
+    if (activeForm == form)
+        activeForm = nullptr;
+}
+
+// Called when Qt activates a window. Only a move from another visible window of the program
+// changes the program's active window; a dialog closing over the window or a return from another
+// application finds the window already active and changes nothing.
+void UserActivated(LorvexForm* form) {
+    if (form->isVisible() && !form->isClosing() && activeForm && activeForm != form &&
+        activeForm->isVisible())
+        makeActive(form);
+}
+
+} // namespace FormService
+
+LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+LorvexForm::~LorvexForm() {
+    FormService::Unregister(this);
+}
+
+void LorvexForm::SetBusyPointer(bool busy) {
+    setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void LorvexForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->ignore();
+        return;
+    }
+    closing_ = true;
+    const CloseReason reason = event->spontaneous() ? CloseReason::User
+                               : closedByProgram_   ? CloseReason::Program
+                                                    : CloseReason::System;
+    FormAboutToClose(reason);
+    event->accept();
+    FormService::Unregister(this);
+}
+
+bool LorvexForm::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !closing_)
+        FormService::UserActivated(this);
+    return QMainWindow::event(event);
+}

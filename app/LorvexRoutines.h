@@ -1,0 +1,86 @@
+#pragma once
+// Routines shared by the whole program: the data folder and its file routines, start-up and
+// shutdown, the web link and the report of unexpected failures.
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+#include <type_traits>
+
+class QFile;
+
+// An unexpected failure (a file that cannot be opened, read, written, copied or deleted, a folder
+// that cannot be created). It names the error and the file; the program reports it and stops.
+class LorvexFailure : public std::runtime_error {
+public:
+    explicit LorvexFailure(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+namespace LorvexRoutines {
+
+// ---- Data folder and file routines ----
+
+// The program folder without a trailing separator (the folder of the program's own file).
+QString ProgramFolder();
+// Tests point the program at a temporary folder; an empty path restores the default.
+void SetProgramFolder(const QString& folder);
+// Full path of a data file named with a leading "\" or "/" ("\MyBusinessData.txt").
+QString DataFilePath(const QString& name);
+// Full path of the backup copy of a data file.
+QString BackupFilePath(const QString& name);
+
+void MakeBackupFolder();
+bool DataFileExists(const QString& name);
+void DeleteDataFile(const QString& name);
+void OpenInputFile(const QString& name);
+void OpenOutputFile(const QString& name);
+void OpenRandomFile(const QString& name, qint16 recordLength);
+
+// The open file of a number (FileNumber for the last one opened); LorvexFailure when none.
+QFile& OpenFileByNumber(int number);
+void CloseFile(int number);
+void CloseAllFiles();
+int OpenFileCount();
+
+// Reads at most maxBytes from the start of the open file `number`.
+QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
+
+// Replaces a data file whole and atomically: the new contents go to a temporary file in the
+// program folder, which is flushed and renamed over the old one, so that the file is at every
+// instant either the old or the new whole file. Closes every open file first, as a delete does.
+void ReplaceDataFile(const QString& name, const QByteArray& contents);
+
+// ---- Start-up, shutdown, web link ----
+
+// Runs start-up; answers false when another copy runs (the program must then end).
+bool StartProgram();
+// Closes every window, newest first, and ends the program. Saves nothing.
+void EndProgram();
+// Whether EndProgram has run in this process.
+bool ProgramEnded();
+// Lets a test run start-up and shutdown more than once in one process.
+void ResetProgramEndedForTests();
+// Opens an address in the user's browser.
+void OpenWebPage(const QString& address);
+
+// Shows the failure's message box and stops the program.
+void ReportUnexpectedFailure(const QString& message);
+
+} // namespace LorvexRoutines
+
+// Wraps an event handler so that an unexpected failure inside it is reported and stops the
+// program, instead of escaping into the toolkit.
+template <typename F> auto Guard(F handler) {
+    return [handler](auto&&... args) {
+        try {
+            if constexpr (std::is_invocable_v<F, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        } catch (const LorvexFailure& failure) {
+            LorvexRoutines::ReportUnexpectedFailure(failure.message());
+        } catch (const std::exception& failure) {
+            LorvexRoutines::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
+        }
+    };
+}

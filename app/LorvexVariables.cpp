@@ -1,0 +1,7 @@
+#include "app/LorvexVariables.h"
+
+BusinessIdentityRecord BusinessIdentity;
+bool SoundAlarm = false;
+bool ShowPrompts = false;
+QString InvoiceNumber;
+qint16 FileNumber = 0;

@@ -1,0 +1,279 @@
+#include "app/Money.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Int128 = __int128;
+
+constexpr std::int64_t MaxUnits = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t MinUnits = std::numeric_limits<std::int64_t>::min();
+
+std::int64_t checkedUnits(Int128 value) {
+    if (value > MaxUnits || value < MinUnits)
+        throw MoneyOverflow();
+    return static_cast<std::int64_t>(value);
+}
+
+std::int64_t powerOfTen(int exponent) {
+    std::int64_t result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+// A number taken apart from its text: sign, integer digits and fraction digits (ASCII).
+struct NumberParts {
+    bool negative = false;
+    QString integerDigits;
+    QString fractionDigits;
+};
+
+struct NumberRules {
+    QString decimalPoint;
+    QString groupSeparator; // empty: no grouping accepted
+    QString currencySymbol; // empty: no symbol accepted
+    bool parentheses = false;
+};
+
+bool isMinus(QChar c) {
+    return c == u'-' || c == QChar(0x2212);
+}
+
+// Splits text into sign and digits under the given rules; nullopt when it is no number.
+std::optional<NumberParts> splitNumber(QString text, const NumberRules& rules) {
+    NumberParts parts;
+    text = text.trimmed();
+    if (rules.parentheses && text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) {
+        parts.negative = true;
+        text = text.mid(1, text.size() - 2).trimmed();
+    }
+    if (!rules.currencySymbol.isEmpty())
+        text.remove(rules.currencySymbol);
+    text = text.trimmed();
+    bool signSeen = parts.negative;
+    if (!text.isEmpty() && (isMinus(text.front()) || text.front() == u'+')) {
+        if (signSeen)
+            return std::nullopt;
+        parts.negative = isMinus(text.front());
+        signSeen = true;
+        text = text.mid(1).trimmed();
+    } else if (!text.isEmpty() && isMinus(text.back())) {
+        if (signSeen)
+            return std::nullopt;
+        parts.negative = true;
+        text.chop(1);
+        text = text.trimmed();
+    }
+    const bool spaceGroups =
+        !rules.groupSeparator.isEmpty() && rules.groupSeparator.front().isSpace();
+    bool inFraction = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const int digit = c.digitValue();
+        if (digit >= 0 && c.category() == QChar::Number_DecimalDigit) {
+            (inFraction ? parts.fractionDigits : parts.integerDigits) += QChar(u'0' + digit);
+        } else if (!inFraction && QStringView(text).mid(i).startsWith(rules.decimalPoint)) {
+            inFraction = true;
+            i += rules.decimalPoint.size() - 1;
+        } else if (!inFraction && !rules.groupSeparator.isEmpty() &&
+                   (QStringView(text).mid(i).startsWith(rules.groupSeparator) ||
+                    (spaceGroups && c.isSpace())) &&
+                   !parts.integerDigits.isEmpty()) {
+            i += (c.isSpace() ? 1 : rules.groupSeparator.size()) - 1;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (parts.integerDigits.isEmpty() && parts.fractionDigits.isEmpty())
+        return std::nullopt;
+    return parts;
+}
+
+MoneyReading partsToMoney(const std::optional<NumberParts>& parts) {
+    MoneyReading reading;
+    if (!parts)
+        return reading;
+    Int128 units = 0;
+    for (QChar c : parts->integerDigits) {
+        units = units * 10 + (c.unicode() - u'0');
+        if (units > Int128(MaxUnits)) {
+            reading.status = MoneyReading::Status::TooLarge;
+            return reading;
+        }
+    }
+    units *= Money::Scale;
+    const QString frac = parts->fractionDigits;
+    for (int place = 0; place < 4; ++place) {
+        const int digit = place < frac.size() ? frac.at(place).unicode() - u'0' : 0;
+        units += digit * powerOfTen(3 - place);
+    }
+    if (frac.size() > 4 && frac.at(4).unicode() >= u'5')
+        units += 1;
+    if (parts->negative)
+        units = -units;
+    if (units > MaxUnits || units < MinUnits) {
+        reading.status = MoneyReading::Status::TooLarge;
+        return reading;
+    }
+    reading.status = MoneyReading::Status::Ok;
+    reading.value = Money::fromUnits(static_cast<std::int64_t>(units));
+    return reading;
+}
+
+std::optional<double> partsToDouble(const std::optional<NumberParts>& parts) {
+    if (!parts)
+        return std::nullopt;
+    QString ascii = (parts->negative ? QStringLiteral("-") : QString()) +
+                    (parts->integerDigits.isEmpty() ? QStringLiteral("0") : parts->integerDigits);
+    if (!parts->fractionDigits.isEmpty())
+        ascii += u'.' + parts->fractionDigits;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(ascii, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+NumberRules localeRules() {
+    const QLocale locale;
+    return {locale.decimalPoint(), locale.groupSeparator(), locale.currencySymbol(), true};
+}
+
+NumberRules typedRules() {
+    return {QStringLiteral("."), QString(), QString(), false};
+}
+
+// The locale's number text of 1 with d decimals, as its currency format shows it.
+struct CurrencyPattern {
+    int decimals = 2;
+    QString positive; // currency text of 1, with the number replaced by %1
+    QString negative; // currency text of -1, likewise
+};
+
+CurrencyPattern currencyPattern(const QLocale& locale) {
+    CurrencyPattern pattern;
+    const QString one = locale.toCurrencyString(1.0);
+    const QString minusOne = locale.toCurrencyString(-1.0);
+    QString number;
+    for (int d = 4; d >= 0; --d) {
+        number = locale.toString(1.0, 'f', d);
+        if (one.contains(number)) {
+            pattern.decimals = d;
+            break;
+        }
+    }
+    pattern.positive = QString(one).replace(number, QStringLiteral("%1"));
+    pattern.negative = QString(minusOne).replace(number, QStringLiteral("%1"));
+    return pattern;
+}
+
+} // namespace
+
+Money Money::fromWhole(std::int64_t whole) {
+    return Money(checkedUnits(Int128(whole) * Scale));
+}
+
+std::optional<Money> Money::fromDouble(double value) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const long double scaled = std::round(static_cast<long double>(value) * Scale);
+    // 2^63 is exactly representable; anything at or beyond it does not fit.
+    constexpr long double limit = 9223372036854775808.0L;
+    if (scaled >= limit || scaled < -limit)
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(scaled));
+}
+
+Money Money::fromDoubleOrThrow(double value) {
+    const auto money = fromDouble(value);
+    if (!money)
+        throw MoneyOverflow();
+    return *money;
+}
+
+Money Money::operator+(Money other) const {
+    return Money(checkedUnits(Int128(units_) + other.units_));
+}
+Money Money::operator-(Money other) const {
+    return Money(checkedUnits(Int128(units_) - other.units_));
+}
+Money Money::operator-() const {
+    return Money(checkedUnits(-Int128(units_)));
+}
+Money Money::times(std::int64_t factor) const {
+    return Money(checkedUnits(Int128(units_) * factor));
+}
+
+Money Money::roundedTo(int decimals) const {
+    if (decimals >= 4)
+        return *this;
+    const std::int64_t step = powerOfTen(4 - std::max(decimals, 0));
+    Int128 magnitude = units_ < 0 ? -Int128(units_) : Int128(units_);
+    magnitude = (magnitude + step / 2) / step * step;
+    return Money(checkedUnits(units_ < 0 ? -magnitude : magnitude));
+}
+
+QString FormatCurrency(Money amount) {
+    const QLocale locale;
+    const CurrencyPattern pattern = currencyPattern(locale);
+    const Money rounded = amount.roundedTo(pattern.decimals);
+    const Int128 units = rounded.units();
+    const Int128 magnitude = units < 0 ? -units : units;
+    const std::int64_t step = powerOfTen(4 - pattern.decimals);
+    const auto whole = static_cast<qulonglong>(magnitude / Money::Scale);
+    const auto fraction = static_cast<qulonglong>((magnitude % Money::Scale) / step);
+    QString number = locale.toString(whole);
+    if (pattern.decimals > 0) {
+        QString digits = locale.toString(fraction);
+        digits.remove(locale.groupSeparator());
+        while (digits.size() < pattern.decimals)
+            digits.prepend(locale.zeroDigit());
+        number += locale.decimalPoint() + digits;
+    }
+    return (units < 0 ? pattern.negative : pattern.positive).arg(number);
+}
+
+MoneyReading ReadLocaleMoney(const QString& text) {
+    return partsToMoney(splitNumber(text, localeRules()));
+}
+
+std::optional<double> ReadLocaleDouble(const QString& text) {
+    return partsToDouble(splitNumber(text, localeRules()));
+}
+
+MoneyReading ReadTypedMoney(const QString& text) {
+    return partsToMoney(splitNumber(text, typedRules()));
+}
+
+double LeadingNumber(const QString& text) {
+    QString compact;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            compact += c;
+    QString ascii;
+    qsizetype i = 0;
+    if (i < compact.size() && (compact.at(i) == u'-' || compact.at(i) == u'+'))
+        ascii += compact.at(i++);
+    bool point = false;
+    bool digits = false;
+    for (; i < compact.size(); ++i) {
+        const QChar c = compact.at(i);
+        if (c >= u'0' && c <= u'9') {
+            ascii += c;
+            digits = true;
+        } else if (c == u'.' && !point) {
+            ascii += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(ascii, &ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}

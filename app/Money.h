@@ -1,0 +1,83 @@
+#pragma once
+// The money type and every conversion between amounts and text.
+//
+// Money is a signed 64-bit count of ten-thousandths. Sums, differences and products by whole
+// numbers are exact; any result outside the range throws MoneyOverflow so that no amount ever
+// wraps silently. Amounts are shown through FormatCurrency alone.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+class MoneyOverflow : public std::overflow_error {
+public:
+    MoneyOverflow() : std::overflow_error("amount too large") {}
+};
+
+class Money {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromUnits(std::int64_t units) { return Money(units); }
+    // Whole currency units (5 -> 5.0000). Throws MoneyOverflow when out of range.
+    static Money fromWhole(std::int64_t whole);
+    // Rounds to the nearest ten-thousandth (halves away from zero); nullopt for NaN, infinity
+    // or a value outside the range.
+    static std::optional<Money> fromDouble(double value);
+    // As fromDouble, but throws MoneyOverflow instead of answering nullopt.
+    static Money fromDoubleOrThrow(double value);
+
+    constexpr std::int64_t units() const { return units_; }
+    double toDouble() const { return static_cast<double>(units_) / Scale; }
+    constexpr bool isZero() const { return units_ == 0; }
+    constexpr bool isNegative() const { return units_ < 0; }
+
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
+    Money operator-() const;
+    Money& operator+=(Money other) { return *this = *this + other; }
+    Money& operator-=(Money other) { return *this = *this - other; }
+    // Product by a whole number, exact or MoneyOverflow.
+    Money times(std::int64_t factor) const;
+    // Rounds to `decimals` places (0..4), halves away from zero.
+    Money roundedTo(int decimals) const;
+
+    friend constexpr auto operator<=>(Money, Money) = default;
+
+private:
+    constexpr explicit Money(std::int64_t units) : units_(units) {}
+    std::int64_t units_ = 0;
+};
+
+// The one routine that shows an amount: the current locale's currency format (symbol, default
+// decimals, grouping and negative form), computed from the exact amount.
+QString FormatCurrency(Money amount);
+
+// Outcome of reading a whole text as a number: a value, or the fact that the text is no number.
+// An amount that is a number but does not fit the money type is reported as tooLarge.
+struct MoneyReading {
+    enum class Status { Ok, NotANumber, TooLarge };
+    Status status = Status::NotANumber;
+    Money value;
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Locale conversion of a whole text to money: accepts the locale's decimal point, digit grouping
+// and currency symbol, a leading or trailing minus sign and the parenthesised negative form, so
+// every text that FormatCurrency produces reads back as its amount. Surrounding blanks are
+// ignored; an empty text is NotANumber.
+MoneyReading ReadLocaleMoney(const QString& text);
+
+// Locale conversion of a whole text to a double (same rules as ReadLocaleMoney).
+std::optional<double> ReadLocaleDouble(const QString& text);
+
+// Reads a typed amount whose decimal separator is always "." (the filtered amount boxes),
+// whatever the locale: optional sign, digits, one ".", digits; blanks around it ignored.
+MoneyReading ReadTypedMoney(const QString& text);
+
+// The leading number of a text: blanks anywhere are ignored, then an optional sign, digits and
+// one "." as the decimal separator whatever the locale; 0 when the text does not begin with a
+// number. Used for the tax and discount percentages.
+double LeadingNumber(const QString& text);

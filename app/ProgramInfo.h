@@ -1,0 +1,14 @@
+#pragma once
+// The program's identity and the addresses it links to, kept in one place.
+#include <QString>
+
+// The program's title, "OstrelLorvexFree": captions of message boxes and the single-copy message.
+QString ProgramTitle();
+// "1.0.0"
+int VersionMajor();
+int VersionMinor();
+int VersionRevision();
+// The maker's web site, scheme and host without a trailing slash.
+QString MakerSiteAddress();
+// The office-supply retailer's page that lists perforated paper.
+QString PaperSupplierAddress();

@@ -1,0 +1,43 @@
+#pragma once
+// Seams between the program and the world: message boxes, the beep, today's date, the browser
+// and the end of the process. Each has a default that talks to the desktop; tests replace them
+// to answer and observe.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace Services {
+
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct MessageRequest {
+    QString text;  // lines joined by CR LF
+    QString title; // the program's title when the caller gives none
+    Buttons buttons = Buttons::Ok;
+};
+
+// Application-modal message box, no icon, Yes the default of a Yes/No box.
+Answer MsgBox(const QString& text, const QString& title = QString(), Buttons buttons = Buttons::Ok);
+// The same with several lines, joined by CR LF.
+Answer MsgBox(const QStringList& lines, const QString& title = QString(),
+              Buttons buttons = Buttons::Ok);
+void Beep();
+QDate Today();
+void OpenUrl(const QUrl& url);
+// Leaves the event loop with the given code once every window is closed (the normal end).
+void ExitProgram(int code);
+// Stops the process at once after an unexpected failure has been reported.
+void Terminate(int code);
+
+// Test hooks; an empty function restores the default.
+void SetMessageBoxHandler(std::function<Answer(const MessageRequest&)> handler);
+void SetBeepHandler(std::function<void()> handler);
+void SetTodayProvider(std::function<QDate()> provider);
+void SetUrlOpener(std::function<void(const QUrl&)> opener);
+void SetExitHandler(std::function<void(int)> handler);
+void SetTerminateHandler(std::function<void(int)> handler);
+
+} // namespace Services

@@ -1,0 +1,85 @@
+#include "app/frmAbout.h"
+
+#include "app/ActiveResize.h"
+#include "app/Controls.h"
+#include "app/Forms.h"
+#include "app/LorvexRoutines.h"
+#include "app/ProgramInfo.h"
+#include "app/frmSplash.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+frmAbout::frmAbout() {
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("About Ostrel Lorvex Free"));
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+
+    lblTitle = MakeLabel(client, QStringLiteral("OSTREL LORVEX FREE"), 1268, 240, 3195, 315);
+    lblTitle->setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
+    lblTitle->setAlignment(Qt::AlignCenter);
+    lblDisclaimer =
+        MakeLabel(client, QStringLiteral("............ is totally free."), 1657, 660, 2100, 285);
+    lblDescription[1] = MakeLabel(client,
+                                  QStringLiteral("If you would like more features than OSTREL "
+                                                 "LORVEX FREE provides, visit our Website at") +
+                                      u' ' + MakerSiteAddress(),
+                                  600, 1170, 4665, 480);
+    lblDescription[1]->setWordWrap(true);
+    lblDescription[0] = MakeLabel(client, MakerSiteAddress(), 810, 2040, 1200, 225);
+    lblDescription[3] = MakeLabel(client, QStringLiteral("is a proud"), 2100, 2040, 840, 225);
+    lblDescription[2] =
+        MakeLabel(client, QStringLiteral("American Company !"), 3030, 2040, 1755, 225);
+    // The address is longer than its design width; let it take the room it needs on its row.
+    lblDescription[0]->adjustSize();
+
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(client);
+        line->setFrameShape(QFrame::HLine);
+        PlaceTwips(line, 240, i == 0 ? 1800 : 2520, 5040, 30);
+    }
+    picIcon = MakeOrangePicture(client, QString());
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    PlaceTwips(picIcon, 240, 200, 700, 700);
+    Image1 = MakeOrangePicture(client, QStringLiteral("Orange!"));
+    PlaceTwips(Image1, 2400, 2700, 700, 700);
+
+    cmdOK = new QPushButton(QStringLiteral("&Menu"), client);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    PlaceTwips(cmdOK, 3960, 2940, 1260, 345);
+    MakeFlatButton(cmdOK, ButtonColour::Orange);
+    cmdVisit = new QPushButton(QStringLiteral("&Visit Now"), client);
+    cmdVisit->setObjectName(QStringLiteral("cmdVisit"));
+    PlaceTwips(cmdVisit, 540, 2940, 1260, 345);
+    MakeFlatButton(cmdVisit, ButtonColour::Green);
+    // cmdOK comes first in the keyboard order and is both the default and the cancel button.
+    setTabOrder(cmdOK, cmdVisit);
+    SetDefaultButton(this, cmdOK);
+    SetCancelButton(this, cmdOK);
+
+    connect(cmdVisit, &QPushButton::clicked, this,
+            Guard([] { LorvexRoutines::OpenWebPage(MakerSiteAddress()); }));
+    connect(cmdOK, &QPushButton::clicked, this, Guard([this] {
+                FormService::Close(this);
+                FormService::Show(Forms::Splash());
+            }));
+
+    resize(TwipsToPixels(5500), TwipsToPixels(3500));
+}
+
+void frmAbout::FormCreated() {
+    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
+    cmdOK->setFocus();
+}
+
+void frmAbout::FormDeactivated() {
+    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
+}
+
+void frmAbout::FormAboutToClose(CloseReason reason) {
+    if (reason == CloseReason::User)
+        LorvexRoutines::EndProgram();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The about box: what the free program is, and a link to the maker's site.
+#include "app/FormService.h"
+
+class QLabel;
+class QPushButton;
+
+class frmAbout : public LorvexForm {
+    Q_OBJECT
+public:
+    frmAbout();
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblDisclaimer = nullptr;
+    QLabel* lblDescription[4] = {nullptr, nullptr, nullptr, nullptr};
+    QPushButton* cmdVisit = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QLabel* picIcon = nullptr;
+    QLabel* Image1 = nullptr;
+
+protected:
+    void FormCreated() override;
+    void FormDeactivated() override;
+    void FormAboutToClose(CloseReason reason) override;
+};

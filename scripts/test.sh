@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, checks the formatting and runs the whole test suite:
+# once in the ordinary build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/format.sh --check
+scripts/build.sh --sanitize
+export QT_QPA_PLATFORM=offscreen
+echo "== tests (ordinary build)"
+ctest --test-dir build --output-on-failure -j "$(nproc)"
+echo "== tests (sanitizers)"
+ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"

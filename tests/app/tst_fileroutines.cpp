@@ -1,0 +1,141 @@
+// The data folder, the Backup restores and the table of open files.
+#include "app/LorvexRoutines.h"
+#include "app/LorvexVariables.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace LorvexRoutines;
+
+class TestFileRoutines : public QObject {
+    Q_OBJECT
+private slots:
+    void backupFolderIsMadeOnlyWhenMissing();
+    void existsRestoresFromBackup();
+    void existsAnswersFalseAndCreatesNothing();
+    void deleteRemovesRestoredCopyOnly();
+    void separatorsNameTheSameFile();
+    void fileNumbersAreLowestFree();
+    void openFailuresNameTheFile();
+    void replaceIsWholeOrNothing();
+    void replaceLeavesNoTemporaryFile();
+    void folderInPlaceOfFile();
+};
+
+void TestFileRoutines::backupFolderIsMadeOnlyWhenMissing() {
+    TempProgramFolder folder;
+    MakeBackupFolder();
+    QVERIFY(QFileInfo(folder.file("Backup")).isDir());
+    MakeBackupFolder(); // already there: nothing happens
+    QCOMPARE(folder.entries(), QStringList{"Backup"});
+
+    TempProgramFolder blocked;
+    blocked.write("Backup", "not a folder");
+    MakeBackupFolder();
+    QVERIFY(QFileInfo(blocked.file("Backup")).isFile());
+    QCOMPARE(blocked.read("Backup"), QByteArray("not a folder"));
+    QVERIFY(!DataFileExists("\\InvoiceCounter.txt")); // restores are simply never possible
+}
+
+void TestFileRoutines::existsRestoresFromBackup() {
+    TempProgramFolder folder;
+    folder.write("Backup/InvoiceCounter.txt", "45,3\r\n");
+    QVERIFY(DataFileExists("\\InvoiceCounter.txt"));
+    QCOMPARE(folder.read("InvoiceCounter.txt"), QByteArray("45,3\r\n"));
+    QCOMPARE(folder.read("Backup/InvoiceCounter.txt"), QByteArray("45,3\r\n"));
+}
+
+void TestFileRoutines::existsAnswersFalseAndCreatesNothing() {
+    TempProgramFolder folder;
+    MakeBackupFolder();
+    QVERIFY(!DataFileExists("\\FreeInfo.txt"));
+    QCOMPARE(folder.entries(), QStringList{"Backup"});
+}
+
+void TestFileRoutines::deleteRemovesRestoredCopyOnly() {
+    TempProgramFolder folder;
+    folder.write("Backup/FreeInfo.txt", "x");
+    DeleteDataFile("\\FreeInfo.txt");
+    QVERIFY(!folder.exists("FreeInfo.txt"));
+    QCOMPARE(folder.read("Backup/FreeInfo.txt"), QByteArray("x"));
+    QVERIFY(DataFileExists("\\FreeInfo.txt")); // restored again
+    DeleteDataFile("/Missing.txt");            // a missing file is no error
+}
+
+void TestFileRoutines::separatorsNameTheSameFile() {
+    TempProgramFolder folder;
+    QCOMPARE(DataFilePath("\\InvoiceCounter.txt"), DataFilePath("/InvoiceCounter.txt"));
+    QCOMPARE(DataFilePath("/InvoiceCounter.txt"), folder.file("InvoiceCounter.txt"));
+    ReplaceDataFile("\\InvoiceCounter.txt", "1,1\r\n");
+    QVERIFY(DataFileExists("/InvoiceCounter.txt"));
+    OpenInputFile("/InvoiceCounter.txt");
+    QCOMPARE(ReadOpenFile(FileNumber), QByteArray("1,1\r\n"));
+    DeleteDataFile("/InvoiceCounter.txt");
+    QVERIFY(!folder.exists("InvoiceCounter.txt"));
+}
+
+void TestFileRoutines::fileNumbersAreLowestFree() {
+    TempProgramFolder folder;
+    folder.write("a.txt", "a");
+    folder.write("b.txt", "b");
+    OpenInputFile("\\a.txt");
+    const int first = FileNumber;
+    OpenInputFile("\\b.txt");
+    QCOMPARE(first, 1);
+    QCOMPARE(int(FileNumber), 2);
+    QCOMPARE(ReadOpenFile(FileNumber), QByteArray("b"));
+    CloseFile(1);
+    OpenRandomFile("/a.txt", 104);
+    QCOMPARE(int(FileNumber), 1);
+    QCOMPARE(OpenFileCount(), 2);
+    DeleteDataFile("\\b.txt"); // closes every open file first
+    QCOMPARE(OpenFileCount(), 0);
+    QCOMPARE(int(FileNumber), 1); // the number of the last file opened stays
+}
+
+void TestFileRoutines::openFailuresNameTheFile() {
+    TempProgramFolder folder;
+    try {
+        OpenInputFile("\\Missing.txt");
+        QFAIL("opening a missing file must fail");
+    } catch (const LorvexFailure& failure) {
+        QVERIFY(failure.message().contains(folder.file("Missing.txt")));
+    }
+    QCOMPARE(OpenFileCount(), 0);
+}
+
+void TestFileRoutines::replaceIsWholeOrNothing() {
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    TempProgramFolder folder;
+    ReplaceDataFile("\\FreeInfo.txt", "old\r\n");
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY_THROWS_EXCEPTION(LorvexFailure, ReplaceDataFile("\\FreeInfo.txt", "new\r\n"));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(folder.read("FreeInfo.txt"), QByteArray("old\r\n"));
+    QCOMPARE(folder.entries(), QStringList{"FreeInfo.txt"});
+}
+
+void TestFileRoutines::replaceLeavesNoTemporaryFile() {
+    TempProgramFolder folder;
+    folder.write("Backup/MyBusinessData.txt", "backup");
+    ReplaceDataFile("\\MyBusinessData.txt", "first");
+    ReplaceDataFile("/MyBusinessData.txt", "second");
+    QCOMPARE(folder.read("MyBusinessData.txt"), QByteArray("second"));
+    QCOMPARE(folder.read("Backup/MyBusinessData.txt"), QByteArray("backup"));
+    QCOMPARE(folder.entries(),
+             (QStringList{"Backup", "Backup/MyBusinessData.txt", "MyBusinessData.txt"}));
+}
+
+void TestFileRoutines::folderInPlaceOfFile() {
+    TempProgramFolder folder;
+    QDir(folder.path()).mkdir("FreeInfo.txt");
+    QVERIFY(!DataFileExists("\\FreeInfo.txt")); // not an ordinary file: missing
+    QVERIFY_THROWS_EXCEPTION(LorvexFailure, ReplaceDataFile("\\FreeInfo.txt", "x"));
+    folder.write("Backup/FreeInfo.txt", "x");
+    QVERIFY_THROWS_EXCEPTION(LorvexFailure, DataFileExists("\\FreeInfo.txt"));
+}
+
+QTEST_GUILESS_MAIN(TestFileRoutines)
+#include "tst_fileroutines.moc"

@@ -1,0 +1,214 @@
+// The money type, the currency formatter, the number readers and the code page.
+#include "app/Codepage.h"
+#include "app/Money.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <limits>
+
+Q_DECLARE_METATYPE(Money)
+
+class TestMoney : public QObject {
+    Q_OBJECT
+private slots:
+    void roundingFromDouble_data();
+    void roundingFromDouble();
+    void overflowIsReported();
+    void currencyText_data();
+    void currencyText();
+    void currencyReadsBack_data();
+    void currencyReadsBack();
+    void localeReading_data();
+    void localeReading();
+    void typedReading_data();
+    void typedReading();
+    void leadingNumber_data();
+    void leadingNumber();
+    void codePage();
+};
+
+void TestMoney::roundingFromDouble_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("units");
+    QTest::newRow("exact") << 3.75 << qint64(37500);
+    QTest::newRow("half up") << 0.00005 << qint64(1);
+    QTest::newRow("half away negative") << -0.00005 << qint64(-1);
+    QTest::newRow("below half") << 0.000049 << qint64(0);
+    QTest::newRow("large") << 123456789.1234 << qint64(1234567891234);
+    QTest::newRow("float sub-total") << double(131072.01f) << qint64(1310720156);
+}
+
+void TestMoney::roundingFromDouble() {
+    QFETCH(double, value);
+    QFETCH(qint64, units);
+    const auto money = Money::fromDouble(value);
+    QVERIFY(money.has_value());
+    QCOMPARE(money->units(), units);
+}
+
+void TestMoney::overflowIsReported() {
+    const Money max = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    const Money min = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, max + Money::fromUnits(1));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, min - Money::fromUnits(1));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -min);
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromWhole(1).times(1'000'000'000'000'000));
+    QVERIFY_THROWS_EXCEPTION(MoneyOverflow, Money::fromWhole(1'000'000'000'000'000));
+    QVERIFY(!Money::fromDouble(1e15).has_value());
+    QVERIFY(!Money::fromDouble(std::numeric_limits<double>::quiet_NaN()).has_value());
+    QVERIFY(!Money::fromDouble(std::numeric_limits<double>::infinity()).has_value());
+    QCOMPARE((max - Money::fromUnits(1) + Money::fromUnits(1)).units(), max.units());
+    QCOMPARE(Money::fromUnits(12500).times(3).units(), qint64(37500));
+}
+
+void TestMoney::currencyText_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en_US zero") << "en_US" << qint64(0) << "$0.00";
+    QTest::newRow("en_US grouping") << "en_US" << qint64(12345678900) << "$1,234,567.89";
+    QTest::newRow("en_US negative") << "en_US" << qint64(-50000) << "($5.00)";
+    QTest::newRow("en_US rounds half away") << "en_US" << qint64(12350) << "$1.24";
+    QTest::newRow("en_US negative rounds") << "en_US" << qint64(-12350) << "($1.24)";
+    QTest::newRow("en_US beyond double precision")
+        << "en_US" << qint64(9'000'000'000'000'012'300) << "$900,000,000,000,001.23";
+    QTest::newRow("de_DE") << "de_DE" << qint64(12345678900)
+                           << QString::fromUtf8("1.234.567,89\u00A0€");
+    QTest::newRow("de_DE negative")
+        << "de_DE" << qint64(-50000) << QString::fromUtf8("-5,00\u00A0€");
+    QTest::newRow("ja_JP no decimals")
+        << "ja_JP" << qint64(12345000) << QString::fromUtf8("￥1,235");
+}
+
+void TestMoney::currencyText() {
+    QFETCH(QString, locale);
+    QFETCH(qint64, units);
+    QFETCH(QString, text);
+    PinnedLocale pin(locale);
+    QCOMPARE(FormatCurrency(Money::fromUnits(units)), text);
+}
+
+void TestMoney::currencyReadsBack_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "nl_NL", "en_GB"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestMoney::currencyReadsBack() {
+    QFETCH(QString, locale);
+    PinnedLocale pin(locale);
+    for (qint64 units : {qint64(0), qint64(37500), qint64(-50000), qint64(12345678900),
+                         qint64(-98765432100), qint64(1000000000000)}) {
+        const QString text = FormatCurrency(Money::fromUnits(units));
+        const MoneyReading reading = ReadLocaleMoney(text);
+        QVERIFY2(reading.ok(), qPrintable(text));
+        QCOMPARE(reading.value.units(), units);
+    }
+}
+
+void TestMoney::localeReading_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("units");
+    const int ok = int(MoneyReading::Status::Ok);
+    const int nan = int(MoneyReading::Status::NotANumber);
+    const int big = int(MoneyReading::Status::TooLarge);
+    QTest::newRow("plain") << "en_US"
+                           << "12" << ok << qint64(120000);
+    QTest::newRow("minus") << "en_US"
+                           << "-5" << ok << qint64(-50000);
+    QTest::newRow("decimals") << "en_US"
+                              << " 2.5 " << ok << qint64(25000);
+    QTest::newRow("symbol and minus") << "en_US"
+                                      << "-$5.00" << ok << qint64(-50000);
+    QTest::newRow("five decimals round") << "en_US"
+                                         << "0.00005" << ok << qint64(1);
+    QTest::newRow("lone point") << "en_US"
+                                << "." << nan << qint64(0);
+    QTest::newRow("empty") << "en_US"
+                           << "" << nan << qint64(0);
+    QTest::newRow("letters") << "en_US"
+                             << "abc" << nan << qint64(0);
+    QTest::newRow("two points") << "en_US"
+                                << "1.2.3" << nan << qint64(0);
+    QTest::newRow("too large") << "en_US"
+                               << "99999999999999999999" << big << qint64(0);
+    QTest::newRow("de_DE comma") << "de_DE"
+                                 << "2,5" << ok << qint64(25000);
+    QTest::newRow("de_DE point groups") << "de_DE"
+                                        << "45.50" << ok << qint64(45500000);
+}
+
+void TestMoney::localeReading() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(qint64, units);
+    PinnedLocale pin(locale);
+    const MoneyReading reading = ReadLocaleMoney(text);
+    QCOMPARE(int(reading.status), status);
+    if (reading.ok())
+        QCOMPARE(reading.value.units(), units);
+}
+
+void TestMoney::typedReading_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("units");
+    for (const char* name : {"en_US", "de_DE"}) {
+        const QString locale = QString::fromLatin1(name);
+        QTest::newRow(qPrintable(locale + " 45.50")) << locale << "45.50" << true << qint64(455000);
+        QTest::newRow(qPrintable(locale + " .5")) << locale << ".5" << true << qint64(5000);
+        QTest::newRow(qPrintable(locale + " comma")) << locale << "45,50" << false << qint64(0);
+        QTest::newRow(qPrintable(locale + " point")) << locale << "." << false << qint64(0);
+    }
+}
+
+void TestMoney::typedReading() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, units);
+    PinnedLocale pin(locale);
+    const MoneyReading reading = ReadTypedMoney(text);
+    QCOMPARE(reading.ok(), ok);
+    if (ok)
+        QCOMPARE(reading.value.units(), units);
+}
+
+void TestMoney::leadingNumber_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("rate") << "6.0" << 6.0;
+    QTest::newRow("fraction") << "8.25" << 8.25;
+    QTest::newRow("blanks ignored") << " 1 . 5 %" << 1.5;
+    QTest::newRow("letters") << "abc" << 0.0;
+    QTest::newRow("trailing text") << "7.0 percent" << 7.0;
+    QTest::newRow("comma stops") << "1,5" << 1.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("negative") << "-2" << -2.0;
+}
+
+void TestMoney::leadingNumber() {
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    PinnedLocale pin(QStringLiteral("de_DE")); // the full stop holds whatever the locale
+    QCOMPARE(LeadingNumber(text), value);
+}
+
+void TestMoney::codePage() {
+    const QString text = QString::fromUtf8("Café €5 – naïve");
+    const QByteArray bytes = ToAnsi(text);
+    QCOMPARE(bytes, QByteArray("Caf\xe9 \x80"
+                               "5 \x96 na\xefve"));
+    QCOMPARE(FromAnsi(bytes), text);
+    QCOMPARE(ToAnsi(QString::fromUtf8("snow ☃ and 𝄞")), QByteArray("snow ? and ?"));
+    QCOMPARE(AnsiCode(U'€'), 0x80);
+    QCOMPARE(AnsiCode(U'☃'), -1);
+    QCOMPARE(AnsiCode(U'A'), 65);
+}
+
+QTEST_GUILESS_MAIN(TestMoney)
+#include "tst_money.moc"

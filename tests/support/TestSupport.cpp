@@ -1,0 +1,103 @@
+#include "support/TestSupport.h"
+
+#include "app/FormService.h"
+#include "app/LorvexRoutines.h"
+#include "app/LorvexVariables.h"
+#include "app/Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTest>
+
+TempProgramFolder::TempProgramFolder() {
+    LorvexRoutines::SetProgramFolder(dir_.path());
+}
+
+TempProgramFolder::~TempProgramFolder() {
+    LorvexRoutines::CloseAllFiles();
+    LorvexRoutines::SetProgramFolder(QString());
+    // Leave the folder removable even when a test made it read-only.
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString TempProgramFolder::file(const QString& relative) const {
+    return dir_.path() + u'/' + relative;
+}
+
+void TempProgramFolder::write(const QString& relative, const QByteArray& bytes) const {
+    QFile f(file(relative));
+    QDir().mkpath(QFileInfo(f).absolutePath());
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write test file %s", qPrintable(f.fileName()));
+}
+
+QByteArray TempProgramFolder::read(const QString& relative) const {
+    QFile f(file(relative));
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.readAll();
+}
+
+bool TempProgramFolder::exists(const QString& relative) const {
+    return QFileInfo::exists(file(relative));
+}
+
+QStringList TempProgramFolder::entries() const {
+    QStringList names;
+    QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names << QDir(dir_.path()).relativeFilePath(it.next());
+    names.sort();
+    return names;
+}
+
+RecordedServices::RecordedServices() {
+    Services::SetMessageBoxHandler([this](const Services::MessageRequest& request) {
+        messages.append(request);
+        if (onMessage)
+            onMessage(request);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return request.buttons == Services::Buttons::YesNo ? Services::Answer::Yes
+                                                           : Services::Answer::Ok;
+    });
+    Services::SetBeepHandler([this] { ++beeps; });
+    Services::SetTodayProvider([this] { return today; });
+    Services::SetUrlOpener([this](const QUrl& url) { urls.append(url); });
+    Services::SetExitHandler([this](int code) { exits.append(code); });
+    Services::SetTerminateHandler([this](int code) { terminations.append(code); });
+}
+
+RecordedServices::~RecordedServices() {
+    Services::SetMessageBoxHandler({});
+    Services::SetBeepHandler({});
+    Services::SetTodayProvider({});
+    Services::SetUrlOpener({});
+    Services::SetExitHandler({});
+    Services::SetTerminateHandler({});
+}
+
+PinnedLocale::PinnedLocale(const QString& name) : previous_(QLocale()) {
+    QLocale::setDefault(QLocale(name));
+}
+
+PinnedLocale::~PinnedLocale() {
+    QLocale::setDefault(previous_);
+}
+
+void ResetProgramState() {
+    const QList<LorvexForm*> forms = FormService::OpenForms();
+    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
+        FormService::Close(*it);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LorvexRoutines::ResetProgramEndedForTests();
+    LorvexRoutines::CloseAllFiles();
+    SingleCopy::Release();
+    BusinessIdentity = BusinessIdentityRecord();
+    SoundAlarm = false;
+    ShowPrompts = false;
+    InvoiceNumber.clear();
+}

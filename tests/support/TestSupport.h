@@ -1,0 +1,62 @@
+#pragma once
+// Shared fixtures: a temporary program folder, recorded services, a pinned locale.
+#include "app/Services.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QLocale>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// Points the program at a fresh temporary folder for the life of the object.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    ~TempProgramFolder();
+    QString path() const { return dir_.path(); }
+    // Path of a file in the program folder ("Name.txt" or "Backup/Name.txt").
+    QString file(const QString& relative) const;
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+    bool exists(const QString& relative) const;
+    // The names in the folder (recursively, relative, sorted), for "nothing else was written".
+    QStringList entries() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Answers and records every message box, beep, opened address and end of the program.
+class RecordedServices {
+public:
+    RecordedServices();
+    ~RecordedServices();
+
+    // Answers given to the next message boxes, in order; Ok / Yes when the queue is empty.
+    QList<Services::Answer> answers;
+    // Called for each message box before it is answered (for instance to look at a window).
+    std::function<void(const Services::MessageRequest&)> onMessage;
+
+    QList<Services::MessageRequest> messages;
+    int beeps = 0;
+    QList<QUrl> urls;
+    QList<int> exits;
+    QList<int> terminations;
+    QDate today{2026, 2, 14};
+};
+
+// Pins the default locale for the life of the object.
+class PinnedLocale {
+public:
+    explicit PinnedLocale(const QString& name);
+    ~PinnedLocale();
+
+private:
+    QLocale previous_;
+};
+
+// Closes every window the program has open and forgets that the program ended, so that the
+// next test starts from nothing.
+void ResetProgramState();
