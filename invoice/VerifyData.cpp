@@ -1,0 +1,42 @@
+#include "invoice/VerifyData.h"
+
+#include "app/Controls.h"
+#include "app/LorvexVariables.h"
+#include "app/Services.h"
+
+namespace VerifyData {
+namespace {
+constexpr int Backspace = 8;
+bool isDigit(int code) {
+    return code >= '0' && code <= '9';
+}
+} // namespace
+
+int VerifyDecimalKey(int keyCode, const QString& boxText) {
+    if (keyCode == '0' && boxText.isEmpty())
+        return 0; // an amount cannot begin with a zero
+    if (boxText.size() >= 3 && boxText.contains(u'.') && boxText.at(boxText.size() - 3) == u'.')
+        return 0; // two decimals typed: nothing more fits anywhere in the box
+    if (keyCode == '.' && boxText.contains(u'.')) {
+        if (SoundAlarm)
+            Services::Beep();
+        return 0;
+    }
+    if (!isDigit(keyCode) && keyCode != '.')
+        return 0;
+    return keyCode;
+}
+
+int VerifyDigitKey(int keyCode) {
+    return isDigit(keyCode) ? keyCode : 0;
+}
+
+void FilterDecimalBox(LorvexTextBox* box) {
+    box->SetCharHandler(
+        [box](int code) { return code == Backspace ? code : VerifyDecimalKey(code, box->text()); });
+}
+
+void FilterDigitBox(LorvexTextBox* box) {
+    box->SetCharHandler([](int code) { return code == Backspace ? code : VerifyDigitKey(code); });
+}
+} // namespace VerifyData

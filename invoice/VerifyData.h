@@ -1,0 +1,19 @@
+#pragma once
+// Key filters of the numeric boxes. Each takes the 8-bit key code of a typed character and
+// answers the code to let through, or 0 to discard the key. Backspace never reaches them: the
+// boxes' character handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox).
+#include <QString>
+
+class LorvexTextBox;
+
+namespace VerifyData {
+// Amounts: digits and one "." with at most two decimals, judged on the box's whole current
+// text. A second "." beeps when SoundAlarm is set; every other refusal is silent.
+int VerifyDecimalKey(int keyCode, const QString& boxText);
+// Whole numbers: digits only, never a beep.
+int VerifyDigitKey(int keyCode);
+
+// Installs the character handler of a decimal or a digit box.
+void FilterDecimalBox(LorvexTextBox* box);
+void FilterDigitBox(LorvexTextBox* box);
+} // namespace VerifyData
