@@ -157,7 +157,9 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes) {
 void ReplaceDataFile(const QString& name, const QByteArray& contents) {
     CloseAllFiles();
     QSaveFile file(DataFilePath(name));
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s count: with
+    // buffering, Qt 6.4 commits a file cut short by a failed flush and reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(QStringLiteral("The file could not be written."), file.fileName(), file.errorString());
     if (file.write(contents) != contents.size()) {
         const QString error = file.errorString();

@@ -108,6 +108,7 @@ void LorvexForm::closeEvent(QCloseEvent* event) {
     FormAboutToClose(reason);
     event->accept();
     FormService::Unregister(this);
+    emit closing(reason);
 }
 
 bool LorvexForm::event(QEvent* event) {

@@ -22,6 +22,10 @@ public:
     // Busy (hourglass) or the ordinary arrow pointer over the whole window.
     void SetBusyPointer(bool busy);
 
+signals:
+    // Emitted when the window's close has been accepted, before it is destroyed.
+    void closing(CloseReason reason);
+
 protected:
     // Runs once, right after construction (FormService::Create).
     virtual void FormCreated() {}

@@ -5,6 +5,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace LorvexRoutines;
 
@@ -19,6 +22,7 @@ private slots:
     void fileNumbersAreLowestFree();
     void openFailuresNameTheFile();
     void replaceIsWholeOrNothing();
+    void failedWriteKeepsTheOldFile();
     void replaceLeavesNoTemporaryFile();
     void folderInPlaceOfFile();
 };
@@ -115,6 +119,28 @@ void TestFileRoutines::replaceIsWholeOrNothing() {
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QCOMPARE(folder.read("FreeInfo.txt"), QByteArray("old\r\n"));
     QCOMPARE(folder.entries(), QStringList{"FreeInfo.txt"});
+}
+
+void TestFileRoutines::failedWriteKeepsTheOldFile() {
+    // A file-size limit makes the write fail part-way, as a full disk would, even for root.
+    TempProgramFolder folder;
+    ReplaceDataFile("\\InvoiceCounter.txt", "45,3\r\n");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    bool failed = false;
+    try {
+        ReplaceDataFile("\\InvoiceCounter.txt", QByteArray(4096, 'x'));
+    } catch (const LorvexFailure& failure) {
+        failed = failure.message().contains(folder.file("InvoiceCounter.txt"));
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    QVERIFY(failed);
+    QCOMPARE(folder.read("InvoiceCounter.txt"), QByteArray("45,3\r\n"));
+    QCOMPARE(folder.entries(), QStringList{"InvoiceCounter.txt"});
 }
 
 void TestFileRoutines::replaceLeavesNoTemporaryFile() {

@@ -13,14 +13,63 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLockFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+namespace {
+// A window that counts its events.
+class ProbeForm : public LorvexForm {
+public:
+    int created = 0, activated = 0, deactivated = 0;
+    QList<CloseReason> closeReasons;
+
+protected:
+    void FormCreated() override { ++created; }
+    void FormActivated() override { ++activated; }
+    void FormDeactivated() override { ++deactivated; }
+    void FormAboutToClose(CloseReason reason) override { closeReasons.append(reason); }
+};
+
+// Records the order in which the program's windows close.
+QStringList& closingOrder() {
+    static QStringList order;
+    return order;
+}
+void watchClosing() {
+    closingOrder().clear();
+    for (LorvexForm* form : FormService::OpenForms())
+        QObject::connect(form, &LorvexForm::closing,
+                         [name = form->objectName()] { closingOrder().append(name); });
+}
+
+void closeWithCloseBox(QWidget* window) {
+    // The user's close box arrives as a spontaneous close event.
+    QCloseEvent event;
+    QGuiApplication::sendEvent(
+        window->windowHandle() ? static_cast<QObject*>(window->windowHandle()) : window, &event);
+}
+} // namespace
 
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ResetProgramState(); }
     void firstStartCreatesOnlyBackup();
+    void secondCopyIsRefused();
+    void staleLockDoesNotBlock();
+    void mainMenuLabelsFollowTheDate();
+    void continueFollowsTheBusinessFile();
+    void closeBoxOfAnyWindowEndsTheProgram_data();
+    void closeBoxOfAnyWindowEndsTheProgram();
+    void exitClosesNewestFirstWithoutQuestion();
+    void programCloseDoesNotEndTheProgram();
+    void activationIsTheProgramsOwn();
+    void webLinks();
+    void aboutBox();
+    void unexpectedFailureIsReportedAndStops();
 };
 
 void TestFrame::firstStartCreatesOnlyBackup() {
@@ -28,11 +77,244 @@ void TestFrame::firstStartCreatesOnlyBackup() {
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"});
-    frmSplash* splash = FormService::Find<frmSplash>();
+    const QList<LorvexForm*> forms = FormService::OpenForms();
+    QCOMPARE(forms.size(), 2);
+    auto* splash = qobject_cast<frmSplash*>(forms.at(0));
     QVERIFY(splash && splash->isVisible());
+    QCOMPARE(FormService::ActiveForm(), splash);
     QCOMPARE(splash->windowTitle(), QString("Free LORVEX by VANDREL Co"));
+    auto* setup = qobject_cast<frmSetup*>(forms.at(1));
+    QVERIFY(setup && !setup->isVisible());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestFrame::secondCopyIsRefused() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(SingleCopy::Acquire());
+    // A second copy of the same installation: the lock is held by a live process.
+    QLockFile other(SingleCopy::LockPath());
+    QVERIFY(!other.tryLock(0));
+    SingleCopy::Release();
+
+    QLockFile firstCopy(SingleCopy::LockPath());
+    QVERIFY(firstCopy.tryLock(0));
+    QVERIFY(!LorvexRoutines::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
+    QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
+    QVERIFY(services.messages[0].buttons == Services::Buttons::Ok);
+    QVERIFY(FormService::OpenForms().isEmpty());
+    QVERIFY(folder.entries().isEmpty()); // no Backup, no file read or written
+}
+
+void TestFrame::staleLockDoesNotBlock() {
+    TempProgramFolder folder;
+    // A lock file left by a crashed copy names a process that no longer runs.
+    QFile stale(SingleCopy::LockPath());
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("999999\nOstrelLorvexFree\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    QVERIFY(SingleCopy::Acquire());
+    SingleCopy::Release();
+}
+
+void TestFrame::mainMenuLabelsFollowTheDate() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    services.today = QDate(2026, 12, 31);
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
     QCOMPARE(splash->lblVersion->text(), QString("Version 1.0.0"));
-    QVERIFY(FormService::Find<frmSetup>() && !FormService::Find<frmSetup>()->isVisible());
+    QVERIFY(splash->lblLegalNotice->text().endsWith("2026"));
+    QCOMPARE(splash->lblRunning->text(),
+             QString("Vandrel Programs share files. Exit all other Vandrel Programs before "
+                     "continuing...."));
+    // After midnight the notice shows the new year once the window is activated again.
+    services.today = QDate(2027, 1, 1);
+    splash->mnuAbout->trigger();
+    Forms::About()->cmdOK->click();
+    QVERIFY(splash->lblLegalNotice->text().endsWith("2027"));
+}
+
+void TestFrame::continueFollowsTheBusinessFile() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    // No business file: the first setup opens.
+    splash->cmdContinue->click();
+    QVERIFY(!splash->isVisible());
+    QCOMPARE(FormService::ActiveForm(), Forms::Setup());
+    QVERIFY(Forms::Setup()->isVisible());
+    FormService::Hide(Forms::Setup());
+    FormService::Show(splash);
+
+    // Only a copy in Backup: the main menu looks directly and does not restore.
+    folder.write("Backup/MyBusinessData.txt", "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    splash->cmdContinue->click();
+    QCOMPARE(FormService::ActiveForm(), Forms::Setup());
+    QVERIFY(!folder.exists("MyBusinessData.txt"));
+    FormService::Hide(Forms::Setup());
+    FormService::Show(splash);
+
+    folder.write("MyBusinessData.txt", "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    splash->cmdContinue->click();
+    QCOMPARE(FormService::ActiveForm(), Forms::Shell());
+    QVERIFY(Forms::Shell()->isVisible() && !splash->isVisible());
+}
+
+void TestFrame::closeBoxOfAnyWindowEndsTheProgram_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* name : {"frmSplash", "frmSetup", "frmShell", "frmInvoice", "frmAbout"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestFrame::closeBoxOfAnyWindowEndsTheProgram() {
+    QFETCH(QString, window);
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    LorvexForm* target = Forms::Splash();
+    if (window == "frmSetup")
+        target = Forms::Setup();
+    else if (window == "frmShell")
+        target = Forms::Shell();
+    else if (window == "frmInvoice")
+        target = Forms::Invoice();
+    else if (window == "frmAbout")
+        target = Forms::About();
+    if (target != Forms::Splash()) {
+        FormService::Hide(Forms::Splash());
+        FormService::Show(target);
+    }
+    const QStringList before = folder.entries();
+    watchClosing();
+    closeWithCloseBox(target);
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(FormService::OpenForms().isEmpty());
+    // The loop closes the others newest first and the main menu window last; the window the
+    // user closed finishes its own close after them.
+    QStringList order = closingOrder();
+    QCOMPARE(order.count(window), 1);
+    order.removeAll(window);
+    if (window != "frmSplash")
+        QCOMPARE(order.last(), QString("frmSplash"));
+    QCOMPARE(folder.entries(), before); // nothing written on the way out
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestFrame::exitClosesNewestFirstWithoutQuestion() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    Forms::Shell(); // exists hidden, like the setup window
+    frmSplash* splash = Forms::Splash();
+    watchClosing();
+    splash->mnuExit->trigger();
+    QCOMPARE(closingOrder(), (QStringList{"frmShell", "frmSetup", "frmSplash"}));
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(folder.entries(), QStringList{"Backup"});
+}
+
+void TestFrame::programCloseDoesNotEndTheProgram() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    FormService::Hide(Forms::Splash());
+    frmInvoice* invoice = Forms::Invoice();
+    FormService::Show(invoice);
+    invoice->cmdExit->click(); // "&Menu" closes the invoice window and returns to the menu
+    QVERIFY(services.exits.isEmpty());
+    QVERIFY(!FormService::Find<frmInvoice>());
+    QCOMPARE(FormService::ActiveForm(), Forms::Splash());
+    // The next invoice gets a fresh window.
+    QVERIFY(Forms::Invoice() != invoice);
+}
+
+void TestFrame::activationIsTheProgramsOwn() {
+    RecordedServices services;
+    auto* first = FormService::Create<ProbeForm>();
+    auto* second = FormService::Create<ProbeForm>();
+    QCOMPARE(first->created, 1);
+    FormService::Show(first);
+    QCOMPARE(first->activated, 1);
+    QVERIFY(QTest::qWaitForWindowActive(first));
+
+    // A real message box closing over the window, and Qt's activation events, change nothing.
+    QTimer::singleShot(50, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    QMessageBox::information(first, "t", "x");
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(first, &activate);
+    QCOMPARE(first->activated, 1);
+    QCOMPARE(first->deactivated, 0);
+
+    // Moving from one window to another deactivates the first and activates the second.
+    FormService::Hide(first);
+    QCOMPARE(first->deactivated, 1);
+    FormService::Show(second);
+    QCOMPARE(second->activated, 1);
+    FormService::Show(second);
+    QCOMPARE(second->activated, 1);
+
+    FormService::Close(second);
+    FormService::Close(second); // closing a window already closed does nothing
+    QCOMPARE(second->closeReasons, QList<CloseReason>{CloseReason::Program});
+    FormService::Close(first);
+}
+
+void TestFrame::webLinks() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    splash->mnuVisit->trigger();
+    splash->mnuBasic->trigger();
+    splash->mnuHelp->trigger();
+    QCOMPARE(services.urls.size(), 3);
+    QCOMPARE(services.urls[0].toString(), QString("https://www.vandrel.example/beforeyoubuy.htm"));
+    QCOMPARE(services.urls[1].toString(), QString("https://www.vandrel.example/quick_buy.htm"));
+    // The manual's path keeps its spaces; the browser gets them encoded.
+    QCOMPARE(services.urls[2].path(), QString("/User Manuals/OstrelLorvexFree User.pdf"));
+    QCOMPARE(services.urls[2].toEncoded(),
+             QByteArray("https://www.vandrel.example/User%20Manuals/OstrelLorvexFree%20User.pdf"));
+    QVERIFY(splash->isVisible());
+    QCOMPARE(folder.entries(), QStringList{"Backup"}); // no shortcut file is left behind
+}
+
+void TestFrame::aboutBox() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    splash->mnuAbout->trigger();
+    frmAbout* about = FormService::Find<frmAbout>();
+    QVERIFY(about && about->isVisible() && !splash->isVisible());
+    QCOMPARE(about->windowTitle(), QString("About Ostrel Lorvex Free"));
+    QCOMPARE(about->lblDisclaimer->text(), QString("............ is totally free."));
+    about->cmdVisit->click();
+    QCOMPARE(services.urls, QList<QUrl>{QUrl("https://www.vandrel.example")});
+    QVERIFY(about->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QTest::keyClick(about, Qt::Key_Escape); // "&Menu" is the cancel button
+    QVERIFY(!FormService::Find<frmAbout>());
+    QVERIFY(splash->isVisible());
+    QVERIFY(services.exits.isEmpty());
+}
+
+void TestFrame::unexpectedFailureIsReportedAndStops() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    auto handler = Guard([] { LorvexRoutines::OpenInputFile("\\Missing.txt"); });
+    handler();
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
+    QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
+    QCOMPARE(services.terminations, QList<int>{1});
 }
 
 QTEST_MAIN(TestFrame)
