@@ -118,5 +118,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, in
                   int height) {
     auto* label = new QLabel(caption, parent);
     PlaceTwips(label, left, top, width, height);
+    // Screen fonts differ from the design's: never clip a one-line caption.
+    if (!label->wordWrap() && label->sizeHint().width() > label->width())
+        label->resize(label->sizeHint().width(), label->height());
     return label;
 }

@@ -33,7 +33,8 @@ frmSplash::frmSplash() {
     lblLegalNotice = MakeLabel(client, QString(), 1312, 1050, 2520, 225);
     lblLegalNotice->setObjectName(QStringLiteral("lblLegalNotice"));
     lblLegalNotice->setAlignment(Qt::AlignCenter);
-    lblVersion = MakeLabel(client, QStringLiteral("Version No"), 2107, 1350, 930, 225);
+    // A little wider than its design size, centred on the same point, so the version never clips.
+    lblVersion = MakeLabel(client, QStringLiteral("Version No"), 1822, 1350, 1500, 225);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignCenter);
 
@@ -42,8 +43,8 @@ frmSplash::frmSplash() {
                                              "international treaties."),
                               210, 1800, 3075, 480);
     lblWarning[0]->setWordWrap(true);
-    lblWarning[1] = MakeLabel(client, QStringLiteral("Free for use by small businesses."), 300,
-                              2340, 2085, 225);
+    lblWarning[1] =
+        MakeLabel(client, QStringLiteral("Free for small businesses."), 300, 2340, 2085, 225);
     lblRunning = MakeLabel(client,
                            QStringLiteral("Vandrel Programs share files. Exit all other Vandrel "
                                           "Programs before continuing...."),
