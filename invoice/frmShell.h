@@ -1,8 +1,12 @@
 #pragma once
 // The customer window: its seven boxes are the customer record of the invoice in progress.
 #include "app/FormService.h"
+#include "invoice/CustomerBlock.h"
 
 class LorvexTextBox;
+class QAction;
+class QGroupBox;
+class QLabel;
 class QPushButton;
 
 class frmShell : public LorvexForm {
@@ -10,6 +14,17 @@ class frmShell : public LorvexForm {
 public:
     frmShell();
 
+    // The text of the seven boxes, as typed.
+    CustomerFields Customer() const;
+
+    QLabel* Label1 = nullptr;
+    QGroupBox* fraCustomer = nullptr;
+    QLabel* lblName = nullptr;
+    QLabel* lblStreet[2] = {nullptr, nullptr};
+    QLabel* lblCity = nullptr;
+    QLabel* lblSt = nullptr;
+    QLabel* lblZip = nullptr;
+    QLabel* lblTel = nullptr;
     LorvexTextBox* txtName = nullptr;
     LorvexTextBox* txtStreet = nullptr;
     LorvexTextBox* txtPO = nullptr;
@@ -19,10 +34,16 @@ public:
     LorvexTextBox* txtTel = nullptr;
     QPushButton* cmdSchedule = nullptr;
     QPushButton* cmdExit = nullptr;
+    QAction* mnuUpgrade = nullptr;
+    QLabel* Image1 = nullptr;
 
 protected:
     void FormCreated() override;
     void FormActivated() override;
     void FormDeactivated() override;
     void FormAboutToClose(CloseReason reason) override;
+
+private:
+    void cmdSchedule_Click();
+    void cmdExit_Click();
 };

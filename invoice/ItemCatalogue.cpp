@@ -1,0 +1,52 @@
+#include "invoice/ItemCatalogue.h"
+
+#include "app/Codepage.h"
+#include "app/LorvexRoutines.h"
+#include "app/LorvexVariables.h"
+#include "invoice/TrimSpaces.h"
+
+namespace ItemCatalogue {
+namespace {
+
+// Number of records of a file length: length / 104 rounded to the nearest whole number, a half
+// going to the even neighbour, so that a trailing fragment of more than half a record counts.
+qint64 recordCount(qint64 length) {
+    const qint64 whole = length / RecordLength;
+    const qint64 rest = length % RecordLength;
+    if (2 * rest > RecordLength || (2 * rest == RecordLength && whole % 2 == 1))
+        return whole + 1;
+    return whole;
+}
+
+// Closes the catalogue however the reading ends.
+struct CloseFilesOnExit {
+    ~CloseFilesOnExit() { LorvexRoutines::CloseAllFiles(); }
+};
+
+} // namespace
+
+QStringList DescriptionsOf(const QByteArray& bytes) {
+    const qint64 count = qMin<qint64>(recordCount(bytes.size()), MaxRecords);
+    QStringList descriptions;
+    descriptions.reserve(count);
+    for (qint64 record = 0; record < count; ++record) {
+        // Bytes beyond the end of an incomplete last record read as spaces.
+        QByteArray description = bytes.mid(record * RecordLength, DescriptionLength);
+        description.append(DescriptionLength - description.size(), ' ');
+        descriptions.append(TrimSpaces(FromAnsi(description)));
+    }
+    return descriptions;
+}
+
+std::optional<QStringList> ReadItemCatalogue() {
+    if (!LorvexRoutines::DataFileExists(QStringLiteral("\\OLInventoriedItems.txt")))
+        return std::nullopt;
+    CloseFilesOnExit closer;
+    LorvexRoutines::OpenRandomFile(QStringLiteral("/OLInventoriedItems.txt"), RecordLength);
+    // Only the records that can be listed are read, however large the file is.
+    const QByteArray bytes =
+        LorvexRoutines::ReadOpenFile(FileNumber, qint64(MaxRecords) * RecordLength);
+    return DescriptionsOf(bytes);
+}
+
+} // namespace ItemCatalogue

@@ -1,0 +1,207 @@
+// The invoice counter file: loading for today, saving, advancing, restore and damaged files.
+#include "app/LorvexRoutines.h"
+#include "app/LorvexVariables.h"
+#include "app/ProgramInfo.h"
+#include "invoice/InvoiceCounter.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+using InvoiceCounter::Load;
+using InvoiceCounter::Update;
+
+namespace {
+const QDate Feb14{2026, 2, 14}; // day 45
+const QString Counter = QStringLiteral("InvoiceCounter.txt");
+} // namespace
+
+class TestCounter : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetProgramState(); }
+    void firstLoadCreatesFile();
+    void loadForToday_data();
+    void loadForToday();
+    void updateAdvancesAndSaves();
+    void restoredFromBackup();
+    void dayOfYear_data();
+    void dayOfYear();
+    void readingItems_data();
+    void readingItems();
+    void badFileIsReportedAndReplaced();
+    void fullSerialIsNotAdvanced();
+};
+
+void TestCounter::firstLoadCreatesFile() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const InvoiceCounterState state = Load(Feb14);
+    QCOMPARE(InvoiceCounter::NumberText(state), QString("45-1"));
+    QCOMPARE(InvoiceNumber, QString("45-1"));
+    QCOMPARE(folder.read(Counter), QByteArray("45,1\r\n"));
+    QCOMPARE(folder.entries(), QStringList{Counter});
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+}
+
+void TestCounter::loadForToday_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("same day continues")
+        << QByteArray("45,3\r\n") << Feb14 << "45-3" << QByteArray("45,3\r\n");
+    QTest::newRow("next day restarts")
+        << QByteArray("45,3\r\n") << QDate(2026, 2, 15) << "46-1" << QByteArray("46,1\r\n");
+    QTest::newRow("same day of a later year continues")
+        << QByteArray("45,7\r\n") << QDate(2029, 2, 14) << "45-7" << QByteArray("45,7\r\n");
+    QTest::newRow("serial of two digits")
+        << QByteArray("45,10\r\n") << Feb14 << "45-10" << QByteArray("45,10\r\n");
+    QTest::newRow("highest serial still usable")
+        << QByteArray("45,32767\r\n") << Feb14 << "45-32767" << QByteArray("45,32767\r\n");
+}
+
+void TestCounter::loadForToday() {
+    QFETCH(QByteArray, file);
+    QFETCH(QDate, today);
+    QFETCH(QString, number);
+    QFETCH(QByteArray, saved);
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(Counter, file);
+    QCOMPARE(InvoiceCounter::NumberText(Load(today)), number);
+    QCOMPARE(InvoiceNumber, number);
+    QCOMPARE(folder.read(Counter), saved);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestCounter::updateAdvancesAndSaves() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(Counter, "45,3\r\n");
+    InvoiceCounterState state = Load(Feb14);
+    state = Update(state);
+    QCOMPARE(InvoiceCounter::NumberText(state), QString("45-4"));
+    QCOMPARE(folder.read(Counter), QByteArray("45,4\r\n"));
+    QCOMPARE(InvoiceCounter::NumberText(Load(Feb14)), QString("45-4"));
+    // A confirmation after midnight still advances the day the window was opened on.
+    state = Update(state);
+    QCOMPARE(folder.read(Counter), QByteArray("45,5\r\n"));
+    // Loading without a confirmed print uses up nothing.
+    Load(Feb14);
+    Load(Feb14);
+    QCOMPARE(folder.read(Counter), QByteArray("45,5\r\n"));
+    QCOMPARE(folder.entries(), QStringList{Counter});
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestCounter::restoredFromBackup() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("Backup/" + Counter, "45,3\r\n");
+    const InvoiceCounterState state = Update(Load(Feb14));
+    QCOMPARE(InvoiceCounter::NumberText(state), QString("45-4"));
+    QCOMPARE(folder.read(Counter), QByteArray("45,4\r\n"));
+    QCOMPARE(folder.read("Backup/" + Counter), QByteArray("45,3\r\n"));
+}
+
+void TestCounter::dayOfYear_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("1 January") << QDate(2026, 1, 1) << "1-1";
+    QTest::newRow("31 December") << QDate(2026, 12, 31) << "365-1";
+    QTest::newRow("31 December, leap year") << QDate(2028, 12, 31) << "366-1";
+}
+
+void TestCounter::dayOfYear() {
+    QFETCH(QDate, today);
+    QFETCH(QString, number);
+    TempProgramFolder folder;
+    RecordedServices services;
+    QCOMPARE(InvoiceCounter::NumberText(Load(today)), number);
+    QCOMPARE(folder.read(Counter), number.replace(u'-', u',').toLatin1() + "\r\n");
+}
+
+void TestCounter::readingItems_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<int>("day"); // 0: not a valid counter
+    QTest::addColumn<int>("serial");
+    QTest::newRow("as written") << QByteArray("45,3\r\n") << 45 << 3;
+    QTest::newRow("no line end") << QByteArray("45,3") << 45 << 3;
+    QTest::newRow("spaces around items") << QByteArray("  45 ,  3  \r\n") << 45 << 3;
+    QTest::newRow("line end as separator") << QByteArray("45\r\n3\r\n") << 45 << 3;
+    QTest::newRow("LF line ends") << QByteArray("45\n3\n") << 45 << 3;
+    QTest::newRow("more items ignored") << QByteArray("45,3,99\r\n7,7\r\n") << 45 << 3;
+    QTest::newRow("leading zeros") << QByteArray("045,003\r\n") << 45 << 3;
+    QTest::newRow("highest values") << QByteArray("366,32767\r\n") << 366 << 32767;
+    QTest::newRow("empty file") << QByteArray() << 0 << 0;
+    QTest::newRow("only a line end") << QByteArray("\r\n") << 0 << 0;
+    QTest::newRow("one number") << QByteArray("45\r\n") << 0 << 0;
+    QTest::newRow("empty serial") << QByteArray("45,\r\n") << 0 << 0;
+    QTest::newRow("letters") << QByteArray("abc,def\r\n") << 0 << 0;
+    QTest::newRow("trailing letters") << QByteArray("45,3x\r\n") << 0 << 0;
+    QTest::newRow("decimal") << QByteArray("45,3.5\r\n") << 0 << 0;
+    QTest::newRow("negative serial") << QByteArray("45,-3\r\n") << 0 << 0;
+    QTest::newRow("serial zero") << QByteArray("45,0\r\n") << 0 << 0;
+    QTest::newRow("serial beyond 16 bits") << QByteArray("45,32768\r\n") << 0 << 0;
+    QTest::newRow("huge serial") << QByteArray("45,99999999999999999999\r\n") << 0 << 0;
+    QTest::newRow("day zero") << QByteArray("0,3\r\n") << 0 << 0;
+    QTest::newRow("day 367") << QByteArray("367,3\r\n") << 0 << 0;
+    QTest::newRow("space inside number") << QByteArray("4 5,3\r\n") << 0 << 0;
+    QTest::newRow("binary") << QByteArray("\x00\xff,\x01", 4) << 0 << 0;
+}
+
+void TestCounter::readingItems() {
+    QFETCH(QByteArray, contents);
+    QFETCH(int, day);
+    QFETCH(int, serial);
+    const auto state = InvoiceCounter::ParseCounter(contents);
+    QCOMPARE(state.has_value(), day != 0);
+    if (state) {
+        QCOMPARE(int(state->InvoiceDay), day);
+        QCOMPARE(int(state->InvoiceSerial), serial);
+    }
+}
+
+void TestCounter::badFileIsReportedAndReplaced() {
+    for (const QByteArray& contents :
+         {QByteArray(), QByteArray("45,-3\r\n"), QByteArray("45,70000\r\n")}) {
+        TempProgramFolder folder;
+        RecordedServices services;
+        folder.write(Counter, contents);
+        const InvoiceCounterState state = Load(Feb14);
+        QCOMPARE(InvoiceCounter::NumberText(state), QString("45-1"));
+        QCOMPARE(folder.read(Counter), QByteArray("45,1\r\n"));
+        QCOMPARE(services.messages.size(), 1);
+        QCOMPARE(services.messages[0].title, ProgramTitle());
+        QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
+        QCOMPARE(services.messages[0].text,
+                 QString("The invoice counter file InvoiceCounter.txt does not hold a valid "
+                         "counter.\r\nNumbering starts again at today's day with serial 1; "
+                         "check the number of the last invoice you printed."));
+        QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+    }
+}
+
+void TestCounter::fullSerialIsNotAdvanced() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(Counter, "45,32766\r\n");
+    InvoiceCounterState state = Update(Load(Feb14));
+    QCOMPARE(folder.read(Counter), QByteArray("45,32767\r\n"));
+    QVERIFY(services.messages.isEmpty());
+    state = Update(state);
+    QCOMPARE(int(state.InvoiceSerial), 32767);
+    QCOMPARE(folder.read(Counter), QByteArray("45,32767\r\n"));
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].title, ProgramTitle());
+    QCOMPARE(services.messages[0].text,
+             QString("The invoice counter in InvoiceCounter.txt has reached the highest serial "
+                     "of the day, 32767.\r\nThe counter was not advanced: the next invoice "
+                     "printed today repeats the number 45-32767."));
+    // The next day starts afresh.
+    QCOMPARE(InvoiceCounter::NumberText(Load(QDate(2026, 2, 15))), QString("46-1"));
+}
+
+QTEST_GUILESS_MAIN(TestCounter)
+#include "tst_counter.moc"
