@@ -23,6 +23,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -217,6 +218,8 @@ void frmInvoice::buildControls() {
     cboDescription->setInsertPolicy(QComboBox::NoInsert);
     cboDescription->setCompleter(nullptr); // the text stays exactly as typed
     cboDescription->setToolTip(QStringLiteral("List of Previously Created Items"));
+    // Enter that picks an entry of the open list must not also reach the default button.
+    cboDescription->view()->installEventFilter(this);
     PlaceTwips(cboDescription, 570, 240, 2895, 345);
     lblQuantity = makeNamedLabel(fraData, "lblQuantity", QStringLiteral("Quantity"), 570, 780, 705);
     txtQuantity =
@@ -638,7 +641,14 @@ void frmInvoice::FormAboutToClose(CloseReason reason) {
 }
 
 bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+    if (watched == cboDescription->view()) {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                event->accept();
+        }
+    } else if ((watched == txtTotalLabor || watched == txtShip || watched == txtMisc) &&
+               (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const int index = watched == txtTotalLabor ? 0 : watched == txtShip ? 1 : 2;
         lastFocusReason_[index] = static_cast<QFocusEvent*>(event)->reason();
     } else if (watched == fgInvoice->viewport() && event->type() == QEvent::MouseButtonRelease &&

@@ -54,8 +54,8 @@ void tst_InvoiceTotals::percentOf_data() {
     QTest::newRow("rounds up") << units(75) << "6.5" << std::optional(units(5));
     QTest::newRow("negative rounds down") << units(-75) << "6.5" << std::optional(units(-5));
     QTest::newRow("exact half") << units(1) << "50" << std::optional(units(1));
-    QTest::newRow("too large")
-        << units(std::numeric_limits<std::int64_t>::max()) << "200" << std::optional<Money>();
+    QTest::newRow("too large") << units(std::numeric_limits<std::int64_t>::max()) << "200"
+                               << std::optional<Money>();
     QTest::newRow("absurd percent") << whole(1) << "1000000000000000" << std::optional<Money>();
 }
 
@@ -94,8 +94,8 @@ void tst_InvoiceTotals::extensionOverflowIsRefused() {
     QCOMPARE(Extension(units(12500), 0), std::optional(Money()));
     QVERIFY(!Extension(whole(99999999), 99999999999));
     // A sub-total that would leave the money type refuses the line as well.
-    const Amounts nearlyFull{units(std::numeric_limits<std::int64_t>::max() - 5), {}, {}, {},
-                             {},                                                   {}, {}};
+    const Amounts nearlyFull{
+        units(std::numeric_limits<std::int64_t>::max() - 5), {}, {}, {}, {}, {}, {}};
     QVERIFY(!PostLine(nearlyFull, units(10), noTax));
 }
 
@@ -123,9 +123,12 @@ void tst_InvoiceTotals::taxModesWithLabor_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("tax");
     QTest::addColumn<QString>("total");
-    QTest::newRow("material and labor") << int(TaxMode::MaterialAndLabor) << "$9.00" << "$159.00";
-    QTest::newRow("material only") << int(TaxMode::MaterialOnly) << "$6.00" << "$156.00";
-    QTest::newRow("no tax") << int(TaxMode::None) << "$0.00" << "$150.00";
+    QTest::newRow("material and labor") << int(TaxMode::MaterialAndLabor) << "$9.00"
+                                        << "$159.00";
+    QTest::newRow("material only") << int(TaxMode::MaterialOnly) << "$6.00"
+                                   << "$156.00";
+    QTest::newRow("no tax") << int(TaxMode::None) << "$0.00"
+                            << "$150.00";
 }
 
 void tst_InvoiceTotals::taxModesWithLabor() {
@@ -166,7 +169,7 @@ void tst_InvoiceTotals::shippingThenMiscellaneous() {
     QCOMPARE(amounts->GrandTotal, whole(168));
     amounts = WithMisc(*amounts, whole(-5));
     QCOMPARE(FormatCurrency(amounts->GrandTotal), QString("$163.00")); // + labor + 7
-    QCOMPARE(FormatCurrency(amounts->Misc), QString("($5.00)")); // the locale's negative form
+    QCOMPARE(FormatCurrency(amounts->Misc), QString("($5.00)"));       // the locale's negative form
     // The shipping step's total leaves the miscellaneous amount out.
     amounts = WithShipping(*amounts, Money());
     QCOMPARE(amounts->GrandTotal, whole(156));
@@ -177,12 +180,18 @@ void tst_InvoiceTotals::readAmount_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<Money>("value");
-    QTest::newRow("empty counts as 0") << "en_US" << "" << true << Money();
-    QTest::newRow("own currency text") << "en_US" << "$1,234.50" << true << units(12345000);
-    QTest::newRow("negative") << "en_US" << "-5" << true << whole(-5);
-    QTest::newRow("German") << "de_DE" << "1.234,50 €" << true << units(12345000);
-    QTest::newRow("letters") << "en_US" << "12x" << false << Money();
-    QTest::newRow("lone point") << "en_US" << "." << false << Money();
+    QTest::newRow("empty counts as 0") << "en_US"
+                                       << "" << true << Money();
+    QTest::newRow("own currency text") << "en_US"
+                                       << "$1,234.50" << true << units(12345000);
+    QTest::newRow("negative") << "en_US"
+                              << "-5" << true << whole(-5);
+    QTest::newRow("German") << "de_DE"
+                            << "1.234,50 €" << true << units(12345000);
+    QTest::newRow("letters") << "en_US"
+                             << "12x" << false << Money();
+    QTest::newRow("lone point") << "en_US"
+                                << "." << false << Money();
 }
 
 void tst_InvoiceTotals::readAmount() {
