@@ -996,6 +996,9 @@ void tst_Invoice::counter_data() {
     QTest::newRow("31 December of a leap year")
         << QByteArray("366,9\r\n") << QByteArray() << QDate(2024, 12, 31) << "366-9"
         << QByteArray("366,9\r\n");
+    QTest::newRow("unreadable file, reported")
+        << QByteArray("45,x\r\n") << QByteArray() << QDate(2026, 2, 14) << "45-1"
+        << QByteArray("45,1\r\n");
     QTest::newRow("serial of two digits")
         << QByteArray("45,10\r\n") << QByteArray() << QDate(2026, 2, 14) << "45-10"
         << QByteArray("45,10\r\n");
@@ -1016,6 +1019,10 @@ void tst_Invoice::counter() {
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     QCOMPARE(w->txtInvoiceNo->text(), QString("Inv #"));
+    const bool unreadable = QByteArray(QTest::currentDataTag()).startsWith("unreadable");
+    QCOMPARE(fixture.services.messages.size(), unreadable ? 1 : 0);
+    if (unreadable)
+        QVERIFY(fixture.services.messages[0].text.contains("InvoiceCounter.txt"));
     click(w->cmdInvoice);
     QCOMPARE(w->txtInvoiceNo->text(), "Inv# " + number);
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), saved);
