@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -287,12 +288,17 @@ void TestSetup::quoteKeyRefused() {
     QTest::keyClicks(setup->cboRate->lineEdit(), "8\".25");
     QCOMPARE(setup->cboRate->currentText(), QString("8.25"));
     QVERIFY(services.beeps == 0);
+    // A character outside the code page is typed like any other and written as "?".
+    QKeyEvent outside(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                      QString::fromUtf8("\u65e5"));
+    QApplication::sendEvent(setup->txtCity, &outside);
+    QCOMPARE(setup->txtCity->text(), QString::fromUtf8("\u65e5"));
     // A quote that arrives by pasting is written as "'".
     setup->txtFax->setText("say \"hi\"");
     setup->cboDays->setEditText("\"30\"");
     setup->cmdQuit->click();
     QCOMPARE(folder.read("MyBusinessData.txt"),
-             QByteArray("\"6 Pipe\",\"\",\"\",\"\",\"\",\"\",\"\",\"say 'hi'\",\"\"\r\n"));
+             QByteArray("\"6 Pipe\",\"\",\"\",\"?\",\"\",\"\",\"\",\"say 'hi'\",\"\"\r\n"));
     QCOMPARE(LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboDays,
              QString("'30'"));
 }
