@@ -21,6 +21,13 @@ SurfaceItem FindText(const SurfacePage& page, const QString& text) {
     return SurfaceItem();
 }
 
+SurfaceItem FindLastText(const SurfacePage& page, const QString& text) {
+    for (auto it = page.items.crbegin(); it != page.items.crend(); ++it)
+        if (it->kind == SurfaceItem::Kind::Text && it->text == text)
+            return *it;
+    return SurfaceItem();
+}
+
 int PageOfText(const QList<SurfacePage>& pages, const QString& text) {
     for (int i = 0; i < pages.size(); ++i)
         if (!FindText(pages[i], text).text.isEmpty())

@@ -20,6 +20,7 @@ protected:
 QList<SurfaceItem> TextsOf(const SurfacePage& page);
 // The first text item equal to text on the page; a default item with empty text when none.
 SurfaceItem FindText(const SurfacePage& page, const QString& text);
+SurfaceItem FindLastText(const SurfacePage& page, const QString& text);
 // The page index (0-based) holding the text, -1 when none.
 int PageOfText(const QList<SurfacePage>& pages, const QString& text);
 
