@@ -40,9 +40,11 @@ void SetPrintFont(PrinterSurface& surface, qint16 size, bool bold);
 // Prints the text so that it ends at the edge (twips).
 void PrintRightAligned(PrinterSurface& surface, double edge, const QString& text, bool endLine);
 // Prints the text as lines of at most width - 20 twips, each starting at x, the first at y;
-// a word wider than that stands alone on its line.
+// a word wider than that stands alone on its line. Coordinates are plain ints, so a very long
+// description cannot overflow them.
 void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text);
-// An amount box's text in the currency format again, and its value (0 when unreadable).
+// An amount box's text formatted again in the currency format; a text that holds no amount
+// prints as it stands and counts as 0 in the comparisons.
 QString AmountText(const QString& box);
 bool AmountAboveZero(const QString& box);
 bool AmountIsZero(const QString& box);

@@ -7,13 +7,21 @@
 #include <QList>
 #include <QString>
 
-// Every character is 100 twips wide; a line is 23 twips per point (230 at 10 pt).
+// Every character is 100 twips wide; a line is 23 twips per point (230 at 10 pt) unless told.
 class FixedSurface : public RecordingSurface {
+public:
+    explicit FixedSurface(int linePerPoint = 23) : linePerPoint_(linePerPoint) {}
+
 protected:
     double MeasureWidth(const SurfaceFont&, const QString& text) const override {
         return 100.0 * static_cast<double>(text.size());
     }
-    double LineHeight(const SurfaceFont& font) const override { return 23.0 * font.size; }
+    double LineHeight(const SurfaceFont& font) const override {
+        return static_cast<double>(linePerPoint_) * font.size;
+    }
+
+private:
+    int linePerPoint_;
 };
 
 // The texts drawn on a recorded page, or on all pages, in order.

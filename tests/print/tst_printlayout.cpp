@@ -91,37 +91,45 @@ void tst_PrintLayout::wrapping_data() {
     // Width 5040 leaves 5020 for the line: 50 characters of the fixed surface.
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("width");
     const QString fifty(50, u'a');
     const QString thirty(30, u'b');
     const QString twenty(20, u'c');
-    QTest::newRow("fits") << QStringLiteral("Brass hinge") << QStringList{"Brass hinge"};
-    QTest::newRow("exactly the limit") << fifty << QStringList{fifty};
+    QTest::newRow("fits") << QStringLiteral("Brass hinge") << QStringList{"Brass hinge"} << 5040;
+    QTest::newRow("exactly the limit") << fifty << QStringList{fifty} << 5040;
     QTest::newRow("breaks after the last word that fits")
         << thirty + " " + QString(10, u'c') + " " + twenty
-        << QStringList{thirty + " " + QString(10, u'c') + " ", twenty};
+        << QStringList{thirty + " " + QString(10, u'c') + " ", twenty} << 5040;
     // 51 wide: the text's last word goes down too.
     QTest::newRow("last word moves down")
-        << thirty + " " + twenty << QStringList{thirty + " ", twenty};
+        << thirty + " " + twenty << QStringList{thirty + " ", twenty} << 5040;
     QTest::newRow("three lines") << thirty + " " + thirty + " " + thirty
-                                 << QStringList{thirty + " ", thirty + " ", thirty};
+                                 << QStringList{thirty + " ", thirty + " ", thirty} << 5040;
     QTest::newRow("single over-wide word stands alone")
-        << QString(60, u'w') + " tail words" << QStringList{QString(60, u'w') + " ", "tail words"};
+        << QString(60, u'w') + " tail words" << QStringList{QString(60, u'w') + " ", "tail words"}
+        << 5040;
     QTest::newRow("over-wide word without a space")
-        << QString(60, u'w') << QStringList{QString(60, u'w')};
+        << QString(60, u'w') << QStringList{QString(60, u'w')} << 5040;
     // Spaces that fit stay on their line; those after an over-wide word are dropped.
     QTest::newRow("trailing spaces stay on the line")
-        << thirty + "    " + thirty << QStringList{thirty + "    ", thirty};
+        << thirty + "    " + thirty << QStringList{thirty + "    ", thirty} << 5040;
     QTest::newRow("spaces after an over-wide word are dropped")
-        << QString(60, u'w') + "   tail" << QStringList{QString(60, u'w') + " ", "tail"};
-    QTest::newRow("empty text prints one empty line") << QString() << QStringList{QString()};
+        << QString(60, u'w') + "   tail" << QStringList{QString(60, u'w') + " ", "tail"} << 5040;
+    // A line must stay 20 twips inside the width: a 5100 prefix fits 5120, not 5110.
+    QTest::newRow("20 twips inside the width")
+        << twenty + " " + QString(29, u'e') + " f"
+        << QStringList{twenty + " ", QString(29, u'e') + " f"} << 5110;
+    QTest::newRow("empty text prints one empty line")
+        << QString() << QStringList{QString()} << 5040;
 }
 
 void tst_PrintLayout::wrapping() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
+    QFETCH(int, width);
     FixedSurface s;
     s.SetCurrentX(9999);
-    PrintWrapped(s, 2160, 6480, 5040, text);
+    PrintWrapped(s, 2160, 6480, width, text);
     const QList<SurfaceItem> texts = TextsOf(s.Pages()[0]);
     QStringList printed;
     for (int i = 0; i < texts.size(); ++i) {
@@ -263,25 +271,33 @@ void tst_PrintLayout::customerBlockAndRemittance() {
 }
 
 void tst_PrintLayout::rowsPerPageAndTotalsPage_data() {
+    QTest::addColumn<int>("lineHeight");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("rowsPerPage");
     QTest::addColumn<int>("totalsPage");
-    QTest::newRow("none") << 0 << QList<int>{0} << 0;
+    QTest::newRow("none") << 230 << 0 << QList<int>{0} << 0;
     // Row 25 ends at 6480 + 25 * 230 = 12230, above 8.5 in: the totals follow on page 1.
-    QTest::newRow("25 rows") << 25 << QList<int>{25} << 0;
+    QTest::newRow("25 rows") << 230 << 25 << QList<int>{25} << 0;
     // Row 26 ends at 12460, below 8.5 in: the totals start a page of their own.
-    QTest::newRow("26 rows") << 26 << QList<int>{26, 0} << 1;
-    QTest::newRow("31 rows") << 31 << QList<int>{31, 0} << 1;
-    QTest::newRow("40 rows") << 40 << QList<int>{31, 9} << 1;
-    QTest::newRow("62 rows") << 62 << QList<int>{31, 31, 0} << 2;
-    QTest::newRow("70 rows") << 70 << QList<int>{31, 31, 8} << 2;
+    QTest::newRow("26 rows") << 230 << 26 << QList<int>{26, 0} << 1;
+    QTest::newRow("31 rows") << 230 << 31 << QList<int>{31, 0} << 1;
+    QTest::newRow("40 rows") << 230 << 40 << QList<int>{31, 9} << 1;
+    QTest::newRow("62 rows") << 230 << 62 << QList<int>{31, 31, 0} << 2;
+    QTest::newRow("70 rows") << 230 << 70 << QList<int>{31, 31, 8} << 2;
+    // With 240-twip lines the limits are met exactly: 24 rows end at 8.5 in, and a 30th row
+    // would end at 9.5 in.
+    QTest::newRow("240: 23 rows") << 240 << 23 << QList<int>{23} << 0;
+    QTest::newRow("240: rows end at 8.5 in") << 240 << 24 << QList<int>{24, 0} << 1;
+    QTest::newRow("240: 30 rows") << 240 << 30 << QList<int>{29, 1} << 1;
 }
 
 void tst_PrintLayout::rowsPerPageAndTotalsPage() {
     QFETCH(int, rows);
     QFETCH(QList<int>, rowsPerPage);
     QFETCH(int, totalsPage);
-    FixedSurface s;
+    QFETCH(int, lineHeight);
+    const double h = lineHeight;
+    FixedSurface s(lineHeight / 10);
     const InvoicePrintData data = SampleInvoice(rows);
     PrintInvoiceOn(s, data);
     QVERIFY(s.Ended());
@@ -291,7 +307,7 @@ void tst_PrintLayout::rowsPerPageAndTotalsPage() {
         const double top = p == 0 ? 6480 : 6336;
         for (int i = 0; i < rowsPerPage[p]; ++i, ++row) {
             const SurfaceItem d = FindText(s.Pages()[p], QStringLiteral("Item %1").arg(row));
-            COMPARE_TWIPS(d.y1, top + 230 * i);
+            COMPARE_TWIPS(d.y1, top + h * i);
             COMPARE_TWIPS(d.x1, 2160.0);
             // Quantity, price and total on the row's line.
             const QString total = data.rows[row - 1].total;
@@ -305,9 +321,9 @@ void tst_PrintLayout::rowsPerPageAndTotalsPage() {
     const QString lastRow = QStringLiteral("Item %1").arg(rows);
     double rowsEnd = totalsPage == 0 ? 6480 : 6336;
     if (rows > 0 && PageOfText(s.Pages(), lastRow) == totalsPage)
-        rowsEnd = FindText(s.Pages()[totalsPage], lastRow).y1 + 230;
+        rowsEnd = FindText(s.Pages()[totalsPage], lastRow).y1 + h;
     const SurfaceItem subTotal = FindText(s.Pages()[totalsPage], QStringLiteral("ITEM SUB-TOTAL"));
-    COMPARE_TWIPS(subTotal.y1, rowsEnd + 230);
+    COMPARE_TWIPS(subTotal.y1, rowsEnd + h);
     COMPARE_TWIPS(subTotal.x1, 5040.0);
     const SurfaceItem grand = FindLastText(s.Pages()[totalsPage], data.grandTotal);
     COMPARE_TWIPS(grand.y1, 13824.0);

@@ -6,11 +6,14 @@
 #include "print/PrinterDeviceSurface.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // Points (as pdftotext reports) from twips.
@@ -36,6 +39,7 @@ private slots:
     void wordsStandWhereTheLayoutPutsThem();
     void longInvoiceIsOneJobWithoutSplitRows();
     void selectPrinterKeepsCopiesAndCancelChangesNothing();
+    void realDialogOffersWholeJobsAndCancelFails();
     void copiesOfAPdfJobAreCollatedPages();
     void failedJobLeavesNoOutput();
 
@@ -262,6 +266,25 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
     MoneyPrint::ProgramPrinter().setCopyCount(1);
 }
 
+void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
+    bool seen = false;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        options = dialog->options();
+        dialog->reject();
+    });
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY(seen);
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(MoneyPrint::ProgramPrinter().collateCopies());
+}
+
 void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
     const QString path = pdfPath("copies");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
@@ -270,8 +293,15 @@ void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
         return true;
     });
     MoneyPrint::SelectPrinter();
-    MoneyPrint::PrintInvoice(SampleInvoice(40));
-    MoneyPrint::ProgramPrinter().setCopyCount(1);
+    InvoicePrintData data = SampleInvoice(40);
+    data.colour = false;
+    MoneyPrint::PrintInvoice(data);
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    printer.setCopyCount(1);
+    // The job settings: monochrome, upright letter.
+    QCOMPARE(printer.colorMode(), QPrinter::GrayScale);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
     const PdfText pdf = ReadPdf(path);
     QCOMPARE(pdf.pages, 4);
     QStringList pageNumbers;
