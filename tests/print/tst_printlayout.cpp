@@ -51,6 +51,8 @@ private slots:
     void totalLines();
     void discountSentence_data();
     void discountSentence();
+    void amountsInTheLocaleFormat_data();
+    void amountsInTheLocaleFormat();
     void jobSettingsAndFrame();
 
 private:
@@ -491,6 +493,36 @@ void tst_PrintLayout::discountSentence() {
     }
     // The grand total shares the 9.6 in line.
     COMPARE_TWIPS(FindLastText(page, data.grandTotal).y1, 13824.0);
+}
+
+void tst_PrintLayout::amountsInTheLocaleFormat_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("en_US") << "en_US" << QStringLiteral("$1,234.50");
+    QTest::newRow("de_DE") << "de_DE" << QStringLiteral("1.234,50\u00a0\u20ac");
+}
+
+void tst_PrintLayout::amountsInTheLocaleFormat() {
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    PinnedLocale pinned(locale);
+    const Money value = Money::fromUnits(12345000);
+    QCOMPARE(FormatCurrency(value), amount);
+    InvoicePrintData data = SampleInvoice(1);
+    data.subTotal = FormatCurrency(value);
+    // A box whose text is not in the currency format is read as an amount and formatted again.
+    data.tax = QLocale().toString(1234.5, 'f', 1);
+    data.discount = FormatCurrency(Money());
+    data.grandTotal = data.subTotal;
+    FixedSurface s;
+    PrintInvoiceOn(s, data);
+    const QList<SurfaceItem> texts = TextsOf(s.Pages()[0]);
+    QCOMPARE(std::count_if(texts.begin(), texts.end(),
+                           [&](const SurfaceItem& t) { return t.text == amount; }),
+             3); // sub-total, tax and grand total
+    // The currency form of 0 means no discount, in any locale.
+    QVERIFY(std::none_of(texts.begin(), texts.end(),
+                         [](const SurfaceItem& t) { return t.text.startsWith(u"Deduct"); }));
 }
 
 void tst_PrintLayout::jobSettingsAndFrame() {
