@@ -1,25 +1,120 @@
 #include "print/MoneyPrint.h"
 
-// Placeholder until the printing code lands: the dialog seam works, printing does nothing.
+#include "app/Services.h"
+#include "print/PrintLayout.h"
+#include "print/PrinterDeviceSurface.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPrintDialog>
+#include <algorithm>
+
 namespace {
 std::function<bool(QPrinter&)>& DialogHandler() {
     static std::function<bool(QPrinter&)> handler;
     return handler;
 }
+
+bool RunPrintDialog(QPrinter& printer) {
+    // Whole invoices only; the PDF output stays available, since a desktop may have no
+    // other printer.
+    printer.setPrintRange(QPrinter::AllPages);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    return dialog.exec() == QDialog::Accepted;
+}
 } // namespace
 
 namespace MoneyPrint {
+
 QPrinter& ProgramPrinter() {
+    // Starts on the system's default printer; the one chosen in the dialog is kept for the
+    // rest of the run. The system's own printer settings are never changed.
     static QPrinter printer(QPrinter::HighResolution);
     return printer;
 }
+
 void SetPrintDialogHandler(std::function<bool(QPrinter&)> handler) {
     DialogHandler() = std::move(handler);
 }
+
 void SelectPrinter() {
-    if (!DialogHandler() || !DialogHandler()(ProgramPrinter()))
+    QPrinter& printer = ProgramPrinter();
+    const int copiesBefore = printer.copyCount();
+    printer.setCollateCopies(true);
+    const bool accepted = DialogHandler() ? DialogHandler()(printer) : RunPrintDialog(printer);
+    if (!accepted) {
+        printer.setCopyCount(copiesBefore);
         throw PrintCancelled();
+    }
+    const qint16 copies = static_cast<qint16>(std::clamp(printer.copyCount(), 1, 32767));
+    printer.setCopyCount(copies);
 }
-void PrintInvoice(const InvoicePrintData&) {}
-void PrintInvoiceOn(PrinterSurface&, const InvoicePrintData&) {}
+
+PageTopData CapturePageTop(const InvoicePrintData& data) {
+    PageTopData top;
+    top.name = data.customerName;
+    top.street = data.customerStreet;
+    top.secondLine = data.customerSecondLine;
+    top.city = data.customerCity;
+    top.state = data.customerState;
+    top.zip = data.customerZip;
+    const QDate date = data.date.isValid() ? data.date : Services::Today();
+    top.date = QLocale().toString(date, QLocale::ShortFormat);
+    top.invoiceNumber = data.invoiceNumber;
+    top.account = data.customerAccount;
+    top.reference = data.reference;
+    return top;
+}
+
+void SetupPrinter(PrintJob& job) {
+    PrinterSurface& surface = job.surface;
+    surface.SetColorMode(job.data.colour ? SurfaceColorMode::Colour : SurfaceColorMode::Monochrome);
+    surface.SetPortrait();
+    surface.SetLetterPaper();
+    surface.SetFontName(QStringLiteral("Ariel"));
+    surface.SetForeColor(Black);
+    surface.SetFontBold(false);
+}
+
+void FitLine(PrintJob& job, const QString& sample) {
+    if (job.surface.CurrentY() + job.surface.TextHeight(sample) >= job.pageBottom)
+        StartNextPage(job);
+}
+
+void StartNextPage(PrintJob& job) {
+    PrinterSurface& surface = job.surface;
+    const PageTopData& top = job.pageTop;
+    surface.NewPage();
+    PrintPageTop(surface, job.data.business, QStringLiteral("INVOICE"), 0.5f);
+    PrintInvoiceInfo(surface, job.data.colour, top.account, top.invoiceNumber, top.date,
+                     top.reference);
+    PrintCustomerBlock(surface, top.name, top.street, top.secondLine, top.city, top.state, top.zip,
+                       2.3f);
+    surface.SetCurrentX(1080);
+    surface.SetCurrentY(6336);
+}
+
+void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
+    PrintJob job{surface, data, CapturePageTop(data)};
+    SetupPrinter(job);
+    PrintPageTop(surface, data.business, QStringLiteral("INVOICE"), 0.4f);
+    PrintInvoiceInfo(surface, data.colour, job.pageTop.account, job.pageTop.invoiceNumber,
+                     job.pageTop.date, job.pageTop.reference);
+    if (data.remittance)
+        PrintDetachLine(surface);
+    PrintCustomerBlock(surface, data.customerName, data.customerStreet, data.customerSecondLine,
+                       data.customerCity, data.customerState, data.customerZip, 2.3f);
+    PrintItems(job);
+    PrintTotals(job);
+    surface.EndDoc();
+}
+
+void PrintInvoice(const InvoicePrintData& data) {
+    // The job is composed in full before anything is sent, so a failure on the way leaves
+    // nothing half printed.
+    PrinterDeviceSurface surface(ProgramPrinter());
+    PrintInvoiceOn(surface, data);
+}
+
 } // namespace MoneyPrint

@@ -1,0 +1,30 @@
+#include "print/PrintLayout.h"
+
+#include <cmath>
+
+namespace MoneyPrint {
+
+void PrintItems(PrintJob& job) {
+    PrinterSurface& surface = job.surface;
+    if (job.data.colour)
+        surface.SetForeColor(Blue);
+    job.pageBottom = DefaultPageBottom;
+    SetPrintPos(surface, 0.75f, 4.5f);
+    for (const InvoicePrintRow& row : job.data.rows) {
+        FitLine(job, row.quantity);
+        PrintRightAligned(surface, 1440, row.quantity, false);
+        PrintRightAligned(surface, 9792, row.price, false);
+        PrintRightAligned(surface, 11520, row.total, false);
+        // A row is never split: its description prints whole once the row has started.
+        SetPrintPos(surface, 1.5f, 0);
+        PrintWrapped(surface, static_cast<int>(std::lround(surface.CurrentX())),
+                     static_cast<int>(std::lround(surface.CurrentY())), 5040, row.description);
+        FitLine(job, row.quantity);
+    }
+    // Rows that end at or below 8.5 in leave no room for the totals on this page.
+    if (surface.CurrentY() >= job.pageBottom - 1440)
+        StartNextPage(job);
+    surface.SetForeColor(Black);
+}
+
+} // namespace MoneyPrint

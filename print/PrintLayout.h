@@ -1,0 +1,77 @@
+#pragma once
+// The layout routines of the printed invoice. They talk only to a PrinterSurface, whose
+// position, font and colour carry over from one routine to the next.
+#include "print/PrintData.h"
+#include "print/PrinterSurface.h"
+
+#include <QRgb>
+#include <QString>
+
+namespace MoneyPrint {
+
+constexpr QRgb Black = 0xff000000;
+constexpr QRgb Blue = 0xff0000ff;
+constexpr QRgb Red = 0xffff0000;
+
+// Lowest y a line of text may reach (9.5 in).
+constexpr double DefaultPageBottom = 13680;
+
+// The values every later page repeats, captured as text before the item rows print.
+struct PageTopData {
+    QString name, street, secondLine, city, state, zip;
+    QString date, invoiceNumber, account, reference;
+};
+
+// One print job: the surface, what it prints, and the page bottom the fit rule uses.
+struct PrintJob {
+    PrinterSurface& surface;
+    const InvoicePrintData& data;
+    PageTopData pageTop;
+    double pageBottom = DefaultPageBottom;
+};
+
+PageTopData CapturePageTop(const InvoicePrintData& data);
+
+// ---- Primitives ----
+// Inches; a value of 0 or less leaves that coordinate as it is.
+void SetPrintPos(PrinterSurface& surface, float x, float y);
+// A size of 0 or less keeps the size.
+void SetPrintFont(PrinterSurface& surface, qint16 size, bool bold);
+// Prints the text so that it ends at the edge (twips).
+void PrintRightAligned(PrinterSurface& surface, double edge, const QString& text, bool endLine);
+// Prints the text as lines of at most width - 20 twips, each starting at x, the first at y;
+// a word wider than that stands alone on its line. Coordinates are plain ints, so a very long
+// description cannot overflow them.
+void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text);
+// An amount box's text formatted again in the currency format; a text that holds no amount
+// prints as it stands and counts as 0 in the comparisons.
+QString AmountText(const QString& box);
+bool AmountAboveZero(const QString& box);
+bool AmountIsZero(const QString& box);
+
+// ---- Driver and page flow ----
+void SetupPrinter(PrintJob& job);
+void StartNextPage(PrintJob& job);
+// Starts the next page first when a line of the sample's height would reach the page bottom.
+void FitLine(PrintJob& job, const QString& sample);
+
+// ---- Page frame and header blocks ----
+void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
+                  const QString& title, float top);
+void DrawPageFrame(PrinterSurface& surface);
+void PrintTitle(PrinterSurface& surface, const QString& title);
+void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top);
+void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
+                      const QString& invoiceNumber, const QString& date, const QString& reference);
+void PrintColumnHeadings(PrinterSurface& surface);
+void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,
+                        const QString& secondLine, const QString& city, const QString& state,
+                        const QString& zip, float top);
+void PrintDetachLine(PrinterSurface& surface);
+
+// ---- Item table, totals and terms ----
+void PrintItems(PrintJob& job);
+void PrintTotals(PrintJob& job);
+void PrintTerms(PrintJob& job);
+
+} // namespace MoneyPrint

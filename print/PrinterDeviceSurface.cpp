@@ -1,0 +1,140 @@
+#include "print/PrinterDeviceSurface.h"
+
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <algorithm>
+
+namespace {
+constexpr double TwipsPerInch = 1440.0;
+
+// "Ariel" is the family the invoice asks for; Arial, or its metric twin Liberation Sans,
+// keeps the widths and line heights the layout was made for.
+void RegisterSubstitutions() {
+    static const bool registered = [] {
+        QFont::insertSubstitutions(QStringLiteral("Ariel"),
+                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+} // namespace
+
+PrinterDeviceSurface::PrinterDeviceSurface(QPrinter& printer) : printer_(printer) {
+    RegisterSubstitutions();
+    RecordingSurface::SetCopies(std::max(1, printer.copyCount()));
+}
+
+QFont PrinterDeviceSurface::DeviceFont(const SurfaceFont& font) {
+    RegisterSubstitutions();
+    QFont result(font.family);
+    result.setPointSize(std::max(1, font.size));
+    result.setBold(font.bold);
+    result.setItalic(false);
+    result.setUnderline(false);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    return result;
+}
+
+double PrinterDeviceSurface::ToDevice(double twips) const {
+    return twips * printer_.resolution() / TwipsPerInch;
+}
+
+double PrinterDeviceSurface::ToTwips(double dots) const {
+    return dots * TwipsPerInch / printer_.resolution();
+}
+
+double PrinterDeviceSurface::MeasureWidth(const SurfaceFont& font, const QString& text) const {
+    return ToTwips(QFontMetricsF(DeviceFont(font), &printer_).horizontalAdvance(text));
+}
+
+double PrinterDeviceSurface::LineHeight(const SurfaceFont& font) const {
+    return ToTwips(QFontMetricsF(DeviceFont(font), &printer_).lineSpacing());
+}
+
+void PrinterDeviceSurface::ApplyJobSettings() {
+    printer_.setColorMode(ColorMode() == SurfaceColorMode::Colour ? QPrinter::Color
+                                                                  : QPrinter::GrayScale);
+    if (Portrait())
+        printer_.setPageOrientation(QPageLayout::Portrait);
+    if (LetterPaper())
+        printer_.setPageSize(QPageSize(QPageSize::Letter));
+    // Positions count from the top left of the printable area; take all of it that the printer
+    // offers (the whole sheet for PDF output).
+    const QPageLayout layout = printer_.pageLayout();
+    printer_.setPageMargins(layout.minimumMargins(), layout.units());
+    printer_.setCopyCount(Copies());
+}
+
+void PrinterDeviceSurface::PaintPage(QPainter& painter, const SurfacePage& page) const {
+    for (const SurfaceItem& item : page.items) {
+        switch (item.kind) {
+        case SurfaceItem::Kind::Line:
+            painter.setPen(QPen(Qt::black, item.penWidth));
+            painter.drawLine(ToDevice(item.x1, item.y1), ToDevice(item.x2, item.y2));
+            break;
+        case SurfaceItem::Kind::Box:
+            painter.setPen(QPen(Qt::black, item.penWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(
+                QRectF(ToDevice(item.x1, item.y1), ToDevice(item.x2, item.y2)).normalized());
+            break;
+        case SurfaceItem::Kind::Text: {
+            const QFont font = DeviceFont(item.font);
+            painter.setFont(font);
+            painter.setPen(QColor::fromRgb(item.colour));
+            // The position is the text's top left; QPainter places the baseline.
+            const double ascent = QFontMetricsF(font, &printer_).ascent();
+            painter.drawText(ToDevice(item.x1, item.y1) + QPointF(0, ascent), item.text);
+            break;
+        }
+        }
+    }
+}
+
+void PrinterDeviceSurface::EndDoc() {
+    RecordingSurface::EndDoc();
+    ApplyJobSettings();
+
+    // A printer that cannot make copies itself (PDF output) gets them as further pages.
+    const int copies = std::max(1, Copies());
+    QList<const SurfacePage*> sequence;
+    const QList<SurfacePage>& pages = Pages();
+    if (copies == 1 || printer_.supportsMultipleCopies()) {
+        for (const SurfacePage& page : pages)
+            sequence.append(&page);
+    } else if (printer_.collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            for (const SurfacePage& page : pages)
+                sequence.append(&page);
+    } else {
+        for (const SurfacePage& page : pages)
+            for (int c = 0; c < copies; ++c)
+                sequence.append(&page);
+    }
+
+    QPainter painter;
+    if (!painter.begin(&printer_))
+        throw PrintFailure("the printer did not accept the job");
+    bool ok = true;
+    for (qsizetype i = 0; i < sequence.size() && ok; ++i) {
+        if (i > 0 && !printer_.newPage())
+            ok = false;
+        else
+            PaintPage(painter, *sequence[i]);
+    }
+    if (!ok || printer_.printerState() == QPrinter::Error) {
+        // No half invoice: cancel the job, and drop what a file output already holds.
+        printer_.abort();
+        painter.end();
+        if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+            QFile::remove(printer_.outputFileName());
+        throw PrintFailure("the printer failed during the job");
+    }
+    if (!painter.end() || printer_.printerState() == QPrinter::Error)
+        throw PrintFailure("the printer could not finish the job");
+}

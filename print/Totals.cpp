@@ -1,0 +1,64 @@
+#include "app/Money.h"
+#include "print/PrintLayout.h"
+
+namespace MoneyPrint {
+
+namespace {
+const QString SubTotalLabel = QStringLiteral("ITEM SUB-TOTAL");
+
+void PrintTotalLine(PrintJob& job, const QString& label, const QString& amountBox) {
+    FitLine(job, SubTotalLabel);
+    SetPrintPos(job.surface, 3.5f, 0);
+    job.surface.Print(label);
+    PrintRightAligned(job.surface, 11520, AmountText(amountBox), true);
+}
+} // namespace
+
+void PrintTotals(PrintJob& job) {
+    PrinterSurface& surface = job.surface;
+    const InvoicePrintData& data = job.data;
+    job.pageBottom = DefaultPageBottom;
+    if (data.colour)
+        surface.SetForeColor(Blue);
+    SetPrintFont(surface, 10, true);
+    FitLine(job, SubTotalLabel);
+    surface.PrintLine(QString());
+    SetPrintPos(surface, 3.5f, 0);
+    surface.Print(SubTotalLabel);
+    PrintRightAligned(surface, 11520, AmountText(data.subTotal), true);
+    if (AmountAboveZero(data.labor))
+        PrintTotalLine(job, QStringLiteral("LABOR"), data.labor);
+    if (AmountAboveZero(data.shipping))
+        PrintTotalLine(job, QStringLiteral("SHIPPING CHARGE"), data.shipping);
+    if (!AmountIsZero(data.misc))
+        PrintTotalLine(job,
+                       AmountAboveZero(data.misc) ? QStringLiteral("ADDITIONAL CHARGES")
+                                                  : QStringLiteral("CREDIT ISSUED"),
+                       data.misc);
+    if (AmountAboveZero(data.tax))
+        PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
+    PrintTerms(job);
+    if (data.colour)
+        surface.SetForeColor(Red);
+    SetPrintFont(surface, 12, true);
+    surface.SetCurrentY(13824);
+    PrintRightAligned(surface, 11520, AmountText(data.grandTotal), true);
+}
+
+void PrintTerms(PrintJob& job) {
+    PrinterSurface& surface = job.surface;
+    const InvoicePrintData& data = job.data;
+    if (data.colour)
+        surface.SetForeColor(Blue);
+    surface.SetCurrentY(13824);
+    if (data.discount != QStringLiteral("$0.00") && data.discount != FormatCurrency(Money())) {
+        SetPrintPos(surface, 1.3f, 0);
+        surface.PrintLine(QStringLiteral("Deduct a Discount of ") + data.discount +
+                          QStringLiteral(" if Paid in ") + data.discountDays +
+                          QStringLiteral(" days"));
+    }
+    SetPrintPos(surface, 1.3f, 0);
+    surface.PrintLine(QStringLiteral("Thank you for your Business"));
+}
+
+} // namespace MoneyPrint

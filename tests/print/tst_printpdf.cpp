@@ -1,0 +1,340 @@
+// The invoice printed through the real printer code to a PDF file and read back word by word:
+// font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
+#include "print/MoneyPrint.h"
+#include "print/PrintLayout.h"
+#include "print/PrintTestSupport.h"
+#include "print/PrinterDeviceSurface.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+// Points (as pdftotext reports) from twips.
+double Pt(double twips) {
+    return twips / 20.0;
+}
+
+void PdfOutput(QPrinter& printer, const QString& path) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
+} // namespace
+
+class tst_PrintPdf : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void lineHeightIsTheFontsLineSpacingOnThePrinter();
+    void pageFlow_data();
+    void pageFlow();
+    void laterPagesRepeatThePageTop();
+    void wordsStandWhereTheLayoutPutsThem();
+    void longInvoiceIsOneJobWithoutSplitRows();
+    void selectPrinterKeepsCopiesAndCancelChangesNothing();
+    void realDialogOffersWholeJobsAndCancelFails();
+    void copiesOfAPdfJobAreCollatedPages();
+    void failedJobLeavesNoOutput();
+
+private:
+    QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
+    // Prints through the program's entry point and reads the PDF back.
+    PdfText PrintToPdf(const InvoicePrintData& data, const QString& name,
+                       QList<SurfacePage>* recorded = nullptr);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<PinnedLocale> locale_;
+};
+
+void tst_PrintPdf::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    locale_ = std::make_unique<PinnedLocale>(QStringLiteral("en_US"));
+}
+
+void tst_PrintPdf::cleanup() {
+    MoneyPrint::SetPrintDialogHandler({});
+    locale_.reset();
+    dir_.reset();
+}
+
+PdfText tst_PrintPdf::PrintToPdf(const InvoicePrintData& data, const QString& name,
+                                 QList<SurfacePage>* recorded) {
+    QPrinter printer(QPrinter::HighResolution);
+    PdfOutput(printer, pdfPath(name));
+    PrinterDeviceSurface surface(printer);
+    MoneyPrint::PrintInvoiceOn(surface, data);
+    if (recorded)
+        *recorded = surface.Pages();
+    return ReadPdf(pdfPath(name));
+}
+
+void tst_PrintPdf::lineHeightIsTheFontsLineSpacingOnThePrinter() {
+    QPrinter printer(QPrinter::HighResolution);
+    PdfOutput(printer, pdfPath("metrics"));
+    PrinterDeviceSurface surface(printer);
+    surface.SetFontName(QStringLiteral("Ariel"));
+    surface.SetFontSize(10);
+    surface.SetFontBold(true);
+    const QFontInfo info(PrinterDeviceSurface::DeviceFont({QStringLiteral("Ariel"), 10, true}));
+    QVERIFY2(info.family() == u"Liberation Sans" || info.family() == u"Arial",
+             qPrintable(info.family()));
+    // About 230 twips; 31 one-line rows fit page 1 for any height in [225, 232.26).
+    const double h = surface.TextHeight(QStringLiteral("ITEM SUB-TOTAL"));
+    QVERIFY2(h >= 225 && h < 232.26, qPrintable(QString::number(h)));
+    // Widths come from the printer in fractions of a twip, and add up along a line.
+    const double whole = surface.TextWidth(QStringLiteral("ITEM SUB-TOTAL"));
+    const double parts =
+        surface.TextWidth(QStringLiteral("ITEM ")) + surface.TextWidth(QStringLiteral("SUB-TOTAL"));
+    QVERIFY(whole > 1000 && whole < 2000);
+    QVERIFY(qAbs(whole - parts) < 20);
+}
+
+void tst_PrintPdf::pageFlow_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("rowsOnPage1");
+    QTest::addColumn<int>("totalsPage");
+    QTest::newRow("no lines") << 0 << 1 << 0 << 1;
+    QTest::newRow("25 rows, totals fit below") << 25 << 1 << 25 << 1;
+    // Row 25 ends at 6480 + 25 * h, at or below 8.5 in: the totals go to a new page.
+    QTest::newRow("26 rows end below 8.5 in") << 26 << 2 << 26 << 2;
+    QTest::newRow("exactly 31 rows") << 31 << 2 << 31 << 2;
+    QTest::newRow("40 rows") << 40 << 2 << 31 << 2;
+}
+
+void tst_PrintPdf::pageFlow() {
+    QFETCH(int, rows);
+    QFETCH(int, pages);
+    QFETCH(int, rowsOnPage1);
+    QFETCH(int, totalsPage);
+    QList<SurfacePage> recorded;
+    const PdfText pdf = PrintToPdf(SampleInvoice(rows), QStringLiteral("flow"), &recorded);
+    QCOMPARE(pdf.pages, pages);
+    int onPage1 = 0;
+    for (int r = 1; r <= rows; ++r) {
+        const QList<PdfWord> found = pdf.find(QString::number(r));
+        // The row's "Item r" description: its number stands right of the quantity column.
+        int page = 0;
+        for (const PdfWord& w : found)
+            if (w.xMin > Pt(2160) && w.xMax < Pt(7920) && w.yMin > Pt(6300))
+                page = w.page;
+        QVERIFY2(page > 0, qPrintable(QStringLiteral("row %1 missing").arg(r)));
+        if (page == 1)
+            ++onPage1;
+    }
+    QCOMPARE(onPage1, rowsOnPage1);
+    const QList<PdfWord> subTotal = pdf.find(QStringLiteral("SUB-TOTAL"));
+    QCOMPARE(subTotal.size(), 1);
+    QCOMPARE(subTotal[0].page, totalsPage);
+    QCOMPARE(PageOfText(recorded, SampleInvoice(rows).grandTotal), totalsPage - 1);
+    for (int p = 1; p <= pages; ++p) {
+        const QList<PdfWord> onPage = pdf.wordsOn(p);
+        QVERIFY(std::any_of(onPage.begin(), onPage.end(),
+                            [](const PdfWord& w) { return w.text == u"INVOICE"; }));
+    }
+}
+
+void tst_PrintPdf::laterPagesRepeatThePageTop() {
+    QList<SurfacePage> recorded;
+    const PdfText pdf = PrintToPdf(SampleInvoice(40), QStringLiteral("forty"), &recorded);
+    QCOMPARE(pdf.pages, 2);
+    for (const QString& word :
+         {QStringLiteral("INVOICE"), QStringLiteral("Harbour"), QStringLiteral("QTY"),
+          QStringLiteral("DESCRIPTION"), QStringLiteral("PRICE"), QStringLiteral("TOTAL"),
+          QStringLiteral("Ada"), QStringLiteral("45-3"), QStringLiteral("PO-77")}) {
+        const QList<PdfWord> found = pdf.find(word);
+        QVERIFY2(found.size() >= 2 && found.first().page == 1 && found.last().page == 2,
+                 qPrintable(word));
+    }
+    // Page 2's business block is 0.1 in lower than page 1's.
+    const QList<PdfWord> names = pdf.find(QStringLiteral("Harbour"));
+    QVERIFY(qAbs((names.last().yMin - names.first().yMin) - 7.2) < 0.5);
+    // "Page", two spaces, the number.
+    QVERIFY(!FindText(recorded[0], QStringLiteral("Page  1")).text.isEmpty());
+    QVERIFY(!FindText(recorded[1], QStringLiteral("Page  2")).text.isEmpty());
+    // Row 32 is the first of page 2, at 4.4 in.
+    const SurfaceItem row32 = FindText(recorded[1], QStringLiteral("Item 32"));
+    QCOMPARE(row32.y1, 6336.0);
+    QCOMPARE(row32.x1, 2160.0);
+}
+
+void tst_PrintPdf::wordsStandWhereTheLayoutPutsThem() {
+    InvoicePrintData data = SampleInvoice(2);
+    data.remittance = true;
+    const PdfText pdf = PrintToPdf(data, QStringLiteral("positions"));
+    QCOMPARE(pdf.pages, 1);
+    struct Expected {
+        QString word;
+        double x, y; // twips of the word's left and of its line's top
+    };
+    const QList<Expected> expected = {
+        {QStringLiteral("INVOICE"), 7200, 720},      {QStringLiteral("Harbour"), 1440, 576},
+        {QStringLiteral("Date"), 7200, 1296},        {QStringLiteral("QTY"), 864, 5832},
+        {QStringLiteral("DESCRIPTION"), 3960, 5832}, {QStringLiteral("PRICE"), 8784, 5832},
+        {QStringLiteral("Ada"), 1440, 3312},         {QStringLiteral("Detach"), 4320, 5184},
+        {QStringLiteral("Thank"), 1872, 13824},
+    };
+    for (const Expected& e : expected) {
+        const QList<PdfWord> found = pdf.find(e.word);
+        QVERIFY2(!found.isEmpty(), qPrintable(e.word));
+        QVERIFY2(qAbs(found[0].xMin - Pt(e.x)) < 1.5,
+                 qPrintable(e.word + QStringLiteral(" x %1").arg(found[0].xMin)));
+        // pdftotext boxes start near the font's ascent above the baseline.
+        QVERIFY2(qAbs(found[0].yMin - Pt(e.y)) < 2.5,
+                 qPrintable(e.word + QStringLiteral(" y %1").arg(found[0].yMin)));
+    }
+    // Amounts end at their edges: quantity at 1.0 in, price at 6.8 in, totals at 8.0 in.
+    const QList<PdfWord> prices = pdf.find(QStringLiteral("$12.00"));
+    QCOMPARE(prices.size(), 3); // two prices and the first row's total
+    for (const PdfWord& w : prices) {
+        const double row = w.yMin < Pt(6480 + 115) ? 0 : 1;
+        QVERIFY(qAbs(w.yMin - Pt(6480 + row * 230)) < 3);
+        QVERIFY(qAbs(w.xMax - Pt(9792)) < 1.5 || (row == 0 && qAbs(w.xMax - Pt(11520)) < 1.5));
+    }
+    const QList<PdfWord> quantities = pdf.find(QStringLiteral("2"));
+    QVERIFY(std::any_of(quantities.begin(), quantities.end(),
+                        [](const PdfWord& w) { return qAbs(w.xMax - Pt(1440)) < 1.5; }));
+    const QList<PdfWord> grand = pdf.find(QStringLiteral("$36.00"));
+    QVERIFY(!grand.isEmpty());
+    QVERIFY(qAbs(grand.last().xMax - Pt(11520)) < 1.5);
+    QVERIFY(qAbs(grand.last().yMin - Pt(13824)) < 3);
+}
+
+void tst_PrintPdf::longInvoiceIsOneJobWithoutSplitRows() {
+    const QString description = QStringLiteral(
+        "Stainless steel hinge with countersunk screws, brushed finish, fitted and adjusted");
+    InvoicePrintData data = SampleInvoice(50, description);
+    QList<SurfacePage> recorded;
+    const PdfText pdf = PrintToPdf(data, QStringLiteral("long"), &recorded);
+    QVERIFY(pdf.pages >= 3);
+    QCOMPARE(pdf.pages, static_cast<int>(recorded.size()));
+    for (int p = 1; p <= pdf.pages; ++p) {
+        const QList<PdfWord> words = pdf.wordsOn(p);
+        // "Page" and its number on every page.
+        auto page = std::find_if(words.begin(), words.end(),
+                                 [](const PdfWord& w) { return w.text == u"Page"; });
+        QVERIFY(page != words.end());
+        auto number = std::next(page);
+        QVERIFY(number != words.end());
+        QCOMPARE(number->text, QString::number(p));
+    }
+    // Each row's description lines stand on the page of its quantity, below it, and the next
+    // row starts below its last line.
+    for (int p = 0; p < recorded.size(); ++p) {
+        const QList<SurfaceItem> texts = TextsOf(recorded[p]);
+        double rowTop = -1, lastLine = -1;
+        for (const SurfaceItem& t : texts) {
+            if (t.x1 + 1 >= 2160 && t.x1 <= 2161 && t.y1 >= 6336) { // description lines
+                QVERIFY(rowTop >= 0);
+                QVERIFY(t.y1 >= rowTop && t.y1 > lastLine);
+                lastLine = t.y1;
+            } else if (t.font.size == 10 && t.y1 >= 6336 && t.y1 < 13680 && t.x1 < 1440 &&
+                       t.text != u"ITEM SUB-TOTAL") { // a quantity
+                QVERIFY(t.y1 > lastLine);
+                rowTop = t.y1;
+            }
+        }
+    }
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL")).last().page, pdf.pages);
+    QCOMPARE(PageOfText(recorded, data.grandTotal), pdf.pages - 1);
+}
+
+void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
+    bool collateOffered = false;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        collateOffered = printer.collateCopies();
+        printer.setCopyCount(3);
+        return true;
+    });
+    MoneyPrint::SelectPrinter();
+    QVERIFY(collateOffered);
+    QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
+
+    MoneyPrint::SetPrintDialogHandler([](QPrinter& printer) {
+        printer.setCopyCount(7);
+        return false;
+    });
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
+    MoneyPrint::ProgramPrinter().setCopyCount(1);
+}
+
+void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
+    bool seen = false;
+    QAbstractPrintDialog::PrintDialogOptions options;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        options = dialog->options();
+        dialog->reject();
+    });
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY(seen);
+    QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(MoneyPrint::ProgramPrinter().collateCopies());
+}
+
+void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
+    const QString path = pdfPath("copies");
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        PdfOutput(printer, path);
+        printer.setCopyCount(2);
+        return true;
+    });
+    MoneyPrint::SelectPrinter();
+    InvoicePrintData data = SampleInvoice(40);
+    data.colour = false;
+    MoneyPrint::PrintInvoice(data);
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    printer.setCopyCount(1);
+    // The job settings: monochrome, upright letter.
+    QCOMPARE(printer.colorMode(), QPrinter::GrayScale);
+    QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const PdfText pdf = ReadPdf(path);
+    QCOMPARE(pdf.pages, 4);
+    QStringList pageNumbers;
+    for (const PdfWord& w : pdf.words)
+        if (w.text == u"Page")
+            pageNumbers << QString::number(w.page);
+    QCOMPARE(pageNumbers, QStringList({"1", "2", "3", "4"}));
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL")).size(), 2);
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL"))[0].page, 2);
+}
+
+void tst_PrintPdf::failedJobLeavesNoOutput() {
+    // A job given up before its end sends nothing.
+    const QString unfinished = pdfPath("unfinished");
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PdfOutput(printer, unfinished);
+        PrinterDeviceSurface surface(printer);
+        surface.SetFontName(QStringLiteral("Ariel"));
+        surface.PrintLine(QStringLiteral("half an invoice"));
+        surface.NewPage();
+    }
+    QVERIFY(!QFile::exists(unfinished));
+    // A printer that cannot take the job is a failure, reported to the caller.
+    const QString nowhere = dir_->filePath("missing/folder/out.pdf");
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        PdfOutput(printer, nowhere);
+        return true;
+    });
+    MoneyPrint::SelectPrinter();
+    QVERIFY_THROWS_EXCEPTION(PrintFailure, MoneyPrint::PrintInvoice(SampleInvoice(3)));
+    QVERIFY(!QFile::exists(nowhere));
+}
+
+QTEST_MAIN(tst_PrintPdf)
+#include "tst_printpdf.moc"
