@@ -7,11 +7,14 @@
 #include "app/LorvexRoutines.h"
 #include "faults/SaveLoop.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The options are saved from the setup window, so the loop needs a (headless) window system.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: lorvex_saveloop <folder> [rounds]\n");
