@@ -15,7 +15,7 @@ all=(fuzz_counter fuzz_catalogue fuzz_leading_number fuzz_locale_number fuzz_key
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLORVEX_FUZZ=ON -DLORVEX_TESTS=OFF >/dev/null
+    -DLORVEX_FUZZ=ON -DLORVEX_TESTS=OFF -DLORVEX_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
