@@ -10,11 +10,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
-all=(fuzz_counter fuzz_catalogue fuzz_leading_number fuzz_locale_number fuzz_key_filters)
+all=(fuzz_counter fuzz_catalogue fuzz_leading_number fuzz_locale_number fuzz_key_filters
+    fuzz_business_identity fuzz_invoice_options)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLORVEX_FUZZ=ON -DLORVEX_TESTS=OFF >/dev/null
+    -DLORVEX_FUZZ=ON -DLORVEX_TESTS=OFF -DLORVEX_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
