@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,9 +24,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -1191,7 +1194,14 @@ void tst_Invoice::print() {
     QFETCH(QByteArray, counter);
     Fixture fixture;
     int dialogs = 0;
-    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) { return dialogAnswers.value(dialogs++); });
+    // An accepted dialog prints to a PDF file, as a desktop without printers would.
+    QTemporaryDir output;
+    const QString pdf = output.filePath("invoice.pdf");
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return dialogAnswers.value(dialogs++);
+    });
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
@@ -1206,6 +1216,7 @@ void tst_Invoice::print() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
     QCOMPARE(dialogs, dialogAnswers.size());
+    QCOMPARE(QFileInfo(pdf).size() > 0, dialogAnswers.contains(true));
     QStringList shownTitles;
     for (const auto& message : fixture.services.messages) {
         shownTitles << message.title;
