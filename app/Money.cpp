@@ -42,10 +42,18 @@ bool isMinus(QChar c) {
     return c == u'-' || c == QChar(0x2212);
 }
 
+// Right-to-left locales wrap their currency texts and symbols in invisible direction marks
+// (U+200E, U+200F, U+061C); they carry no part of the number.
+QString withoutFormatMarks(QString text) {
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+    return text;
+}
+
 // Splits text into sign and digits under the given rules; nullopt when it is no number.
-std::optional<NumberParts> splitNumber(QString text, const NumberRules& rules) {
+std::optional<NumberParts> splitNumber(QString text, NumberRules rules) {
     NumberParts parts;
-    text = text.trimmed();
+    text = withoutFormatMarks(text).trimmed();
+    rules.currencySymbol = withoutFormatMarks(rules.currencySymbol).trimmed();
     if (rules.parentheses && text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) {
         parts.negative = true;
         text = text.mid(1, text.size() - 2).trimmed();

@@ -1,18 +1,185 @@
 #pragma once
 // The invoice window: one invoice, built step by step, printed, then discarded.
 #include "app/FormService.h"
+#include "app/Money.h"
+#include "invoice/InvoiceCounter.h"
+#include "invoice/InvoiceTotals.h"
+#include "print/PrintData.h"
 
+#include <QColor>
+
+class LorvexTextBox;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
 class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
 
 class frmInvoice : public LorvexForm {
     Q_OBJECT
 public:
-    frmInvoice();
+    static constexpr int MaxLines = 50;
 
+    frmInvoice();
+    ~frmInvoice() override;
+
+    // The invoice record.
+    Money Total;
+    Money Tax;
+    Money GrandTotal;
+    Money Labor;
+    Money Ship;
+    Money Misc;
+    Money Discount;
+    qint16 LineCount = 0;
+
+    void ClearInvoice();
+    void ClearLine();
+    void ResetButtons(bool viewButtons);
+    void NumberLines();
+    void DeleteLine();
+    void LoadItemList();
+    void GoToShipping();
+    void GoToMisc();
+    void LoadInvoiceCounter();
+    void UpdateInvoiceCounter();
+    void SaveInvoiceCounter();
+    void BuildCustomerBlock();
+    // Captures what the printed invoice shows and prints it on the chosen printer.
+    void PrintInvoice();
+    // What printing reads, from this window, the customer window, the setup window and the
+    // business identity.
+    InvoicePrintData PrintData() const;
+    // The customer block exactly as built (line ends CR LF).
+    QString CustomerBlockText() const { return customerBlock_; }
+
+    // Text of a grid cell by the invoice's row (0 headings, 1..50 lines) and column (0 item
+    // number, 1 quantity, 2 description, 3 price, 4 extension).
+    QString TextMatrix(int row, int column) const;
+    // The grid's current row in the same numbering (0 when none).
+    int CurrentRow() const;
+    void SetCurrentRow(int row);
+
+    QLabel* Label3 = nullptr;
+    QPlainTextEdit* txtCustomer = nullptr;
+    QPushButton* cmdInvoice = nullptr;
+    QLabel* Label1[2] = {nullptr, nullptr};
+    LorvexTextBox* txtPO = nullptr;
+    LorvexTextBox* txtInvoiceNo = nullptr;
+    QTableWidget* fgInvoice = nullptr;
+
+    QGroupBox* fraData = nullptr;
+    QLabel* lblDescription = nullptr;
+    QComboBox* cboDescription = nullptr;
+    QLabel* lblQuantity = nullptr;
+    LorvexTextBox* txtQuantity = nullptr;
+    QLabel* Label2 = nullptr;
+    LorvexTextBox* txtPrice = nullptr;
+    QPushButton* cmdPost = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QPushButton* cmdComplete = nullptr;
+
+    QGroupBox* fraInvoiceOptions = nullptr;
+    QCheckBox* ckLabor = nullptr;
+    QCheckBox* ckShipping = nullptr;
+    QCheckBox* ckMisc = nullptr;
+    QCheckBox* ckDiscount = nullptr;
+    QPushButton* cmdClearChecks = nullptr;
+    QPushButton* cmdOptionsContinue = nullptr;
+
+    QGroupBox* fraLabor = nullptr;
+    QLabel* lblRate = nullptr;
+    LorvexTextBox* txtRate = nullptr;
+    QLabel* lblHours = nullptr;
+    LorvexTextBox* txtHours = nullptr;
+    QPushButton* cmdCal = nullptr;
+    QLabel* lblTotalLabor = nullptr;
+    LorvexTextBox* txtTotalLabor = nullptr;
+    QPushButton* cmdLaborRedo = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    QGroupBox* fraCompletion = nullptr;
+    QLabel* lblLabor = nullptr;
+    LorvexTextBox* txtLabor = nullptr;
+    QLabel* lblShipping = nullptr;
+    LorvexTextBox* txtShip = nullptr;
+    QLabel* lblMisc = nullptr;
+    LorvexTextBox* txtMisc = nullptr;
+    QLabel* lblDiscount = nullptr;
+    LorvexTextBox* txtDiscount = nullptr;
+
+    QLabel* Image1 = nullptr;
+    QLabel* lblTotal = nullptr;
+    LorvexTextBox* txtTotal = nullptr;
+    LorvexTextBox* txtTax = nullptr;
+    QLabel* lblGrandTotal = nullptr;
+    LorvexTextBox* txtGrandTotal = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdDelete = nullptr;
     QPushButton* cmdExit = nullptr;
+
+    QAction* mnuUpgrade = nullptr;
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuDeleteItem = nullptr;
+
+    // Normal background of the add-on amount boxes while one of them is highlighted.
+    QColor SavedBackColor;
 
 protected:
     void FormCreated() override;
+    void FormActivated() override;
     void FormDeactivated() override;
     void FormAboutToClose(CloseReason reason) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    QTableWidgetItem* cell(int row, int column);
+
+    void cmdInvoice_Click();
+    void cmdDelete_Click();
+    void cmdExit_Click();
+    void cmdPost_Click();
+    void cmdCancel_Click();
+    void fgInvoice_RightClick();
+    void mnuDeleteItem_Click();
+    void cmdComplete_Click();
+    void cmdClearChecks_Click();
+    void cmdOptionsContinue_Click();
+    void cmdCal_Click();
+    void Command1_Click();
+    void cmdLaborRedo_Click();
+    void cmdPrint_Click();
+    void txtTotalLabor_LostFocus();
+    void txtShip_GotFocus();
+    void txtShip_LostFocus();
+    void txtMisc_GotFocus();
+    void txtMisc_LostFocus();
+
+    InvoiceTotals::Amounts amounts() const;
+    void setAmounts(const InvoiceTotals::Amounts& amounts);
+    void showTotals();
+    void refuse(QWidget* focusTarget);
+    void refocus(LorvexTextBox* box);
+    void setFrameCaption();
+    // Whether a focus event of one of the amount boxes comes from the user or the program
+    // moving the focus inside this window (not from a window or popup coming and going).
+    bool focusMoveCounts(QObject* box) const;
+
+    InvoiceCounterState counter_;
+    QString customerBlock_;
+    bool tearingDown_ = false;
+    // An amount box whose entry handling has run and whose leave handling has not yet.
+    bool shipEntered_ = false;
+    bool miscEntered_ = false;
+    bool laborEntered_ = false;
+    // Set while the focus is put back into a box that refused its text: the box keeps it.
+    LorvexTextBox* refocusing_ = nullptr;
+    // Reason of the last focus event each amount box received.
+    int lastFocusReason_[3] = {0, 0, 0};
 };

@@ -9,6 +9,7 @@ packages=(
     fonts-liberation2 poppler-utils clang-format
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils openbox imagemagick
+    desktop-file-utils
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, checks the formatting and runs the whole test suite:
-# once in the ordinary build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in the ordinary build and once under AddressSanitizer and UndefinedBehaviorSanitizer;
+# then runs each fuzz target for 30 seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -11,3 +12,5 @@ echo "== tests (ordinary build)"
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 echo "== tests (sanitizers)"
 ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
+echo "== fuzz targets (30 seconds each)"
+fuzz/run.sh 30

@@ -1,8 +1,47 @@
 #pragma once
-// The invoice options file, FreeInfo.txt. The options themselves live in frmSetup's controls.
+// The invoice options file, FreeInfo.txt. The options themselves live in frmSetup's controls;
+// this record only carries the file's eighteen items between the file and the window.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// The items of FreeInfo.txt in file order, holding the first-run defaults until set. Check-box
+// states are 0 (unchecked) or 1 (checked).
+struct InvoiceOptionValues {
+    bool optAll = false;
+    bool optMaterial = false;
+    bool optNoTax = true;
+    bool optFlat = true;
+    bool optCal = false;
+    QString cboRate = QStringLiteral("0.0");
+    quint8 ckLabor = 0;
+    quint8 ckShipping = 0;
+    quint8 ckMisc = 0;
+    QString txtRate = QStringLiteral("0");
+    quint8 ckColor = 1;
+    QString cboDiscount = QStringLiteral("0.0");
+    QString cboDays = QStringLiteral("0");
+    quint8 ckDiscount = 0;
+    bool optPlain = false;
+    bool optReturn = true;
+    bool SoundAlarm = true;
+    bool ShowPrompts = true;
+    friend bool operator==(const InvoiceOptionValues&, const InvoiceOptionValues&) = default;
+};
+
 namespace LorvexRoutines {
-// Creates frmSetup hidden if needed and puts the stored options (or first-run defaults) into it.
+// Reads the items from a file's bytes. Never fails: an item that is missing or of the wrong form
+// (a text where a Boolean belongs, a check-box state other than 0 or 1) keeps its first-run
+// default; items after the eighteenth are ignored.
+InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents);
+// The whole file for a set of values. A double quote in a text is written as "'" and a line
+// break as a space, so that the file always reads back as eighteen items.
+QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
+
+// Reads the file (or takes the first-run defaults), sets SoundAlarm and ShowPrompts, creates
+// frmSetup hidden if needed and puts the values into its controls in file order.
 void LoadInvoiceOptions();
-// Rewrites the file from frmSetup's controls and the two program-aid flags.
+// Rewrites the file from frmSetup's controls and the two program-aid flags (atomically: a
+// failed write keeps the old file).
 void SaveInvoiceOptions();
 } // namespace LorvexRoutines

@@ -2,6 +2,9 @@
 // The setup window: the business identity and the invoice options. Its option controls are
 // where the invoice options live while the program runs.
 #include "app/FormService.h"
+#include "app/LorvexVariables.h"
+#include "app/Money.h"
+#include "settings/InvoiceOptions.h"
 
 class LorvexTextBox;
 class QAction;
@@ -21,8 +24,22 @@ public:
     // Selects the "Business Info" tab.
     void SelectFirstTab();
 
+    // Puts the file's values into the option controls in file order: within an option group
+    // the last button marked selected wins, and a group with none marked has none selected.
+    // The two program-aid boxes follow SoundAlarm and ShowPrompts of `values`.
+    void PutOptions(const InvoiceOptionValues& values);
+    // The option controls' states and the two program-aid flags, in file order.
+    InvoiceOptionValues TakeOptions() const;
+    // The nine business boxes as a record.
+    BusinessIdentityRecord TypedBusinessIdentity() const;
+    // The hourly rate as typed into txtRate: "." is its decimal separator in every locale,
+    // because the key filter admits no other.
+    MoneyReading HourlyRate() const;
+
     QTabWidget* tabInfo = nullptr;
+    // The six sub-tabs of "Options". Their selectors, two rows of three, are SSTab2Tab.
     QTabWidget* SSTab2 = nullptr;
+    QPushButton* SSTab2Tab[6] = {};
 
     // Business Info
     LorvexTextBox* txtName = nullptr;
@@ -34,6 +51,19 @@ public:
     LorvexTextBox* txtTel = nullptr;
     LorvexTextBox* txtFax = nullptr;
     LorvexTextBox* txtFEIN = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label3 = nullptr;
+    // Elements 0 ("Hourly Rate (0.00)") and 6 ("FEIN or VAT") exist.
+    QLabel* Label1[7] = {};
+
+    // Help
+    QLabel* Label14[6] = {};
 
     // Options
     QGroupBox* fraLabor = nullptr;
@@ -44,15 +74,19 @@ public:
     QRadioButton* optAll = nullptr;
     QRadioButton* optMaterial = nullptr;
     QRadioButton* optNoTax = nullptr;
+    QLabel* lblRate = nullptr;
     QComboBox* cboRate = nullptr;
     QGroupBox* fraInvoiceOptions = nullptr;
     QCheckBox* ckLabor = nullptr;
     QCheckBox* ckShipping = nullptr;
     QCheckBox* ckMisc = nullptr;
     QCheckBox* ckDiscount = nullptr;
+    QLabel* Label15 = nullptr;
     QGroupBox* fraDiscount = nullptr;
     QComboBox* cboDiscount = nullptr;
+    QLabel* lblDiscount = nullptr;
     QComboBox* cboDays = nullptr;
+    QLabel* lblDays = nullptr;
     QGroupBox* fraAlarms = nullptr;
     QCheckBox* ckAlarms = nullptr;
     QCheckBox* ckPrompts = nullptr;
@@ -70,4 +104,8 @@ protected:
     void FormActivated() override;
     void FormDeactivated() override;
     void FormAboutToClose(CloseReason reason) override;
+
+private:
+    void cmdQuit_Click();
+    void mnuPerf_Click();
 };

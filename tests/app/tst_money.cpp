@@ -90,7 +90,7 @@ void TestMoney::currencyText() {
 
 void TestMoney::currencyReadsBack_data() {
     QTest::addColumn<QString>("locale");
-    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "nl_NL", "en_GB"})
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "nl_NL", "en_GB", "ar_EG"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs into build/ and prints the table of results (Markdown).
+# Start-up runs under a real X server (Xvfb, started here when no display is set) and falls back
+# to the offscreen platform without one.
+#
+#   bench/run.sh [runs, default 21]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-21}
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "${BENCH_JOBS:-2}" \
+    --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver >/dev/null
+
+xvfb_pid=
+cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+platform=offscreen
+if [ -n "${DISPLAY:-}" ]; then
+    platform="xcb on $DISPLAY"
+elif command -v Xvfb >/dev/null; then
+    for n in $(seq 90 120); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
+    done
+    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+    export DISPLAY=$display
+    platform="xcb on Xvfb"
+fi
+[ "$platform" = offscreen ] && export QT_QPA_PLATFORM=offscreen || export QT_QPA_PLATFORM=xcb
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+echo "Machine: $cpu, $(nproc) logical CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+    "Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6), $platform; $runs runs each, alternating," \
+    "medians."
+echo
+build/bench/bench_startup_driver "$runs" \
+    "Ostrel Lorvex (Free), main menu=build/bench/bench_startup_lorvex" \
+    "bare Qt Widgets window=build/bench/bench_startup_bare" \
+    "bare window with one line of text=build/bench/bench_startup_bare_text" \
+    -- bench/data/MyBusinessData.txt bench/data/FreeInfo.txt
+echo
+echo "Target: the program at most 1.2 times the bare window in both wall time and peak memory."

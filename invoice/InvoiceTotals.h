@@ -1,0 +1,66 @@
+#pragma once
+// The amounts of the invoice record and every computation on them, free of widgets.
+//
+// The sub-total, tax, total, labor, shipping, miscellaneous and discount are all money. Each
+// step answers the record it leads to, or nullopt when an amount would not fit the money type;
+// the window then refuses the step and changes nothing.
+#include "app/Money.h"
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace InvoiceTotals {
+
+struct Amounts {
+    Money Total;      // sum of the posted lines' extensions
+    Money Tax;        // sales tax
+    Money GrandTotal; // invoice total; never includes the discount
+    Money Labor;
+    Money Ship;
+    Money Misc;     // negative: a credit
+    Money Discount; // early-payment discount, a note only
+    friend bool operator==(const Amounts&, const Amounts&) = default;
+};
+
+enum class TaxMode { MaterialAndLabor, MaterialOnly, None };
+
+struct TaxSettings {
+    TaxMode mode = TaxMode::None;
+    QString rateText; // the tax rate in percent, e.g. "6.0"
+};
+
+// `amount` × the leading number of `percentText` ÷ 100, rounded to the nearest ten-thousandth
+// (halves away from zero), computed exactly; nullopt when it does not fit.
+std::optional<Money> PercentOf(Money amount, const QString& percentText);
+
+// The quantity of a line: the value of the leading decimal digits of its text (0 without any);
+// nullopt when the number is too large to count with.
+std::optional<std::int64_t> QuantityOf(const QString& text);
+// Unit price × quantity; nullopt when it does not fit.
+std::optional<Money> Extension(Money price, std::int64_t quantity);
+
+// After a line with this extension is posted, or the line is removed: the sub-total changes by
+// the extension, the tax is recomputed from the whole sub-total (kept as it is without tax) and
+// the total is sub-total plus tax.
+std::optional<Amounts> PostLine(const Amounts& amounts, Money extension, const TaxSettings& tax);
+std::optional<Amounts> RemoveLine(const Amounts& amounts, Money extension, const TaxSettings& tax);
+
+// The discount note: the sub-total × the discount percent ÷ 100.
+std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& discountText);
+
+// Calculated labor: rate × hours, rounded to the nearest ten-thousandth.
+std::optional<Money> LaborOf(Money rate, Money hours);
+// Accepting labor: labor is taxed (once) only when material and labor are taxed; the total is
+// tax + sub-total + labor.
+std::optional<Amounts> AcceptLabor(const Amounts& amounts, const TaxSettings& tax);
+// Leaving the shipping box: total = tax + sub-total + labor + shipping (no miscellaneous).
+std::optional<Amounts> WithShipping(const Amounts& amounts, Money ship);
+// Leaving the miscellaneous box: total = tax + sub-total + labor + miscellaneous + shipping.
+std::optional<Amounts> WithMisc(const Amounts& amounts, Money misc);
+
+// The amount of an entry box: the locale conversion of its whole text (a currency text reads
+// back as its amount); an empty box counts as 0.
+MoneyReading ReadAmount(const QString& text);
+
+} // namespace InvoiceTotals

@@ -1,0 +1,1234 @@
+// The invoice window driven as a user drives it: keys, clicks and focus moves through every
+// step, with the setup window's options set directly and the counter in a temporary folder.
+#include "app/Controls.h"
+#include "app/FormService.h"
+#include "app/Forms.h"
+#include "app/LorvexVariables.h"
+#include "app/ProgramInfo.h"
+#include "app/frmSplash.h"
+#include "invoice/frmInvoice.h"
+#include "invoice/frmShell.h"
+#include "print/MoneyPrint.h"
+#include "settings/frmSetup.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+using Services::Answer;
+
+namespace {
+
+void setComboText(QComboBox* combo, const QString& text) {
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        return;
+    }
+    int index = combo->findText(text);
+    if (index < 0) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
+    combo->setCurrentIndex(index);
+}
+
+// Options of the setup window for one test.
+struct Options {
+    enum class Tax { All, Material, None } tax = Tax::Material;
+    QString rate = "6.0";
+    bool calculatedLabor = false;
+    QString laborRate = "45";
+    QString discount = "1.5";
+    bool labor = false, shipping = false, misc = false, discountNote = false;
+    bool alarm = true;
+};
+
+void applyOptions(const Options& options) {
+    frmSetup* setup = Forms::Setup();
+    (options.tax == Options::Tax::All        ? setup->optAll
+     : options.tax == Options::Tax::Material ? setup->optMaterial
+                                             : setup->optNoTax)
+        ->setChecked(true);
+    setComboText(setup->cboRate, options.rate);
+    (options.calculatedLabor ? setup->optCal : setup->optFlat)->setChecked(true);
+    setup->txtRate->setText(options.laborRate);
+    setComboText(setup->cboDiscount, options.discount);
+    setup->ckLabor->setChecked(options.labor);
+    setup->ckShipping->setChecked(options.shipping);
+    setup->ckMisc->setChecked(options.misc);
+    setup->ckDiscount->setChecked(options.discountNote);
+    SoundAlarm = options.alarm;
+}
+
+QWidget* focused() {
+    return QApplication::focusWidget();
+}
+
+// Types into a box the way a user does: focus it, then the keys.
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+// Tab (or Shift+Tab) from the focused control.
+void tab(bool back = false) {
+    QTest::keyClick(focused(), back ? Qt::Key_Backtab : Qt::Key_Tab,
+                    back ? Qt::ShiftModifier : Qt::NoModifier);
+}
+
+void click(QWidget* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Each test: a program folder, recorded services, en_US money, today 14 February.
+class Fixture {
+public:
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale{"en_US"};
+
+    // The customer window's "&Continue" with the given customer, as the user reaches the
+    // invoice window.
+    frmInvoice* open(const Options& options = Options(), const QStringList& customer = {}) {
+        applyOptions(options);
+        frmShell* shell = Forms::Shell();
+        FormService::Show(shell);
+        const QList<QLineEdit*> boxes{shell->txtName, shell->txtStreet, shell->txtPO,
+                                      shell->txtCity, shell->txtSt,     shell->txtZip,
+                                      shell->txtTel};
+        for (int i = 0; i < customer.size(); ++i)
+            boxes[i]->setText(customer[i]);
+        shell->cmdSchedule->click();
+        frmInvoice* invoice = FormService::Find<frmInvoice>();
+        if (invoice && !QTest::qWaitForWindowActive(invoice))
+            return nullptr;
+        return invoice;
+    }
+};
+
+void post(frmInvoice* w, const QString& description, const QString& quantity,
+          const QString& price) {
+    typeInto(w->cboDescription->lineEdit(), description);
+    typeInto(w->txtQuantity, quantity);
+    typeInto(w->txtPrice, price);
+    click(w->cmdPost);
+}
+
+// Starts the invoice and posts one line of the given price (quantity 1).
+void startWithSubTotal(frmInvoice* w, const QString& price) {
+    click(w->cmdInvoice);
+    post(w, "Widget", "1", price);
+}
+
+QStringList amountTexts(frmInvoice* w) {
+    return {w->txtTotal->text(), w->txtTax->text(),  w->txtGrandTotal->text(), w->txtLabor->text(),
+            w->txtShip->text(),  w->txtMisc->text(), w->txtDiscount->text()};
+}
+
+// The next context menu to open is answered: its first item picked, or the menu closed.
+// `shown` tells whether one opened at all.
+void answerNextMenu(bool pick, bool* shown, QString* item) {
+    QTimer::singleShot(0, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        *shown = true;
+        *item = menu->actions().value(0)->text();
+        if (pick)
+            menu->actions().first()->trigger();
+        menu->close();
+    });
+}
+
+void rightClickRow(frmInvoice* w, int row) {
+    const QRect cell = w->fgInvoice->visualRect(w->fgInvoice->model()->index(row - 1, 2));
+    QTest::mouseClick(w->fgInvoice->viewport(), Qt::RightButton, {}, cell.center());
+    QCoreApplication::processEvents();
+}
+
+// Moves the program to another application and back.
+void leaveAndComeBack(QWidget* window) {
+    QApplication::setActiveWindow(nullptr);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(window);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class tst_Invoice : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        MoneyPrint::SetPrintDialogHandler({});
+        ResetProgramState();
+    }
+    void layout_data();
+    void layout();
+    void freshWindow();
+    void startInvoice();
+    void postLine_data();
+    void postLine();
+    void postRefused_data();
+    void postRefused();
+    void germanPrice();
+    void enterPostsOnlyDuringLineEntry();
+    void deleteLine_data();
+    void deleteLine();
+    void noMenuWithoutLineOrAfterLineEntry();
+    void escapeDiscardsAtAnyStep_data();
+    void escapeDiscardsAtAnyStep();
+    void redoKeepsCustomerReferenceAndMarks();
+    void laborTaxModes_data();
+    void laborTaxModes();
+    void calculatedLabor();
+    void laborRefusals();
+    void addOnChoice_data();
+    void addOnChoice();
+    void laborShippingMiscChain();
+    void tabbingIntoUnchosenShipping();
+    void tabbingBackIntoABox();
+    void unreadableAmountRefused();
+    void comingBackFromAnotherApplication();
+    void counter_data();
+    void counter();
+    void customerBlock_data();
+    void customerBlock();
+    void catalogue_data();
+    void catalogue();
+    void fiftyLinesAboveAMillion();
+    void printData();
+    void print_data();
+    void print();
+    void upgradeMenu();
+};
+
+void tst_Invoice::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("colour"); // buttons only
+    auto row = [](const char* name, const char* parent, const char* text, const char* tip,
+                  QRect twips, QColor colour = QColor()) {
+        QTest::newRow(name) << name << parent << text << tip << twips
+                            << (colour.isValid() ? colour.name() : QString());
+    };
+    row("cmdInvoice", "", "&Start Invoice", "Starts the Invoice Creation process for this Customer",
+        {2070, 1800, 1230, 315}, ButtonColour::Yellow);
+    row("txtPO", "", "", "", {180, 2160, 1335, 330});
+    row("fgInvoice", "", "", "Invoice Items Show here", {180, 2520, 7065, 1695});
+    row("fraData", "", "", "Enter Invoice Line Info here", {3510, 150, 3735, 2250});
+    row("cboDescription", "fraData", "", "List of Previously Created Items", {570, 240, 2895, 345});
+    row("txtQuantity", "fraData", "", "Enter Quantity here", {2493, 663, 972, 330});
+    row("txtPrice", "fraData", "", "Enter the per Unit Price here", {2493, 1071, 972, 330});
+    row("cmdPost", "fraData", "Post to Invoice", "Posts this Information to the Invoice Line",
+        {2055, 1450, 1410, 300}, ButtonColour::Orange);
+    row("cmdCancel", "fraData", "Clear this Item", "Clears Item, Price and Quantity",
+        {510, 1860, 1410, 300}, ButtonColour::Pink);
+    row("cmdComplete", "fraData", "Items Complete", "Completes the Invoice Body and adds addons",
+        {2055, 1800, 1410, 420}, ButtonColour::LightBlue);
+    row("fraInvoiceOptions", "", "Add to Invoice", "Displays pre-selected Add-ons",
+        {3510, 150, 3735, 2250});
+    row("ckLabor", "fraInvoiceOptions", "Add Labor Charges", "", {480, 300, 2895, 252});
+    row("ckShipping", "fraInvoiceOptions", "Add Shipping and Handling", "", {480, 660, 3105, 252});
+    row("ckMisc", "fraInvoiceOptions", "Additional Charges/Credits", "", {480, 1020, 3045, 252});
+    row("ckDiscount", "fraInvoiceOptions", "Add Discount Information", "", {480, 1320, 2745, 252});
+    row("cmdClearChecks", "fraInvoiceOptions", "Clear All", "De-select all Add-ons",
+        {240, 1800, 1200, 300}, ButtonColour::Pink);
+    row("cmdOptionsContinue", "fraInvoiceOptions", "Continue", "Continues to create the Invoice",
+        {2160, 1800, 1200, 300}, ButtonColour::Orange);
+    row("fraLabor", "", "Labor ", "Calculate or Enter Labor Charges", {3510, 150, 3735, 2250});
+    row("txtRate", "fraLabor", "", "Diplays pre-set Labor Rate", {660, 262, 1035, 330});
+    row("txtHours", "fraLabor", "", "Enter Hours here", {2880, 262, 585, 315});
+    row("cmdCal", "fraLabor", "Calculate", "Multiplies Rate by Hours", {2400, 720, 1065, 348},
+        ButtonColour::Yellow);
+    row("txtTotalLabor", "fraLabor", "",
+        "Displays Total Labor Charge that will appear on the Invoice", {2190, 1200, 1275, 315});
+    row("cmdLaborRedo", "fraLabor", "Redo", "Redo Labor Calculation", {180, 1680, 1065, 348},
+        ButtonColour::Pink);
+    row("Command1", "fraLabor", "Enter", "Accpts Total and Continues", {2400, 1680, 1065, 348},
+        ButtonColour::Orange);
+    row("fraCompletion", "", "Additional Charges", "Use to enter Add-on Charges",
+        {180, 4710, 3375, 1905});
+    row("txtLabor", "fraCompletion", "", "", {1980, 300, 1212, 315});
+    row("txtShip", "fraCompletion", "", "", {1980, 690, 1212, 330});
+    row("txtMisc", "fraCompletion", "", "", {1980, 1095, 1212, 330});
+    row("txtDiscount", "fraCompletion", "", "", {1980, 1470, 1212, 315});
+    row("Image1", "", "", "Orange!", {3780, 5070, 735, 630});
+    row("txtTotal", "", "", "Shows a runnig Invoice Subtotal", {5730, 4397, 1515, 330});
+    row("txtTax", "", "", "Diplays Tax if applicable", {5730, 4793, 1515, 330});
+    row("txtGrandTotal", "", "", "", {5730, 5190, 1515, 405});
+    row("cmdPrint", "", "&Print", "Print the Invoice", {5730, 5700, 1515, 405},
+        ButtonColour::LightBlue);
+    row("cmdDelete", "", "&ReDo", "Clears all lines of this Invoice", {3960, 6210, 1515, 405},
+        ButtonColour::Pink);
+    row("cmdExit", "", "&Menu", "Returns to the Menu without printing this Invoice",
+        {5730, 6210, 1515, 405}, ButtonColour::Green);
+}
+
+void tst_Invoice::layout() {
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, text);
+    QFETCH(QString, toolTip);
+    QFETCH(QRect, twips);
+    QFETCH(QString, colour);
+    Fixture fixture;
+    frmInvoice* w = Forms::Invoice();
+    QCOMPARE(w->windowTitle(), QString("Invoice Creation"));
+    auto* control = w->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(control->toolTip(), toolTip);
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QCOMPARE(button->text(), text);
+    if (auto* frame = qobject_cast<QGroupBox*>(control); frame && name != "fraData")
+        QCOMPARE(frame->title(), text);
+    if (!colour.isEmpty())
+        QVERIFY(control->styleSheet().contains(colour));
+    QCOMPARE(control->font().family(), QString("Arial"));
+    QVERIFY(control->font().bold());
+    QCOMPARE(w->lblTotalLabor->font().pointSizeF(), 8.25);
+    QCOMPARE(w->mnuUpgrade->text(), QString("Upgrade to Ostrel Lorvex"));
+    QCOMPARE(w->mnuDeleteItem->text(), QString("Delete Item"));
+    QVERIFY(w->fraCompletion->isHidden());
+}
+
+void tst_Invoice::freshWindow() {
+    Fixture fixture;
+    Options options;
+    options.shipping = options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv #"));
+    for (int row = 1; row <= frmInvoice::MaxLines; ++row) {
+        QCOMPARE(w->TextMatrix(row, 0), QString::number(row));
+        for (int column = 1; column <= 4; ++column)
+            QVERIFY(w->TextMatrix(row, column).isEmpty());
+    }
+    QCOMPARE(w->fgInvoice->rowCount(), 50);
+    QCOMPARE(w->TextMatrix(0, 2),
+             QString(" Desctription                                             "));
+    QCOMPARE(w->fgInvoice->horizontalHeaderItem(2)->textAlignment() & Qt::AlignLeft, Qt::AlignLeft);
+    // Each column is as wide as its heading: the description column by far the widest.
+    QVERIFY(w->fgInvoice->columnWidth(2) > 2 * w->fgInvoice->columnWidth(3));
+    QCOMPARE(amountTexts(w), QStringList(7, "$0.00"));
+    QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  1"));
+    QVERIFY(w->fraData->isHidden());
+    QVERIFY(w->fraInvoiceOptions->isHidden() && w->fraLabor->isHidden());
+    QVERIFY(w->fraCompletion->isHidden() && w->cmdComplete->isHidden());
+    QVERIFY(w->cmdInvoice->isEnabled());
+    QVERIFY(!w->cmdDelete->isEnabled() && !w->cmdPrint->isEnabled());
+    QCOMPARE(focused(), w->txtPO);
+    // The add-on marks come from the setup window.
+    QVERIFY(w->ckShipping->isChecked() && w->ckDiscount->isChecked());
+    QVERIFY(!w->ckLabor->isChecked() && !w->ckMisc->isChecked());
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+    QVERIFY(fixture.services.messages.isEmpty());
+}
+
+void tst_Invoice::startInvoice() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+    QVERIFY(w->fraData->isVisible());
+    QVERIFY(!w->cmdInvoice->isEnabled());
+    QVERIFY(w->cmdDelete->isEnabled());
+    QVERIFY(w->cmdPrint->isEnabled()); // before any line exists
+    QVERIFY(w->cmdComplete->isHidden());
+    QCOMPARE(focused(), w->cboDescription);
+    // Line entry in keyboard order.
+    for (QWidget* next : std::initializer_list<QWidget*>{w->txtQuantity, w->txtPrice, w->cmdPost}) {
+        tab();
+        QCOMPARE(focused(), next);
+    }
+}
+
+void tst_Invoice::postLine_data() {
+    QTest::addColumn<int>("tax");
+    QTest::addColumn<QString>("taxText");
+    QTest::addColumn<QString>("totalText");
+    QTest::newRow("material") << int(Options::Tax::Material) << "$0.23"
+                              << "$3.98";
+    QTest::newRow("no tax") << int(Options::Tax::None) << "$0.00"
+                            << "$3.75";
+}
+
+void tst_Invoice::postLine() {
+    QFETCH(int, tax);
+    QFETCH(QString, taxText);
+    QFETCH(QString, totalText);
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax(tax);
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, " Widget ", "3", "1.25");
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 1), QString("3"));
+    QCOMPARE(w->TextMatrix(1, 2), QString(" Widget ")); // exactly as typed
+    QCOMPARE(w->TextMatrix(1, 3), QString("$1.25"));
+    QCOMPARE(w->TextMatrix(1, 4), QString("$3.75"));
+    QCOMPARE(w->Total, Money::fromUnits(37500));
+    QCOMPARE(w->txtTotal->text(), QString("$3.75"));
+    QCOMPARE(w->txtTax->text(), taxText);
+    QCOMPARE(w->txtGrandTotal->text(), totalText);
+    QCOMPARE(w->GrandTotal, w->Total + w->Tax);
+    QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  2"));
+    QVERIFY(w->cmdComplete->isVisible());
+    QVERIFY(w->cboDescription->currentText().isEmpty() && w->txtQuantity->text().isEmpty() &&
+            w->txtPrice->text().isEmpty());
+    QCOMPARE(focused(), w->cboDescription);
+    // Quantity 0 is a line of its own that changes no total.
+    post(w, "Free sample", "0", "5");
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(w->TextMatrix(2, 4), QString("$0.00"));
+    QCOMPARE(w->txtTotal->text(), QString("$3.75"));
+    QCOMPARE(w->fgInvoice->item(1, 1)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignBottom));
+    QCOMPARE(w->fgInvoice->item(1, 3)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(fixture.services.beeps == 0);
+}
+
+void tst_Invoice::postRefused_data() {
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price"); // pasted: the key filter does not see it
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("alarm");
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << "cboDescription" << true;
+    QTest::newRow("all empty, no alarm") << ""
+                                         << ""
+                                         << ""
+                                         << "cboDescription" << false;
+    QTest::newRow("no price") << "Widget"
+                              << "3"
+                              << ""
+                              << "txtPrice" << true;
+    QTest::newRow("no quantity") << "Widget"
+                                 << ""
+                                 << "1.25"
+                                 << "txtQuantity" << true;
+    QTest::newRow("lone point") << "Widget"
+                                << "3"
+                                << "."
+                                << "txtPrice" << true;
+    QTest::newRow("letters") << "Widget"
+                             << "3"
+                             << "abc"
+                             << "txtPrice" << true;
+    QTest::newRow("price x quantity too large") << "Widget"
+                                                << "99999999999999"
+                                                << "999999.99"
+                                                << "txtQuantity" << true;
+    QTest::newRow("quantity beyond counting") << "Widget" << QString(30, u'9') << "1"
+                                              << "txtQuantity" << true;
+}
+
+void tst_Invoice::postRefused() {
+    QFETCH(QString, description);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, focus);
+    QFETCH(bool, alarm);
+    Fixture fixture;
+    Options options;
+    options.alarm = alarm;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    w->cboDescription->setEditText(description);
+    w->txtQuantity->setText(quantity);
+    w->txtPrice->setText(price);
+    click(w->cmdPost);
+    QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
+    QWidget* expected = w->findChild<QWidget*>(focus);
+    QVERIFY(focused() == expected || focused()->parentWidget() == expected);
+    QCOMPARE(w->LineCount, 0);
+    QVERIFY(w->TextMatrix(1, 2).isEmpty());
+    QCOMPARE(w->Total, Money());
+    QCOMPARE(w->txtQuantity->text(), quantity); // nothing typed is lost
+    QCOMPARE(w->txtPrice->text(), price);
+    QVERIFY(w->cmdComplete->isHidden());
+}
+
+void tst_Invoice::germanPrice() {
+    // The price box is typed with "." whatever the locale.
+    Fixture fixture;
+    PinnedLocale german("de_DE");
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, "Widget", "3", "1.25");
+    QCOMPARE(w->Total, Money::fromUnits(37500));
+    QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12500)));
+    QVERIFY(w->TextMatrix(1, 4).startsWith("3,75"));
+}
+
+void tst_Invoice::enterPostsOnlyDuringLineEntry() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QTest::keyClick(w->txtPO, Qt::Key_Return); // Ready: nothing
+    QCOMPARE(w->LineCount, 0);
+    QVERIFY(w->fraData->isHidden());
+    click(w->cmdInvoice);
+    typeInto(w->cboDescription->lineEdit(), "Widget");
+    typeInto(w->txtQuantity, "2");
+    typeInto(w->txtPrice, "4");
+    QTest::keyClick(w->txtPrice, Qt::Key_Return);
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->txtTotal->text(), QString("$8.00"));
+    QCOMPARE(w->cboDescription->count(), 0); // typing never adds to the list
+    click(w->cmdComplete);
+    QCOMPARE(focused(), w->cmdOptionsContinue);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QTest::keyClick(focused(), Qt::Key_Enter);
+    QCOMPARE(w->LineCount, 1);
+    QVERIFY(w->fraInvoiceOptions->isVisible()); // "Continue" was not clicked either
+}
+
+void tst_Invoice::deleteLine_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::newRow("yes") << Answer::Yes;
+    QTest::newRow("no") << Answer::No;
+}
+
+void tst_Invoice::deleteLine() {
+    QFETCH(Answer, answer);
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, "First", "1", "10");
+    post(w, "Second", "2", "2.50");
+    post(w, "Third", "3", "1");
+    fixture.services.answers = {answer};
+    bool shown = false;
+    QString item;
+    answerNextMenu(true, &shown, &item);
+    rightClickRow(w, 2);
+    QVERIFY(shown);
+    QCOMPARE(item, QString("Delete Item"));
+    QCOMPARE(fixture.services.messages.size(), 1);
+    QCOMPARE(fixture.services.messages[0].text, QString("Delete item Second from Invoice?"));
+    QCOMPARE(fixture.services.messages[0].title, QString("Item Deletion"));
+    QCOMPARE(fixture.services.messages[0].buttons, Services::Buttons::YesNo);
+    // The question closing hands the window back; that is no new activation.
+    leaveAndComeBack(w);
+    if (answer == Answer::No) {
+        QCOMPARE(w->LineCount, 3);
+        QCOMPARE(w->TextMatrix(2, 2), QString("Second"));
+        QCOMPARE(w->txtTotal->text(), QString("$18.00"));
+        return;
+    }
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(w->TextMatrix(1, 2), QString("First"));
+    QCOMPARE(w->TextMatrix(2, 2), QString("Third"));
+    QCOMPARE(w->TextMatrix(2, 4), QString("$3.00"));
+    QVERIFY(w->TextMatrix(3, 2).isEmpty());
+    QCOMPARE(w->fgInvoice->rowCount(), 50);
+    for (int row = 1; row <= frmInvoice::MaxLines; ++row)
+        QCOMPARE(w->TextMatrix(row, 0), QString::number(row));
+    QCOMPARE(w->txtTotal->text(), QString("$13.00"));
+    QCOMPARE(w->txtTax->text(), QString("$0.78"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$13.78"));
+    QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  3"));
+    QCOMPARE(focused(), w->cboDescription);
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+    // Deleting every line leaves "Items Complete" in place and the sub-total at exactly 0.
+    for (int left = 2; left > 0; --left) {
+        fixture.services.answers = {Answer::Yes};
+        answerNextMenu(true, &shown, &item);
+        rightClickRow(w, 1);
+    }
+    QCOMPARE(w->LineCount, 0);
+    QCOMPARE(w->Total, Money());
+    QVERIFY(w->cmdComplete->isVisible());
+}
+
+void tst_Invoice::noMenuWithoutLineOrAfterLineEntry() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, "Widget", "1", "5");
+    bool shown = false;
+    QString item;
+    answerNextMenu(false, &shown, &item);
+    rightClickRow(w, 3); // an empty row
+    QVERIFY(!shown);
+    click(w->cmdComplete);
+    answerNextMenu(false, &shown, &item);
+    rightClickRow(w, 1); // a posted line, but line entry is over
+    QVERIFY(!shown);
+    answerNextMenu(false, &shown, &item);
+    QTest::mouseClick(w->fgInvoice->viewport(), Qt::LeftButton, {},
+                      w->fgInvoice->visualRect(w->fgInvoice->model()->index(0, 2)).center());
+    QCoreApplication::processEvents();
+    QVERIFY(!shown);
+    QVERIFY(fixture.services.messages.isEmpty());
+}
+
+void tst_Invoice::escapeDiscardsAtAnyStep_data() {
+    QTest::addColumn<int>("step"); // 0 ready, 1 lines, 2 add-on choice, 3 labor, 4 charges, 5 end
+    int index = 0;
+    for (const char* step : {"ready", "lines", "add-on choice", "labor", "charges", "print-ready"})
+        QTest::newRow(step) << index++;
+}
+
+void tst_Invoice::escapeDiscardsAtAnyStep() {
+    QFETCH(int, step);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    if (step >= 1)
+        startWithSubTotal(w, "100");
+    if (step >= 2)
+        click(w->cmdComplete);
+    if (step >= 3)
+        click(w->cmdOptionsContinue);
+    if (step >= 4) {
+        typeInto(w->txtTotalLabor, "50");
+        click(w->Command1);
+        QCOMPARE(focused(), w->txtShip);
+    }
+    if (step >= 5) {
+        QTest::keyClicks(w->txtShip, "12");
+        tab();
+        QCOMPARE(focused(), w->cmdPrint);
+    }
+    QTest::keyClick(focused(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+    QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+    QVERIFY(fixture.services.messages.isEmpty());
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+}
+
+void tst_Invoice::redoKeepsCustomerReferenceAndMarks() {
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = options.misc = options.discountNote = true;
+    frmInvoice* w = fixture.open(
+        options, {"Jane Doe", "12 Elm St", "", "Springfield", "IL", "62704", "555-0100"});
+    QVERIFY(w);
+    typeInto(w->txtPO, "PO-77");
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    w->ckMisc->setChecked(false); // the user's own marks
+    click(w->cmdOptionsContinue);
+    typeInto(w->txtTotalLabor, "50");
+    click(w->Command1);
+    QTest::keyClicks(w->txtShip, "12");
+    tab();
+    QCOMPARE(w->txtGrandTotal->text(), QString("$168.00"));
+    const QString block = w->CustomerBlockText();
+    QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(w->cmdInvoice->isEnabled());
+    QCOMPARE(amountTexts(w), QStringList(7, "$0.00"));
+    QCOMPARE(w->LineCount, 0);
+    QVERIFY(w->TextMatrix(1, 2).isEmpty());
+    QCOMPARE(w->Total, Money());
+    QCOMPARE(w->Labor, Money());
+    QCOMPARE(w->Ship, Money());
+    QCOMPARE(w->Discount, Money());
+    QVERIFY(w->txtTotalLabor->text().isEmpty() && w->txtHours->text().isEmpty());
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv #"));
+    QCOMPARE(w->CustomerBlockText(), block);
+    QCOMPARE(w->txtPO->text(), QString("PO-77"));
+    QVERIFY(w->ckLabor->isChecked() && w->ckShipping->isChecked() && !w->ckMisc->isChecked() &&
+            w->ckDiscount->isChecked());
+    QVERIFY(w->fraData->isHidden() && w->fraInvoiceOptions->isHidden() && w->fraLabor->isHidden() &&
+            w->fraCompletion->isHidden());
+    QVERIFY(w->cmdInvoice->isEnabled() && !w->cmdDelete->isEnabled() && !w->cmdPrint->isEnabled());
+    QCOMPARE(focused(), w->cmdInvoice);
+    click(w->cmdInvoice);
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+    QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  1"));
+}
+
+void tst_Invoice::laborTaxModes_data() {
+    QTest::addColumn<int>("tax");
+    QTest::addColumn<QString>("taxText");
+    QTest::addColumn<QString>("totalText");
+    QTest::newRow("material and labor") << int(Options::Tax::All) << "$9.00"
+                                        << "$159.00";
+    QTest::newRow("material only") << int(Options::Tax::Material) << "$6.00"
+                                   << "$156.00";
+    QTest::newRow("no tax") << int(Options::Tax::None) << "$0.00"
+                            << "$150.00";
+}
+
+void tst_Invoice::laborTaxModes() {
+    QFETCH(int, tax);
+    QFETCH(QString, taxText);
+    QFETCH(QString, totalText);
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax(tax);
+    options.labor = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QVERIFY(w->fraLabor->isVisible() && w->fraCompletion->isVisible());
+    QCOMPARE(focused(), w->txtTotalLabor); // flat labor
+    QVERIFY(w->txtRate->text().isEmpty());
+    QVERIFY(w->cmdCal->isVisible() && w->lblRate->isVisible()); // visible in both modes
+    QTest::keyClicks(w->txtTotalLabor, "50");
+    tab(); // leaving the total takes it and moves on to "Enter"
+    QCOMPARE(w->txtTotalLabor->text(), QString("$50.00"));
+    QCOMPARE(focused(), w->Command1);
+    click(w->Command1);
+    QCOMPARE(w->txtLabor->text(), QString("$50.00"));
+    QCOMPARE(w->txtTax->text(), taxText);
+    QCOMPARE(w->txtGrandTotal->text(), totalText);
+    QVERIFY(w->fraLabor->isHidden());
+    QCOMPARE(focused(), w->cmdPrint);
+}
+
+void tst_Invoice::calculatedLabor() {
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax::All;
+    options.labor = true;
+    options.calculatedLabor = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->txtRate->text(), QString("$45.00"));
+    QCOMPARE(focused(), w->txtHours);
+    QTest::keyClicks(w->txtHours, "2.5");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString("$112.50"));
+    QCOMPARE(w->Labor, Money::fromUnits(1125000));
+    QCOMPARE(focused(), w->Command1);
+    // "Redo" goes back into the hours without touching the tax.
+    click(w->cmdLaborRedo);
+    QCOMPARE(focused(), w->txtHours);
+    QCOMPARE(w->txtTax->text(), QString("$6.00"));
+    QCOMPARE(w->txtTotalLabor->text(), QString("$112.50"));
+    click(w->Command1);
+    QCOMPARE(w->txtTax->text(), QString("$12.75"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$225.25"));
+    QCOMPARE(fixture.services.beeps, 0);
+}
+
+void tst_Invoice::laborRefusals() {
+    Fixture fixture;
+    Options options;
+    options.labor = true;
+    options.calculatedLabor = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    click(w->cmdCal); // no hours
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), w->txtHours);
+    w->txtHours->setText("two");
+    click(w->cmdCal); // not a number
+    QCOMPARE(fixture.services.beeps, 2);
+    QCOMPARE(focused(), w->txtHours);
+    QVERIFY(w->txtTotalLabor->text().isEmpty());
+    click(w->Command1); // no labor total
+    QCOMPARE(fixture.services.beeps, 3);
+    QCOMPARE(focused(), w->cmdLaborRedo);
+    QVERIFY(w->fraLabor->isVisible());
+    // A typed total that is no number is refused when leaving the box and by "Enter".
+    typeInto(w->txtTotalLabor, "lots");
+    tab();
+    QCOMPARE(fixture.services.beeps, 4);
+    QCOMPARE(focused(), w->txtTotalLabor);
+    QCOMPARE(w->txtTotalLabor->text(), QString("lots"));
+    QCOMPARE(w->Labor, Money());
+    QTest::keyClick(w->txtTotalLabor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->txtTotalLabor, "20");
+    click(w->Command1);
+    QCOMPARE(w->txtLabor->text(), QString("$20.00"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$126.00"));
+}
+
+void tst_Invoice::addOnChoice_data() {
+    QTest::addColumn<bool>("discountOnly");
+    QTest::newRow("none") << false;
+    QTest::newRow("discount only") << true;
+}
+
+void tst_Invoice::addOnChoice() {
+    QFETCH(bool, discountOnly);
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax::None;
+    options.labor = options.shipping = options.misc = options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "200");
+    click(w->cmdComplete);
+    QVERIFY(w->fraInvoiceOptions->isVisible() && w->fraData->isHidden());
+    QVERIFY(w->cmdComplete->isHidden());
+    QCOMPARE(focused(), w->cmdOptionsContinue);
+    click(w->cmdClearChecks);
+    for (QCheckBox* check : {w->ckLabor, w->ckShipping, w->ckMisc, w->ckDiscount})
+        QVERIFY(!check->isChecked());
+    if (discountOnly)
+        click(w->ckDiscount);
+    click(w->cmdOptionsContinue);
+    QVERIFY(w->fraInvoiceOptions->isHidden() && w->fraLabor->isHidden());
+    QCOMPARE(w->fraCompletion->isVisible(), discountOnly);
+    QCOMPARE(w->txtDiscount->text(), QString(discountOnly ? "$3.00" : "$0.00"));
+    QVERIFY(w->cmdPrint->isEnabled());
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$200.00"));
+    // The setup window's marks are left as they were.
+    QVERIFY(Forms::Setup()->ckLabor->isChecked() && Forms::Setup()->ckMisc->isChecked());
+}
+
+void tst_Invoice::laborShippingMiscChain() {
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = options.misc = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    const QColor face = w->txtMisc->palette().color(QPalette::Base);
+    QCOMPARE(face, QApplication::palette().color(QPalette::Button));
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtTotalLabor, "50");
+    click(w->Command1);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$156.00"));
+    QCOMPARE(focused(), w->txtShip);
+    QVERIFY(w->txtShip->text().isEmpty()); // entered: emptied, 0
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::keyClicks(w->txtShip, "12");
+    tab();
+    QCOMPARE(w->txtShip->text(), QString("$12.00"));
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), face);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$168.00"));
+    QCOMPARE(focused(), w->txtMisc);
+    QCOMPARE(w->txtMisc->palette().color(QPalette::Base), QColor(Qt::white));
+    QTest::keyClicks(w->txtMisc, "-5");
+    tab();
+    QCOMPARE(w->txtMisc->text(), QString("($5.00)"));
+    QCOMPARE(w->txtMisc->palette().color(QPalette::Base), face);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$163.00")); // sub-total + tax + labor + 7
+    QCOMPARE(w->Misc, Money::fromWhole(-5));
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(fixture.services.beeps, 0);
+}
+
+void tst_Invoice::tabbingIntoUnchosenShipping() {
+    Fixture fixture;
+    Options options;
+    options.misc = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    const QColor face = w->txtShip->palette().color(QPalette::Base);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(focused(), w->txtMisc); // no labor, no shipping
+    QTest::keyClicks(w->txtMisc, "10");
+    tab();
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$116.00"));
+    // From the labor box the next stop is the shipping box, which hands on at once.
+    w->txtLabor->setFocus();
+    tab();
+    QCOMPARE(w->txtShip->text(), QString("$0.00"));
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), face);
+    QCOMPARE(focused(), w->txtMisc);
+    QVERIFY(w->txtMisc->text().isEmpty()); // the miscellaneous amount is typed again
+    QCOMPARE(w->Misc, Money());
+    QCOMPARE(w->txtGrandTotal->text(), QString("$106.00"));
+    tab(); // left empty: 0
+    QCOMPARE(w->txtMisc->text(), QString("$0.00"));
+    QCOMPARE(focused(), w->cmdPrint);
+    // Neither add-on chosen: the shipping box hands on to "&Print".
+    w->ckMisc->setChecked(false);
+    w->txtLabor->setFocus();
+    tab();
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(w->txtMisc->palette().color(QPalette::Base), face);
+}
+
+void tst_Invoice::tabbingBackIntoABox() {
+    Fixture fixture;
+    Options options;
+    options.shipping = options.misc = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    const QColor face = w->txtShip->palette().color(QPalette::Base);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtShip, "12");
+    tab();
+    QCOMPARE(focused(), w->txtMisc);
+    tab(true); // leaving the miscellaneous box always ends on "&Print"
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(w->txtMisc->text(), QString("$0.00"));
+    w->txtLabor->setFocus();
+    tab(); // back into the shipping box: it starts again from 0
+    QCOMPARE(focused(), w->txtShip);
+    QVERIFY(w->txtShip->text().isEmpty());
+    QCOMPARE(w->Ship, Money());
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w->txtMisc->palette().color(QPalette::Base), face);
+    QTest::keyClicks(w->txtShip, "20");
+    tab();
+    QCOMPARE(focused(), w->txtMisc);
+    QTest::keyClicks(w->txtMisc, "3");
+    tab();
+    QCOMPARE(w->txtGrandTotal->text(), QString("$129.00"));
+    // A click into the box and away again runs the same steps once.
+    QTest::mouseClick(w->txtShip, Qt::LeftButton);
+    QCOMPARE(focused(), w->txtShip);
+    QTest::keyClicks(w->txtShip, "1");
+    click(w->cmdPrint); // leaves the box for the miscellaneous one; "&Print" waits
+    QCOMPARE(focused(), w->txtMisc);
+    QVERIFY(FormService::Find<frmInvoice>() == w);
+    QTest::keyClicks(w->txtMisc, "2");
+    tab();
+    QCOMPARE(w->txtGrandTotal->text(), QString("$109.00"));
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), face);
+    QCOMPARE(w->txtMisc->palette().color(QPalette::Base), face);
+    QCOMPARE(fixture.services.beeps, 1); // the print click that found the box still open
+}
+
+void tst_Invoice::unreadableAmountRefused() {
+    Fixture fixture;
+    Options options;
+    options.shipping = options.misc = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtShip, "12x");
+    tab();
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), w->txtShip);
+    QCOMPARE(w->txtShip->text(), QString("12x")); // kept for correcting
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$106.00"));
+    QVERIFY(w->txtMisc->text() == "$0.00"); // the miscellaneous box was not entered
+    click(w->cmdPrint);                     // refused as well: nothing printed
+    QVERIFY(fixture.services.messages.isEmpty());
+    QCOMPARE(focused(), w->txtShip);
+    QTest::keyClick(w->txtShip, Qt::Key_Backspace);
+    tab();
+    QCOMPARE(w->txtShip->text(), QString("$12.00"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$118.00"));
+    QCOMPARE(focused(), w->txtMisc);
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base),
+             QApplication::palette().color(QPalette::Button));
+}
+
+void tst_Invoice::comingBackFromAnotherApplication() {
+    Fixture fixture;
+    Options options;
+    options.shipping = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtShip, "12");
+    leaveAndComeBack(w);
+    QCOMPARE(focused(), w->txtShip);
+    QCOMPARE(w->txtShip->text(), QString("12")); // neither left nor entered again
+    QCOMPARE(w->txtShip->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(w->txtTotal->text(), QString("$100.00"));
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+    QCOMPARE(w->LineCount, 1);
+    tab();
+    QCOMPARE(w->txtGrandTotal->text(), QString("$118.00"));
+    QCOMPARE(focused(), w->cmdPrint);
+}
+
+void tst_Invoice::counter_data() {
+    QTest::addColumn<QByteArray>("file"); // empty: none
+    QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("first on 14 February")
+        << QByteArray() << QByteArray() << QDate(2026, 2, 14) << "45-1" << QByteArray("45,1\r\n");
+    QTest::newRow("same day") << QByteArray("45,3\r\n") << QByteArray() << QDate(2026, 2, 14)
+                              << "45-3" << QByteArray("45,3\r\n");
+    QTest::newRow("next day") << QByteArray("45,3\r\n") << QByteArray() << QDate(2026, 2, 15)
+                              << "46-1" << QByteArray("46,1\r\n");
+    QTest::newRow("restored from Backup") << QByteArray() << QByteArray("45,3\r\n")
+                                          << QDate(2026, 2, 14) << "45-3" << QByteArray("45,3\r\n");
+    QTest::newRow("31 December of a leap year")
+        << QByteArray("366,9\r\n") << QByteArray() << QDate(2024, 12, 31) << "366-9"
+        << QByteArray("366,9\r\n");
+    QTest::newRow("unreadable file, reported")
+        << QByteArray("45,x\r\n") << QByteArray() << QDate(2026, 2, 14) << "45-1"
+        << QByteArray("45,1\r\n");
+    QTest::newRow("serial of two digits")
+        << QByteArray("45,10\r\n") << QByteArray() << QDate(2026, 2, 14) << "45-10"
+        << QByteArray("45,10\r\n");
+}
+
+void tst_Invoice::counter() {
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, backup);
+    QFETCH(QDate, today);
+    QFETCH(QString, number);
+    QFETCH(QByteArray, saved);
+    Fixture fixture;
+    fixture.services.today = today;
+    if (!file.isEmpty())
+        fixture.folder.write("InvoiceCounter.txt", file);
+    if (!backup.isEmpty())
+        fixture.folder.write("Backup/InvoiceCounter.txt", backup);
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv #"));
+    const bool unreadable = QByteArray(QTest::currentDataTag()).startsWith("unreadable");
+    QCOMPARE(fixture.services.messages.size(), unreadable ? 1 : 0);
+    if (unreadable)
+        QVERIFY(fixture.services.messages[0].text.contains("InvoiceCounter.txt"));
+    click(w->cmdInvoice);
+    QCOMPARE(w->txtInvoiceNo->text(), "Inv# " + number);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), saved);
+    if (!backup.isEmpty())
+        QCOMPARE(fixture.folder.read("Backup/InvoiceCounter.txt"), backup);
+    // Leaving without printing uses up nothing; the next window gets the same number.
+    click(w->cmdExit);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), saved);
+    frmInvoice* next = fixture.open();
+    QVERIFY(next);
+    click(next->cmdInvoice);
+    QCOMPARE(next->txtInvoiceNo->text(), "Inv# " + number);
+}
+
+void tst_Invoice::customerBlock_data() {
+    QTest::addColumn<QStringList>("customer");
+    QTest::addColumn<QString>("block");
+    QTest::newRow("every box empty") << QStringList() << "\r\n\r\n\r\n, \r\n";
+    QTest::newRow("blank second line")
+        << QStringList{"Jane Doe", "12 Elm St", "   ", "Springfield", "IL", " 62704 ", "555-0100"}
+        << "\r\nJane Doe\r\n12 Elm St\r\n\r\nSpringfield,IL 62704\r\n555-0100";
+}
+
+void tst_Invoice::customerBlock() {
+    QFETCH(QStringList, customer);
+    QFETCH(QString, block);
+    Fixture fixture;
+    frmInvoice* w = fixture.open(Options(), customer);
+    QVERIFY(w);
+    QCOMPARE(w->CustomerBlockText(), block);
+    QCOMPARE(w->txtCustomer->toPlainText(), QString(block).replace("\r\n", "\n"));
+}
+
+void tst_Invoice::catalogue_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("entries");
+    QTest::newRow("312 bytes") << 312 << 3;
+    QTest::newRow("364 bytes") << 364 << 4;
+    QTest::newRow("260 bytes") << 260 << 2;
+}
+
+void tst_Invoice::catalogue() {
+    QFETCH(int, bytes);
+    QFETCH(int, entries);
+    Fixture fixture;
+    QByteArray file;
+    for (const char* description : {"Widget", "  Gadget", "Widget", "Gizmo"}) {
+        QByteArray record(104, ' ');
+        record.replace(0, qstrlen(description), description);
+        file += record;
+    }
+    fixture.folder.write("OLInventoriedItems.txt", file.left(bytes));
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QCOMPARE(w->cboDescription->count(), entries);
+    const QStringList expected = QStringList{"Widget", "Gadget", "Widget", "Gizmo"}.mid(0, entries);
+    for (int i = 0; i < entries; ++i)
+        QCOMPARE(w->cboDescription->itemText(i), expected[i]);
+    QVERIFY(w->cboDescription->currentText().isEmpty());
+    // Picking an entry moves on to the quantity.
+    click(w->cmdInvoice);
+    w->cboDescription->setFocus();
+    QTest::keyClick(w->cboDescription, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = w->cboDescription->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w->cboDescription->currentText(), QString("Gadget"));
+    QCOMPARE(focused(), w->txtQuantity);
+    QCOMPARE(w->LineCount, 0); // the Enter that picked the entry posts nothing
+    QCOMPARE(fixture.services.beeps, 0);
+}
+
+void tst_Invoice::fiftyLinesAboveAMillion() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    for (int line = 1; line <= 50; ++line)
+        post(w, QString("Line %1").arg(line), "2", "12345.67");
+    QCOMPARE(w->LineCount, 50);
+    QCOMPARE(w->TextMatrix(50, 4), QString("$24,691.34"));
+    QCOMPARE(w->Total, Money::fromUnits(12345670000LL));
+    QCOMPARE(w->txtTotal->text(), QString("$1,234,567.00"));
+    QCOMPARE(w->txtTax->text(), QString("$74,074.02"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$1,308,641.02"));
+    QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  51"));
+    // A 51st line is refused like a missing field.
+    post(w, "One too many", "1", "1");
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), w->cboDescription);
+    QCOMPARE(w->LineCount, 50);
+    QCOMPARE(w->txtTotal->text(), QString("$1,234,567.00"));
+    QCOMPARE(w->cboDescription->currentText(), QString("One too many"));
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.rows.size(), 50);
+    QCOMPARE(data.rows[49].description, QString("Line 50"));
+    QCOMPARE(data.subTotal, QString("$1,234,567.00"));
+}
+
+void tst_Invoice::printData() {
+    Fixture fixture;
+    BusinessIdentity.Name = "Shop";
+    Options options;
+    options.shipping = options.discountNote = true;
+    Forms::Setup()->optPlain->setChecked(true);
+    Forms::Setup()->ckColor->setChecked(false);
+    setComboText(Forms::Setup()->cboDays, "10");
+    frmInvoice* w = fixture.open(
+        options, {"Jane Doe", "12 Elm St", "Apt 4", "Springfield", "IL", "62704", "555-0100"});
+    QVERIFY(w);
+    typeInto(w->txtPO, "PO-77");
+    click(w->cmdInvoice);
+    post(w, "Widget", "3", "1.25");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtShip, "2");
+    tab();
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.business.Name, QString("Shop"));
+    QVERIFY(!data.remittance && !data.colour);
+    QCOMPARE(data.discountDays, QString("10"));
+    QCOMPARE(
+        (QStringList{data.customerName, data.customerStreet, data.customerSecondLine,
+                     data.customerCity, data.customerState, data.customerZip,
+                     data.customerAccount}),
+        (QStringList{"Jane Doe", "12 Elm St", "Apt 4", "Springfield", "IL", "62704", "555-0100"}));
+    QCOMPARE(data.invoiceNumber, QString("Inv# 45-1"));
+    QCOMPARE(data.reference, QString("PO-77"));
+    QCOMPARE(data.date, QDate(2026, 2, 14));
+    QCOMPARE(data.rows.size(), 1);
+    QCOMPARE((QStringList{data.rows[0].quantity, data.rows[0].description, data.rows[0].price,
+                          data.rows[0].total}),
+             (QStringList{"3", "Widget", "$1.25", "$3.75"}));
+    QCOMPARE((QStringList{data.subTotal, data.labor, data.shipping, data.misc, data.tax,
+                          data.grandTotal, data.discount}),
+             (QStringList{"$3.75", "$0.00", "$2.00", "$0.00", "$0.23", "$5.98", "$0.06"}));
+}
+
+void tst_Invoice::print_data() {
+    QTest::addColumn<QList<bool>>("dialogAnswers"); // true: the dialog is accepted
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QByteArray>("counter");
+    QTest::newRow("dialog cancelled")
+        << QList<bool>{false} << QList<Answer>{} << QStringList{} << QByteArray("45,1\r\n");
+    QTest::newRow("printed") << QList<bool>{true} << QList<Answer>{Answer::Yes}
+                             << QStringList{"Printing Confirmation"} << QByteArray("45,2\r\n");
+    QTest::newRow("not printed, no retry")
+        << QList<bool>{true} << QList<Answer>{Answer::No, Answer::No}
+        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n");
+    QTest::newRow("retried, then printed")
+        << QList<bool>{true, true} << QList<Answer>{Answer::No, Answer::Yes, Answer::Yes}
+        << QStringList{"Printing Confirmation", "Print Retry", "Printing Confirmation"}
+        << QByteArray("45,2\r\n");
+    QTest::newRow("retried, then cancelled")
+        << QList<bool>{true, false} << QList<Answer>{Answer::No, Answer::Yes}
+        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n");
+}
+
+void tst_Invoice::print() {
+    QFETCH(QList<bool>, dialogAnswers);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, titles);
+    QFETCH(QByteArray, counter);
+    Fixture fixture;
+    int dialogs = 0;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) { return dialogAnswers.value(dialogs++); });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.answers = answers;
+    QList<Qt::CursorShape> cursors;
+    fixture.services.onMessage = [&](const Services::MessageRequest&) {
+        cursors.append(window ? window->cursor().shape() : Qt::BlankCursor);
+    };
+    startWithSubTotal(w, "10");
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!window || window->isClosing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QCOMPARE(dialogs, dialogAnswers.size());
+    QStringList shownTitles;
+    for (const auto& message : fixture.services.messages) {
+        shownTitles << message.title;
+        QCOMPARE(message.buttons, Services::Buttons::YesNo);
+        QCOMPARE(message.text, QString(message.title == "Print Retry"
+                                           ? "Would you like to Retry Printing this Invoice"
+                                           : "Was the Invoice Printed Correctly"));
+    }
+    QCOMPARE(shownTitles, titles);
+    QCOMPARE(cursors, QList<Qt::CursorShape>(titles.size(), Qt::WaitCursor));
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+    QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+}
+
+void tst_Invoice::upgradeMenu() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    w->mnuUpgrade->trigger();
+    QCOMPARE(fixture.services.urls, QList<QUrl>{QUrl(MakerSiteAddress() + "/quick_buy.htm")});
+    QVERIFY(w->isVisible());
+}
+
+QTEST_MAIN(tst_Invoice)
+#include "tst_invoice.moc"

@@ -1,0 +1,143 @@
+// The numeric key filters and the character handlers of the amount and quantity boxes.
+#include "app/Controls.h"
+#include "app/LorvexVariables.h"
+#include "invoice/VerifyData.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+using namespace VerifyData;
+
+class TestVerifyData : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { SoundAlarm = false; }
+    void decimalKey_data();
+    void decimalKey();
+    void digitKey_data();
+    void digitKey();
+    void decimalBoxTyping();
+    void digitBoxTyping();
+};
+
+void TestVerifyData::decimalKey_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("beeps"); // with the alarm on; never any with it off
+    QTest::newRow("0 into an empty box") << "" << int('0') << 0 << 0;
+    QTest::newRow("point into an empty box") << "" << int('.') << int('.') << 0;
+    QTest::newRow("digit into an empty box") << "" << int('5') << int('5') << 0;
+    QTest::newRow("0 after a digit") << "5" << int('0') << int('0') << 0;
+    QTest::newRow("0 after a point") << "." << int('0') << int('0') << 0;
+    QTest::newRow("second decimal") << "12.5" << int('0') << int('0') << 0;
+    QTest::newRow("digit after two decimals") << "12.50" << int('3') << 0 << 0;
+    QTest::newRow("point after two decimals: silent") << "12.50" << int('.') << 0 << 0;
+    QTest::newRow("letter after two decimals") << "12.50" << int('a') << 0 << 0;
+    QTest::newRow("two decimals after a bare point") << ".25" << int('1') << 0 << 0;
+    QTest::newRow("second point beeps") << "12.5" << int('.') << 0 << 1;
+    QTest::newRow("second point after a bare point") << "." << int('.') << 0 << 1;
+    QTest::newRow("first point") << "12" << int('.') << int('.') << 0;
+    QTest::newRow("one decimal after point") << "1.2" << int('5') << int('5') << 0;
+    QTest::newRow("letter") << "12.5" << int('a') << 0 << 0;
+    QTest::newRow("minus") << "" << int('-') << 0 << 0;
+    QTest::newRow("plus") << "1" << int('+') << 0 << 0;
+    QTest::newRow("space") << "1" << int(' ') << 0 << 0;
+    QTest::newRow("comma") << "1" << int(',') << 0 << 0;
+    QTest::newRow("one half (0xBD)") << "1" << 0xBD << 0 << 0;
+    QTest::newRow("Ctrl+C") << "1" << 3 << 0 << 0;
+    QTest::newRow("Ctrl+V") << "1" << 22 << 0 << 0;
+    QTest::newRow("Ctrl+X") << "" << 24 << 0 << 0;
+    QTest::newRow("Enter") << "1" << 13 << 0 << 0;
+    QTest::newRow("outside the code page") << "1" << int(LorvexTextBox::NotInCodePage) << 0 << 0;
+}
+
+void TestVerifyData::decimalKey() {
+    QFETCH(QString, text);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    QFETCH(int, beeps);
+    RecordedServices services;
+    SoundAlarm = true;
+    QCOMPARE(VerifyDecimalKey(key, text), result);
+    QCOMPARE(services.beeps, beeps);
+    SoundAlarm = false;
+    QCOMPARE(VerifyDecimalKey(key, text), result);
+    QCOMPARE(services.beeps, beeps);
+}
+
+void TestVerifyData::digitKey_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    for (char digit : QByteArray("0123456789"))
+        QTest::newRow(QByteArray(1, digit).constData()) << int(digit) << int(digit);
+    for (int refused : {int('.'), int('-'), int('+'), int(' '), int('a'), 3, 13, 22, 24, 0xB2,
+                        int(LorvexTextBox::NotInCodePage)})
+        QTest::newRow(QByteArray::number(refused).constData()) << refused << 0;
+}
+
+void TestVerifyData::digitKey() {
+    QFETCH(int, key);
+    QFETCH(int, result);
+    RecordedServices services;
+    SoundAlarm = true;
+    QCOMPARE(VerifyDigitKey(key), result);
+    QCOMPARE(services.beeps, 0);
+}
+
+void TestVerifyData::decimalBoxTyping() {
+    RecordedServices services;
+    SoundAlarm = true;
+    LorvexTextBox box;
+    FilterDecimalBox(&box);
+    QTest::keyClicks(&box, "012.5x05");
+    QCOMPARE(box.text(), QString("12.50"));
+    QCOMPARE(services.beeps, 0);
+    // The old text is judged, wherever the caret or a selection is.
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClicks(&box, "1.");
+    box.selectAll();
+    QTest::keyClicks(&box, "3");
+    QCOMPARE(box.text(), QString("12.50"));
+    QCOMPARE(services.beeps, 0);
+    // Clipboard keys and Enter do nothing; backspace always works.
+    QApplication::clipboard()->setText("99");
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.text(), QString("12.50"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClicks(&box, "3.");
+    QCOMPARE(box.text(), QString("12.53"));
+    QCOMPARE(services.beeps, 0);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClicks(&box, ".");
+    QCOMPARE(box.text(), QString("12.5"));
+    QCOMPARE(services.beeps, 1);
+    // Five in front of the caret, then 0 at the front: the text is not empty, so it passes.
+    box.setText("5");
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClicks(&box, "0");
+    QCOMPARE(box.text(), QString("05"));
+}
+
+void TestVerifyData::digitBoxTyping() {
+    RecordedServices services;
+    SoundAlarm = true;
+    LorvexTextBox box;
+    FilterDigitBox(&box);
+    QTest::keyClicks(&box, "0a1.-+ 2");
+    QCOMPARE(box.text(), QString("012"));
+    QApplication::clipboard()->setText("7");
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box.text(), QString("012"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text(), QString("01"));
+    QCOMPARE(services.beeps, 0);
+}
+
+QTEST_MAIN(TestVerifyData)
+#include "tst_verifydata.moc"

@@ -1,0 +1,634 @@
+// The setup window: captions, tabs, limits, tab order, activation, the first-run road from the
+// main menu, saving and restarting, the program aids and the close box.
+#include "app/Controls.h"
+#include "app/FormService.h"
+#include "app/Forms.h"
+#include "app/LorvexRoutines.h"
+#include "app/ProgramInfo.h"
+#include "app/frmSplash.h"
+#include "invoice/frmShell.h"
+#include "settings/BusinessIdentity.h"
+#include "settings/InvoiceOptions.h"
+#include "settings/frmSetup.h"
+#include "support/TestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+const QByteArray DefaultOptionsLine =
+    "#FALSE#,#FALSE#,#TRUE#,#TRUE#,#FALSE#,\"0.0\",0,0,0,\"0\",1,\"0.0\",\"0\",0,#FALSE#,#TRUE#,"
+    "#TRUE#,#TRUE#\r\n";
+const QByteArray EmptyBusinessLine = "\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
+QList<LorvexTextBox*> businessBoxes(frmSetup* s) {
+    return {s->txtName, s->txtAddress, s->txtPOBox, s->txtCity, s->txtSt,
+            s->txtZip,  s->txtTel,     s->txtFax,   s->txtFEIN};
+}
+
+// Starts the program and opens the setup window the way the main menu does.
+frmSetup* startAndOpenSetup() {
+    if (!LorvexRoutines::StartProgram())
+        return nullptr;
+    Forms::Splash()->mnuCreate->trigger();
+    return FormService::Find<frmSetup>();
+}
+
+// Ends this run of the program (saving nothing) and starts the next one in the same folder.
+void restart() {
+    ResetProgramState();
+    if (!LorvexRoutines::StartProgram())
+        qFatal("restart refused");
+}
+
+void closeWithCloseBox(LorvexForm* window) {
+    QPointer<LorvexForm> guard(window);
+    QCloseEvent closeBox;
+    QSpontaneKeyEvent::setSpontaneous(&closeBox);
+    QApplication::instance()->notify(window, &closeBox); // delivered as from the window system
+    delete guard.data(); // a real close box would also have destroyed the window
+}
+
+QString captionOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(widget))
+        return frame->title();
+    return QString();
+}
+
+QStringList comboList(QComboBox* combo) {
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+} // namespace
+
+class TestSetup : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetProgramState(); }
+    void captions_data();
+    void captions();
+    void tabsAndCombos();
+    void businessBoxLimits_data();
+    void businessBoxLimits();
+    void quoteKeyRefused();
+    void firstRunRoad();
+    void activationAndTabOrder();
+    void typedNameSurvivesRestart();
+    void restartShowsOptionsAsSaved();
+    void optionGroupsFromFile_data();
+    void optionGroupsFromFile();
+    void soundAlarmAtOnceAndCloseBoxSavesNothing();
+    void hourlyRateReadsTypedPoint();
+    void paperSupplierQuestion();
+    void failedSaveKeepsOldFiles();
+};
+
+void TestSetup::captions_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    const struct {
+        const char *name, *caption, *toolTip;
+    } rows[] = {
+        {"Label13", "Company Name", ""},
+        {"Label12", "Street Address", ""},
+        {"Label11", "PO Box/Suite", ""},
+        {"Label10", "City", ""},
+        {"Label8", "State", ""},
+        {"Label4", "Zip Code", ""},
+        {"Label9", "Telephone", ""},
+        {"Label3", "FAX No", ""},
+        {"Label1_6", "FEIN or VAT", ""},
+        {"Label14_3", "Enter the Information needed at each Tab.", ""},
+        {"Label14_5", "The Options Tab has multiple sub-tabs.", ""},
+        {"Label14_0", "Information commom to other Vandrel Programs may appear automatically.", ""},
+        {"Label14_1", "Business Tab - Information is used to headup Invoices.", ""},
+        {"Label14_4", "Options Tab - This Information is used when creating Invoices", ""},
+        {"Label14_2", "Program Aids are used throughout.", ""},
+        {"fraLabor", "Create by using", ""},
+        {"optFlat", "Flat Rate (Enter Manually)", ""},
+        {"optCal", "Calculate (Manpower  X  Hours)", ""},
+        {"Label1_0", "Hourly Rate (0.00)", ""},
+        {"fraTax", "Sales Tax Calculations", ""},
+        {"optAll", "Tax Material and Labor", ""},
+        {"optMaterial", "Tax ONLY Material", ""},
+        {"lblRate", "Tax Rate (%)", ""},
+        {"optNoTax", "NO Sales Tax", ""},
+        {"fraInvoiceOptions", "Apply to each Invoice", "Items you typically include on an Invoice"},
+        {"ckLabor", "Labor Charges", ""},
+        {"ckShipping", "Shipping and Handling", ""},
+        {"ckMisc", "Misc Charges or Credits", ""},
+        {"ckDiscount", "Discount Information", ""},
+        {"Label15", "Items may be Selected or Deselected as an Invoice is being Created", ""},
+        {"fraDiscount", "Discount Calculations", ""},
+        {"lblDiscount", "% if Paid in", ""},
+        {"lblDays", "Days", ""},
+        {"fraAlarms", "Program Assistance", ""},
+        {"ckAlarms", "Sound Alarm on Errors", "If checked, an alarm will sound if an error occurs"},
+        {"ckPrompts", "Show Prompts and Confirmations",
+         "If checked, helpful prompts will be displayed"},
+        {"fraPrint", "Invoices",
+         "Select Plain paper, Perfed Remittance paper and/or Print in Color"},
+        {"optPlain", "No Remittance Slip", "No Remittance form is printed"},
+        {"optReturn", "Print Remittance Slip ",
+         "Invoices are printed with a perforated Remit section at the bottom"},
+        {"ckColor", "Print  in Color", "Headings, totals etc are printed in highlighting colors"},
+        {"cmdQuit", "&Save Entries and  Return to Menu", "Returns to Main Menu"},
+        {"Image1", "", "Continues Entry of Needed Data or Returns to Main Mrnu"},
+        {"tabInfo", "", "Enter the needed info,  Click the Orange to Save it"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << QString(row.name) << QString(row.caption)
+                                << QString(row.toolTip);
+}
+
+void TestSetup::captions() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = Forms::Setup();
+    auto* widget = setup->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(captionOf(widget), caption);
+    QCOMPARE(widget->toolTip(), toolTip);
+}
+
+void TestSetup::tabsAndCombos() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = Forms::Setup();
+    QCOMPARE(setup->windowTitle(), QString("Lorvex Setup Form"));
+    QCOMPARE(setup->mnuPerf->text(), QString("Buy Perf Paper"));
+    QVERIFY(setup->cmdQuit->styleSheet().contains(QColor(0, 192, 0).name()));
+    QCOMPARE(setup->tabInfo->count(), 3);
+    QCOMPARE(setup->tabInfo->tabText(0), QString("Business Info"));
+    QCOMPARE(setup->tabInfo->tabText(1), QString("Help"));
+    QCOMPARE(setup->tabInfo->tabText(2), QString("Options"));
+    // The help lines run top to bottom in the order of their texts.
+    const int helpOrder[] = {3, 5, 0, 1, 4, 2};
+    for (int i = 1; i < 6; ++i)
+        QVERIFY(setup->Label14[helpOrder[i - 1]]->y() < setup->Label14[helpOrder[i]]->y());
+
+    const QStringList subTabs{"Labor Charges", "Sales Tax",    "Invoice Options",
+                              "Discounts",     "Program Aids", "Printing"};
+    QCOMPARE(setup->SSTab2->count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        QCOMPARE(setup->SSTab2->tabText(i), subTabs[i]);
+        QCOMPARE(setup->SSTab2Tab[i]->text(), subTabs[i]);
+        // Two rows of three, in order.
+        QCOMPARE(setup->SSTab2Tab[i]->y(), setup->SSTab2Tab[i - i % 3]->y());
+        if (i % 3)
+            QVERIFY(setup->SSTab2Tab[i]->x() > setup->SSTab2Tab[i - 1]->x());
+        else if (i)
+            QVERIFY(setup->SSTab2Tab[i]->y() > setup->SSTab2Tab[0]->y());
+    }
+    QCOMPARE(setup->SSTab2->currentIndex(), 4); // starts on "Program Aids"
+    QVERIFY(setup->SSTab2Tab[4]->isChecked());
+    setup->SSTab2Tab[1]->click();
+    QCOMPARE(setup->SSTab2->currentIndex(), 1);
+    QVERIFY(setup->SSTab2Tab[1]->isChecked() && !setup->SSTab2Tab[4]->isChecked());
+
+    for (QComboBox* combo : {setup->cboRate, setup->cboDiscount, setup->cboDays})
+        QVERIFY(combo->isEditable());
+    QCOMPARE(comboList(setup->cboRate), (QStringList{"4.0", "5.0", "6.0", "7.0"}));
+    QCOMPARE(comboList(setup->cboDiscount), (QStringList{"0.0", "1.0", "1.5", "2.0"}));
+    QCOMPARE(comboList(setup->cboDays), (QStringList{"0", "10", "15", "30"}));
+    // A typed text is the value and does not join the list.
+    setup->cboDays->lineEdit()->clear();
+    QTest::keyClicks(setup->cboDays->lineEdit(), "45");
+    QTest::keyClick(setup->cboDays->lineEdit(), Qt::Key_Return);
+    QCOMPARE(setup->cboDays->currentText(), QString("45"));
+    QCOMPARE(setup->cboDays->count(), 4);
+
+    // The picture has no action.
+    const QStringList before = folder.entries();
+    QTest::mouseClick(setup->Image1, Qt::LeftButton);
+    QCOMPARE(folder.entries(), before);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestSetup::businessBoxLimits_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("limit"); // 0: none
+    const char* names[] = {"txtName", "txtAddress", "txtPOBox", "txtCity", "txtSt",
+                           "txtZip",  "txtTel",     "txtFax",   "txtFEIN"};
+    const int limits[] = {0, 0, 0, 0, 2, 10, 12, 0, 0};
+    for (int i = 0; i < 9; ++i)
+        QTest::newRow(names[i]) << i << limits[i];
+}
+
+void TestSetup::businessBoxLimits() {
+    QFETCH(int, index);
+    QFETCH(int, limit);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = Forms::Setup();
+    LorvexTextBox* box = businessBoxes(setup)[index];
+    QCOMPARE(box->objectName(), QString(QTest::currentDataTag()));
+    const QString longText(60, u'x');
+    QTest::keyClicks(box, longText);
+    QCOMPARE(box->text().size(), limit ? limit : 60);
+    box->clear();
+    QApplication::clipboard()->setText(longText + longText);
+    box->paste();
+    QCOMPARE(box->text().size(), limit ? limit : 120);
+
+    // A longer value from the file is shown and saved whole; once shortened, the limit holds.
+    BusinessIdentityRecord record;
+    QString* fields[] = {&record.Name, &record.Address, &record.POBox, &record.City, &record.St,
+                         &record.Zip,  &record.Tel,     &record.Fax,   &record.FEIN};
+    *fields[index] = QString(40000, u'y');
+    folder.write("MyBusinessData.txt", LorvexRoutines::FormatBusinessIdentity(record));
+    restart();
+    setup = Forms::Setup();
+    Forms::Splash()->mnuCreate->trigger();
+    box = businessBoxes(setup)[index];
+    QCOMPARE(box->text().size(), 40000);
+    setup->cmdQuit->click();
+    QCOMPARE(LorvexRoutines::ParseBusinessIdentity(folder.read("MyBusinessData.txt")), record);
+    if (limit) {
+        box->selectAll();
+        QTest::keyClicks(box, longText);
+        QCOMPARE(box->text().size(), limit);
+    }
+}
+
+void TestSetup::quoteKeyRefused() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QTest::keyClicks(setup->txtName, "6\" Pipe");
+    QCOMPARE(setup->txtName->text(), QString("6 Pipe"));
+    setup->tabInfo->setCurrentIndex(2);
+    setup->SSTab2Tab[1]->click();
+    setup->cboRate->lineEdit()->clear();
+    QTest::keyClicks(setup->cboRate->lineEdit(), "8\".25");
+    QCOMPARE(setup->cboRate->currentText(), QString("8.25"));
+    QVERIFY(services.beeps == 0);
+    // A character outside the code page is typed like any other and written as "?".
+    QKeyEvent outside(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                      QString::fromUtf8("\u65e5"));
+    QApplication::sendEvent(setup->txtCity, &outside);
+    QCOMPARE(setup->txtCity->text(), QString::fromUtf8("\u65e5"));
+    // A quote that arrives by pasting is written as "'".
+    setup->txtFax->setText("say \"hi\"");
+    setup->cboDays->setEditText("\"30\"");
+    setup->cmdQuit->click();
+    QCOMPARE(folder.read("MyBusinessData.txt"),
+             QByteArray("\"6 Pipe\",\"\",\"\",\"?\",\"\",\"\",\"\",\"say 'hi'\",\"\"\r\n"));
+    QCOMPARE(LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboDays,
+             QString("'30'"));
+}
+
+void TestSetup::firstRunRoad() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    frmSetup* setup = Forms::Setup();
+    QVERIFY(!setup->isVisible());
+    // First-run defaults in the controls.
+    QVERIFY(!setup->optAll->isChecked() && !setup->optMaterial->isChecked() &&
+            setup->optNoTax->isChecked());
+    QVERIFY(setup->optFlat->isChecked() && !setup->optCal->isChecked());
+    QCOMPARE(setup->cboRate->currentText(), QString("0.0"));
+    QCOMPARE(setup->txtRate->text(), QString("0"));
+    QCOMPARE(setup->cboDiscount->currentText(), QString("0.0"));
+    QCOMPARE(setup->cboDays->currentText(), QString("0"));
+    for (QCheckBox* box : {setup->ckLabor, setup->ckShipping, setup->ckMisc, setup->ckDiscount})
+        QVERIFY(!box->isChecked());
+    QVERIFY(!setup->optPlain->isChecked() && setup->optReturn->isChecked());
+    QVERIFY(setup->ckColor->isChecked() && setup->ckAlarms->isChecked() &&
+            setup->ckPrompts->isChecked());
+    QVERIFY(SoundAlarm && ShowPrompts);
+
+    // "Continue" without a business file opens the setup; its save writes both files.
+    splash->cmdContinue->click();
+    QVERIFY(setup->isVisible() && !splash->isVisible());
+    QCOMPARE(FormService::ActiveForm(), setup);
+    QCOMPARE(setup->tabInfo->currentIndex(), 0);
+    setup->cmdQuit->click();
+    QVERIFY(!setup->isVisible() && splash->isVisible());
+    QCOMPARE(FormService::ActiveForm(), splash);
+    QCOMPARE(folder.read("MyBusinessData.txt"), EmptyBusinessLine);
+    QCOMPARE(folder.read("FreeInfo.txt"), DefaultOptionsLine);
+    QCOMPARE(folder.entries(), (QStringList{"Backup", "FreeInfo.txt", "MyBusinessData.txt"}));
+
+    // Now "Continue" goes on to the customer; "Create/Modify" still opens the first tab.
+    splash->cmdContinue->click();
+    QVERIFY(Forms::Shell()->isVisible());
+    FormService::Hide(Forms::Shell());
+    FormService::Show(splash);
+    setup->tabInfo->setCurrentIndex(2);
+    splash->mnuCreate->trigger();
+    QVERIFY(setup->isVisible() && !splash->isVisible());
+    QCOMPARE(setup->tabInfo->currentIndex(), 0);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestSetup::activationAndTabOrder() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QVERIFY(QTest::qWaitForWindowActive(setup));
+    QTRY_COMPARE(QApplication::focusWidget(), setup->txtName);
+    const QList<LorvexTextBox*> boxes = businessBoxes(setup);
+    for (qsizetype i = 1; i < boxes.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), boxes[i]);
+    }
+    // Captions above their boxes, "FEIN or VAT" to the left of its box.
+    QVERIFY(setup->Label13->geometry().bottom() <= setup->txtName->y());
+    QVERIFY(setup->Label8->geometry().bottom() <= setup->txtSt->y());
+    QVERIFY(setup->Label1[6]->geometry().right() <= setup->txtFEIN->x());
+    QVERIFY(setup->txtCity->y() == setup->txtSt->y() && setup->txtSt->y() == setup->txtZip->y());
+
+    // Leaving without saving is impossible (the close box ends the program); a second visit
+    // after a save starts on "Business Info" again, focus in txtName, the Options sub-tab kept.
+    setup->txtName->setText("Acme");
+    setup->tabInfo->setCurrentIndex(2);
+    setup->SSTab2Tab[5]->click();
+    setup->cmdQuit->click();
+    QCOMPARE(BusinessIdentity.Name, QString("Acme"));
+    Forms::Splash()->mnuCreate->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(setup));
+    QCOMPARE(setup->tabInfo->currentIndex(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), setup->txtName);
+    QCOMPARE(setup->txtName->text(), QString("Acme"));
+    QCOMPARE(setup->SSTab2->currentIndex(), 5);
+}
+
+void TestSetup::typedNameSurvivesRestart() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QTest::keyClicks(setup->txtName, "  Acme, Tools, Dies  ");
+    QTest::keyClicks(setup->txtSt, "NYC");
+    setup->cmdQuit->click();
+    const QByteArray saved = folder.read("MyBusinessData.txt");
+    QCOMPARE(saved, QByteArray("\"  Acme, Tools, Dies  \",\"\",\"\",\"\",\"NY\",\"\",\"\",\"\","
+                               "\"\"\r\n"));
+    const QByteArray options = folder.read("FreeInfo.txt");
+
+    restart();
+    QCOMPARE(BusinessIdentity.Name, QString("  Acme, Tools, Dies  "));
+    setup = Forms::Setup();
+    Forms::Splash()->mnuCreate->trigger();
+    QCOMPARE(setup->txtName->text(), QString("  Acme, Tools, Dies  "));
+    QCOMPARE(setup->txtSt->text(), QString("NY"));
+    setup->cmdQuit->click();
+    QCOMPARE(folder.read("MyBusinessData.txt"), saved);
+    QCOMPARE(folder.read("FreeInfo.txt"), options);
+}
+
+void TestSetup::restartShowsOptionsAsSaved() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    setup->tabInfo->setCurrentIndex(2);
+    setup->SSTab2Tab[0]->click();
+    setup->optCal->click();
+    setup->txtRate->clear();
+    QTest::keyClicks(setup->txtRate, "45.5");
+    setup->SSTab2Tab[1]->click();
+    setup->optMaterial->click();
+    setup->cboRate->setCurrentIndex(2);
+    setup->SSTab2Tab[2]->click();
+    setup->ckShipping->click();
+    setup->ckDiscount->click();
+    setup->SSTab2Tab[3]->click();
+    setup->cboDiscount->setEditText("2.5");
+    setup->cboDays->setCurrentIndex(3);
+    setup->SSTab2Tab[4]->click();
+    setup->ckPrompts->click();
+    setup->SSTab2Tab[5]->click();
+    setup->optPlain->click();
+    setup->ckColor->click();
+    setup->cmdQuit->click();
+    const QByteArray expected = "#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"6.0\",0,1,0,\"45.5\",0,"
+                                "\"2.5\",\"30\",1,#TRUE#,#FALSE#,#TRUE#,#FALSE#\r\n";
+    QCOMPARE(folder.read("FreeInfo.txt"), expected);
+
+    restart();
+    setup = Forms::Setup();
+    QVERIFY(setup->optMaterial->isChecked() && !setup->optAll->isChecked() &&
+            !setup->optNoTax->isChecked());
+    QVERIFY(setup->optCal->isChecked() && !setup->optFlat->isChecked());
+    QCOMPARE(setup->cboRate->currentText(), QString("6.0"));
+    QCOMPARE(setup->txtRate->text(), QString("45.5"));
+    QVERIFY(!setup->ckLabor->isChecked() && setup->ckShipping->isChecked() &&
+            !setup->ckMisc->isChecked() && setup->ckDiscount->isChecked());
+    QCOMPARE(setup->cboDiscount->currentText(), QString("2.5"));
+    QCOMPARE(setup->cboDays->currentText(), QString("30"));
+    QVERIFY(setup->optPlain->isChecked() && !setup->optReturn->isChecked());
+    QVERIFY(!setup->ckColor->isChecked());
+    QVERIFY(setup->ckAlarms->isChecked() && SoundAlarm);
+    QVERIFY(!setup->ckPrompts->isChecked() && !ShowPrompts);
+    QCOMPARE(setup->SSTab2->currentIndex(), 4); // a new run starts on "Program Aids"
+    Forms::Splash()->mnuCreate->trigger();
+    setup->cmdQuit->click();
+    QCOMPARE(folder.read("FreeInfo.txt"), expected);
+}
+
+void TestSetup::optionGroupsFromFile_data() {
+    // The five tax, labor and print items as the file has them, and the buttons then selected
+    // (A all, M material, N no tax, F flat, C calculate, P plain, R return; "-" none).
+    QTest::addColumn<QByteArray>("tax");
+    QTest::addColumn<QByteArray>("labor");
+    QTest::addColumn<QByteArray>("print");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("defaults") << QByteArray("#FALSE#,#FALSE#,#TRUE#")
+                              << QByteArray("#TRUE#,#FALSE#") << QByteArray("#FALSE#,#TRUE#")
+                              << "NFR";
+    QTest::newRow("no tax button")
+        << QByteArray("#FALSE#,#FALSE#,#FALSE#") << QByteArray("#FALSE#,#FALSE#")
+        << QByteArray("#FALSE#,#FALSE#") << "---";
+    QTest::newRow("two marked: the later wins")
+        << QByteArray("#TRUE#,#TRUE#,#FALSE#") << QByteArray("#TRUE#,#TRUE#")
+        << QByteArray("#TRUE#,#TRUE#") << "MCR";
+    QTest::newRow("all three marked")
+        << QByteArray("#TRUE#,#TRUE#,#TRUE#") << QByteArray("#FALSE#,#TRUE#")
+        << QByteArray("#TRUE#,#FALSE#") << "NCP";
+    QTest::newRow("first only") << QByteArray("#TRUE#,#FALSE#,#FALSE#")
+                                << QByteArray("#TRUE#,#FALSE#") << QByteArray("#TRUE#,#FALSE#")
+                                << "AFP";
+}
+
+void TestSetup::optionGroupsFromFile() {
+    QFETCH(QByteArray, tax);
+    QFETCH(QByteArray, labor);
+    QFETCH(QByteArray, print);
+    QFETCH(QString, selected);
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray file = tax + ',' + labor + ",\"0.0\",0,0,0,\"0\",1,\"0.0\",\"0\",0," + print +
+                            ",#TRUE#,#TRUE#\r\n";
+    folder.write("FreeInfo.txt", file);
+    // Start from a window whose buttons are all selected the other way, as in a later load.
+    frmSetup* setup = Forms::Setup();
+    setup->optAll->setChecked(true);
+    setup->optCal->setChecked(true);
+    setup->optPlain->setChecked(true);
+    LorvexRoutines::LoadInvoiceOptions();
+    QCOMPARE(Forms::Setup(), setup);
+    auto groupOf = [](std::initializer_list<std::pair<QRadioButton*, QChar>> buttons) {
+        QString marks;
+        for (const auto& [button, mark] : buttons)
+            if (button->isChecked())
+                marks += mark;
+        return marks.isEmpty() ? QString("-") : marks;
+    };
+    const QString got =
+        groupOf({{setup->optAll, 'A'}, {setup->optMaterial, 'M'}, {setup->optNoTax, 'N'}}) +
+        groupOf({{setup->optFlat, 'F'}, {setup->optCal, 'C'}}) +
+        groupOf({{setup->optPlain, 'P'}, {setup->optReturn, 'R'}});
+    QCOMPARE(got, selected);
+    // The file is only read.
+    QCOMPARE(folder.read("FreeInfo.txt"), file);
+    // A group left without a selection is saved that way.
+    setup->cmdQuit->click();
+    QCOMPARE(folder.read("FreeInfo.txt").left(tax.size()),
+             QByteArray(selected[0] == 'A'   ? "#TRUE#,#FALSE#,#FALSE#"
+                        : selected[0] == 'M' ? "#FALSE#,#TRUE#,#FALSE#"
+                        : selected[0] == 'N' ? "#FALSE#,#FALSE#,#TRUE#"
+                                             : "#FALSE#,#FALSE#,#FALSE#")
+                 .left(tax.size()));
+}
+
+void TestSetup::soundAlarmAtOnceAndCloseBoxSavesNothing() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("MyBusinessData.txt", "\"Old Name\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", DefaultOptionsLine);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QVERIFY(SoundAlarm);
+    setup->tabInfo->setCurrentIndex(2);
+    setup->SSTab2Tab[4]->click();
+    setup->ckAlarms->click();
+    QVERIFY(!SoundAlarm);
+    setup->SSTab2Tab[0]->click();
+    setup->txtRate->clear();
+    QTest::keyClicks(setup->txtRate, "1..");
+    QCOMPARE(setup->txtRate->text(), QString("1."));
+    QCOMPARE(services.beeps, 0);
+    setup->SSTab2Tab[4]->click();
+    setup->ckAlarms->click();
+    QVERIFY(SoundAlarm);
+    setup->SSTab2Tab[0]->click();
+    QTest::keyClicks(setup->txtRate, ".");
+    QCOMPARE(services.beeps, 1);
+    setup->ckAlarms->click();
+    setup->txtName->setText("New Name");
+
+    // The close box ends the program and saves nothing.
+    const QStringList before = folder.entries();
+    closeWithCloseBox(setup);
+    QVERIFY(LorvexRoutines::ProgramEnded());
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(FormService::OpenForms().isEmpty());
+    QCOMPARE(folder.entries(), before);
+    QCOMPARE(folder.read("FreeInfo.txt"), DefaultOptionsLine);
+    QCOMPARE(folder.read("MyBusinessData.txt"),
+             QByteArray("\"Old Name\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+    restart();
+    QVERIFY(SoundAlarm && Forms::Setup()->ckAlarms->isChecked());
+    QCOMPARE(BusinessIdentity.Name, QString("Old Name"));
+}
+
+void TestSetup::hourlyRateReadsTypedPoint() {
+    // The rate box admits "." alone as its decimal separator; in a locale whose separator is a
+    // comma the typed rate still means what the user typed.
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale german("de_DE");
+    frmSetup* setup = Forms::Setup();
+    setup->txtRate->clear();
+    QTest::keyClicks(setup->txtRate, "45,50");
+    QCOMPARE(setup->txtRate->text(), QString("4550"));
+    setup->txtRate->clear();
+    QTest::keyClicks(setup->txtRate, "45.50");
+    QCOMPARE(setup->txtRate->text(), QString("45.50"));
+    const MoneyReading rate = setup->HourlyRate();
+    QVERIFY(rate.ok());
+    QCOMPARE(rate.value, Money::fromUnits(455000));
+    setup->txtRate->clear();
+    QVERIFY(!setup->HourlyRate().ok()); // an empty rate is no number
+}
+
+void TestSetup::paperSupplierQuestion() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    const QStringList before = folder.entries();
+    services.answers = {Services::Answer::No, Services::Answer::Yes};
+    setup->mnuPerf->trigger();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].title, QString("Order Paper"));
+    QCOMPARE(services.messages[0].text,
+             QString("Perforated Response Paper is used to create\r\nInvoices with a Remittance "
+                     "Slip\r\nClick Yes to connect to a Supplier"));
+    QVERIFY(services.messages[0].buttons == Services::Buttons::YesNo);
+    QVERIFY(services.urls.isEmpty());
+    setup->mnuPerf->trigger();
+    QCOMPARE(services.urls, QList<QUrl>{QUrl(PaperSupplierAddress())});
+    QVERIFY(setup->isVisible());
+    QCOMPARE(FormService::ActiveForm(), setup);
+    QCOMPARE(folder.entries(), before);
+}
+
+void TestSetup::failedSaveKeepsOldFiles() {
+    // A file-size limit makes the write fail part-way, as a full disk would, even for root.
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("MyBusinessData.txt", "\"Old\"\r\n");
+    folder.write("FreeInfo.txt", "#TRUE#\r\n");
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    setup->txtName->setText(QString(100, u'N'));
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    setup->cmdQuit->click();
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(services.messages[0].text.startsWith("The file could not be written."));
+    QVERIFY(services.messages[0].text.contains(folder.file("MyBusinessData.txt")));
+    QCOMPARE(services.terminations, QList<int>{1});
+    QCOMPARE(folder.read("MyBusinessData.txt"), QByteArray("\"Old\"\r\n"));
+    QCOMPARE(folder.read("FreeInfo.txt"), QByteArray("#TRUE#\r\n"));
+    QCOMPARE(folder.entries(), (QStringList{"Backup", "FreeInfo.txt", "MyBusinessData.txt"}));
+}
+
+QTEST_MAIN(TestSetup)
+#include "tst_setup.moc"
