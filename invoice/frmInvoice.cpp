@@ -205,7 +205,8 @@ void frmInvoice::buildControls() {
         fgInvoice->setHorizontalHeaderItem(column, heading);
         fgInvoice->setColumnWidth(column, headingMetrics.horizontalAdvance(segment.mid(1)) + 8);
     }
-    fgInvoice->viewport()->installEventFilter(this);
+    gridViewport_ = fgInvoice->viewport();
+    gridViewport_->installEventFilter(this);
 
     // Line entry
     fraData = makeStepFrame(client, "fraData", QStringLiteral("Invoice Line No"),
@@ -219,7 +220,8 @@ void frmInvoice::buildControls() {
     cboDescription->setCompleter(nullptr); // the text stays exactly as typed
     cboDescription->setToolTip(QStringLiteral("List of Previously Created Items"));
     // Enter that picks an entry of the open list must not also reach the default button.
-    cboDescription->view()->installEventFilter(this);
+    pickList_ = cboDescription->view();
+    pickList_->installEventFilter(this);
     PlaceTwips(cboDescription, 570, 240, 2895, 345);
     lblQuantity = makeNamedLabel(fraData, "lblQuantity", QStringLiteral("Quantity"), 570, 780, 705);
     txtQuantity =
@@ -641,7 +643,10 @@ void frmInvoice::FormAboutToClose(CloseReason reason) {
 }
 
 bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == cboDescription->view()) {
+    // Controls being destroyed still send events; they drive nothing any more.
+    if (tearingDown_)
+        return false;
+    if (watched == pickList_) {
         if (event->type() == QEvent::ShortcutOverride) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -651,7 +656,7 @@ bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
                (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         const int index = watched == txtTotalLabor ? 0 : watched == txtShip ? 1 : 2;
         lastFocusReason_[index] = static_cast<QFocusEvent*>(event)->reason();
-    } else if (watched == fgInvoice->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    } else if (watched == gridViewport_ && event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         Guard([this] { fgInvoice_RightClick(); })();
     }
@@ -839,8 +844,7 @@ void frmInvoice::cmdOptionsContinue_Click() {
     fraLabor->show();
     frmSetup* setup = Forms::Setup();
     if (setup->optCal->isChecked()) {
-        // The setup's rate is typed with "." as its decimal separator.
-        const MoneyReading rate = ReadTypedMoney(setup->txtRate->text());
+        const MoneyReading rate = setup->HourlyRate();
         txtRate->setText(rate.ok() ? FormatCurrency(rate.value) : QString());
         txtHours->setFocus();
     } else {
