@@ -7,12 +7,22 @@
 #include <QApplication>
 #include <QLocale>
 #include <QPrintDialog>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
 std::function<bool(QPrinter&)>& DialogHandler() {
     static std::function<bool(QPrinter&)> handler;
     return handler;
+}
+
+// While a test answers for the dialog, no job may reach a real printer: the printer starts on
+// a scratch PDF file, which the test's handler may replace with an output of its own.
+bool RunDialogHandler(QPrinter& printer) {
+    static QTemporaryDir scratch;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(scratch.filePath(QStringLiteral("invoice.pdf")));
+    return DialogHandler()(printer);
 }
 
 bool RunPrintDialog(QPrinter& printer) {
@@ -42,7 +52,7 @@ void SelectPrinter() {
     QPrinter& printer = ProgramPrinter();
     const int copiesBefore = printer.copyCount();
     printer.setCollateCopies(true);
-    const bool accepted = DialogHandler() ? DialogHandler()(printer) : RunPrintDialog(printer);
+    const bool accepted = DialogHandler() ? RunDialogHandler(printer) : RunPrintDialog(printer);
     if (!accepted) {
         printer.setCopyCount(copiesBefore);
         throw PrintCancelled();

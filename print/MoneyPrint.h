@@ -26,6 +26,7 @@ void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data);
 // The printer the program prints to (kept for the run).
 QPrinter& ProgramPrinter();
 // Test seam for the print dialog: answers false to cancel; may set up the printer (for
-// instance PDF output to a file). An empty function restores the real dialog.
+// instance PDF output to a file of its own; by default the job goes to a scratch PDF file,
+// never to a real printer). An empty function restores the real dialog.
 void SetPrintDialogHandler(std::function<bool(QPrinter&)> handler);
 } // namespace MoneyPrint

@@ -225,23 +225,28 @@ void tst_PrintPdf::longInvoiceIsOneJobWithoutSplitRows() {
         QVERIFY(number != words.end());
         QCOMPARE(number->text, QString::number(p));
     }
-    // Each row's description lines stand on the page of its quantity, below it, and the next
-    // row starts below its last line.
-    for (int p = 0; p < recorded.size(); ++p) {
-        const QList<SurfaceItem> texts = TextsOf(recorded[p]);
+    // Each row's quantity and the first line of its description share the row's line; all its
+    // description lines follow on the same page, and the next row starts below the last one.
+    int quantities = 0;
+    for (const SurfacePage& page : recorded) {
+        const QList<SurfaceItem> texts = TextsOf(page);
         double rowTop = -1, lastLine = -1;
         for (const SurfaceItem& t : texts) {
-            if (t.x1 + 1 >= 2160 && t.x1 <= 2161 && t.y1 >= 6336) { // description lines
+            if (t.y1 < 6336 || t.font.size != 10 || t.y1 >= 13824)
+                continue; // page top, totals and terms
+            if (qAbs(t.x1 - 2160) < 0.5) {
                 QVERIFY(rowTop >= 0);
-                QVERIFY(t.y1 >= rowTop && t.y1 > lastLine);
+                // The description starts at the row's y rounded to a whole twip.
+                QVERIFY(lastLine < rowTop ? qAbs(t.y1 - rowTop) <= 0.5 : t.y1 > lastLine);
                 lastLine = t.y1;
-            } else if (t.font.size == 10 && t.y1 >= 6336 && t.y1 < 13680 && t.x1 < 1440 &&
-                       t.text != u"ITEM SUB-TOTAL") { // a quantity
+            } else if (t.x1 < 1440) {
                 QVERIFY(t.y1 > lastLine);
                 rowTop = t.y1;
+                ++quantities;
             }
         }
     }
+    QCOMPARE(quantities, 50);
     QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL")).last().page, pdf.pages);
     QCOMPARE(PageOfText(recorded, data.grandTotal), pdf.pages - 1);
 }
