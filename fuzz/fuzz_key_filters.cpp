@@ -67,12 +67,12 @@ void judgeOneKey(const std::uint8_t* data, std::size_t size) {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    Services::SetBeepHandler([] { ++beeps; });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool seamsSet = [] {
-        Services::SetBeepHandler([] { ++beeps; });
-        return true;
-    }();
-    (void)seamsSet;
     if (size == 0)
         return 0;
     SoundAlarm = (data[0] & 1) != 0;

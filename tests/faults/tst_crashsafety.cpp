@@ -41,7 +41,6 @@ void TestCrashSafety::killedSavesLeaveWholeFiles() {
     TempProgramFolder folder;
     const QList<SavedFile> files = SavedFiles();
     QList<int> seen[2];
-    int leftovers = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         QProcess loop;
         loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -64,8 +63,10 @@ void TestCrashSafety::killedSavesLeaveWholeFiles() {
             QVERIFY2(version >= 0, qPrintable(file.name + " holds " + bytes.toHex(' ')));
             seen[version].append(kill);
         }
-        leftovers = int(folder.entries().size() - files.size());
     }
+    // A kill between writing and renaming may leave a nameless or half-named temporary file; a
+    // kill can clean nothing up. Only a clean run must leave none (below).
+    const int leftovers = int(folder.entries().size() - files.size());
     // The kills landed at different points of the loop, not always between the same two saves.
     QVERIFY(!seen[0].isEmpty() && !seen[1].isEmpty());
     qInfo("%d kills; version 0 found %lld times, version 1 %lld times; %d temporary files left "

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -279,7 +280,10 @@ void TestFaultTable::faults() {
     TempProgramFolder folder;
     RecordedServices services;
     const bool wantsTmpfs = fault == Fault::ReadOnlyFolder || fault == Fault::FullDisk;
-    TmpfsOverFolder tmpfs(wantsTmpfs && geteuid() == 0 ? folder.path() : QString());
+    std::optional<TmpfsOverFolder> tmpfs;
+    if (wantsTmpfs && geteuid() == 0)
+        tmpfs.emplace(folder.path());
+    const bool onTmpfs = tmpfs && tmpfs->mounted();
     writeSavedFiles(folder);
 
     std::optional<FileSizeLimit> sizeLimit;
@@ -287,12 +291,12 @@ void TestFaultTable::faults() {
     case Fault::ReadOnlyFolder:
         if (geteuid() != 0)
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-        else if (!tmpfs.mounted() || !tmpfs.remountReadOnly())
+        else if (!onTmpfs || !tmpfs->remountReadOnly())
             QSKIP("running as root, who writes into read-only folders, and no read-only tmpfs "
                   "can be mounted here");
         break;
     case Fault::FullDisk:
-        if (tmpfs.mounted())
+        if (onTmpfs)
             fillDisk(folder);
         break;
     case Fault::BackupIsFile:
@@ -318,7 +322,7 @@ void TestFaultTable::faults() {
     }
     const FileMap before = snapshot(folder);
 
-    if (fault == Fault::FullDisk && !tmpfs.mounted())
+    if (fault == Fault::FullDisk && !onTmpfs)
         sizeLimit.emplace(4); // no tmpfs here: every write runs out of room after four bytes
     const QString produced = run(operation, services);
     sizeLimit.reset();
