@@ -269,6 +269,14 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
     QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
     QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
     MoneyPrint::ProgramPrinter().setCopyCount(1);
+
+    // A test dialog that chooses no output prints to a scratch PDF file, never to a printer.
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    MoneyPrint::SelectPrinter();
+    MoneyPrint::PrintInvoice(SampleInvoice(1));
+    const QPrinter& printer = MoneyPrint::ProgramPrinter();
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(ReadPdf(printer.outputFileName()).pages, 1);
 }
 
 void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
