@@ -123,3 +123,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, in
         label->resize(label->sizeHint().width(), label->height());
     return label;
 }
+
+QLabel* MakeWrappedLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                         int height) {
+    auto* label = new QLabel(caption, parent);
+    label->setWordWrap(true);
+    PlaceTwips(label, left, top, width, height);
+    const int needed = label->heightForWidth(label->width());
+    if (needed > label->height())
+        label->resize(label->width(), needed);
+    return label;
+}

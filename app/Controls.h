@@ -66,3 +66,7 @@ QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip);
 // A label with a caption at a position in twips.
 QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, int width,
                   int height);
+// A label whose caption wraps within its design width; it grows downwards when the screen font
+// needs more lines than the design's, never sideways over its neighbours.
+QLabel* MakeWrappedLabel(QWidget* parent, const QString& caption, int left, int top, int width,
+                         int height);

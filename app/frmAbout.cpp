@@ -23,12 +23,12 @@ frmAbout::frmAbout() {
     lblTitle->setAlignment(Qt::AlignCenter);
     lblDisclaimer =
         MakeLabel(client, QStringLiteral("............ is totally free."), 1657, 660, 2100, 285);
-    lblDescription[1] = MakeLabel(client,
-                                  QStringLiteral("If you would like more features than OSTREL "
-                                                 "LORVEX FREE provides, visit our Website at") +
-                                      u' ' + MakerSiteAddress(),
-                                  600, 1170, 4665, 480);
-    lblDescription[1]->setWordWrap(true);
+    lblDescription[1] =
+        MakeWrappedLabel(client,
+                         QStringLiteral("If you would like more features than OSTREL "
+                                        "LORVEX FREE provides, visit our Website at") +
+                             u' ' + MakerSiteAddress(),
+                         600, 1170, 4665, 480);
     lblDescription[0] = MakeLabel(client, MakerSiteAddress(), 810, 2040, 1200, 225);
     lblDescription[3] = MakeLabel(client, QStringLiteral("is a proud"), 2100, 2040, 840, 225);
     lblDescription[2] =

@@ -38,19 +38,19 @@ frmSplash::frmSplash() {
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
     lblVersion->setAlignment(Qt::AlignCenter);
 
-    lblWarning[0] = MakeLabel(client,
-                              QStringLiteral("This program is protected by copyright law and "
-                                             "international treaties."),
-                              210, 1800, 3075, 480);
-    lblWarning[0]->setWordWrap(true);
+    lblWarning[0] =
+        MakeWrappedLabel(client,
+                         QStringLiteral("This program is protected by copyright law and "
+                                        "international treaties."),
+                         210, 1800, 3075, 480);
     lblWarning[1] =
         MakeLabel(client, QStringLiteral("Free for small businesses."), 300, 2340, 2085, 225);
-    lblRunning = MakeLabel(client,
-                           QStringLiteral("Vandrel Programs share files. Exit all other Vandrel "
-                                          "Programs before continuing...."),
-                           180, 2730, 3015, 735);
+    lblRunning =
+        MakeWrappedLabel(client,
+                         QStringLiteral("Vandrel Programs share files. Exit all other Vandrel "
+                                        "Programs before continuing...."),
+                         180, 2730, 3015, 735);
     lblRunning->setObjectName(QStringLiteral("lblRunning"));
-    lblRunning->setWordWrap(true);
 
     cmdContinue = new QPushButton(QStringLiteral("Continue"), client);
     cmdContinue->setObjectName(QStringLiteral("cmdContinue"));

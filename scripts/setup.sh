@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
     fonts-liberation2 poppler-utils clang-format
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils openbox imagemagick
+    xvfb xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3
     desktop-file-utils
 )
 

@@ -69,6 +69,7 @@ private slots:
     void activationIsTheProgramsOwn();
     void webLinks();
     void aboutBox();
+    void wrappedNoticesKeepToTheirWidth();
     void unexpectedFailureIsReportedAndStops();
 };
 
@@ -304,6 +305,37 @@ void TestFrame::aboutBox() {
     QVERIFY(!FormService::Find<frmAbout>());
     QVERIFY(splash->isVisible());
     QVERIFY(services.exits.isEmpty());
+}
+
+// The long notices wrap inside their own column: widened to one line they ran under the
+// "Continue" button and the orange, and their ends could not be read.
+void TestFrame::wrappedNoticesKeepToTheirWidth() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    splash->mnuAbout->trigger();
+    frmAbout* about = FormService::Find<frmAbout>();
+    QVERIFY(about);
+    const struct {
+        const QLabel* label;
+        int designWidthTwips;
+        const QWidget* neighbour;
+    } notices[] = {
+        {splash->lblRunning, 3015, splash->cmdContinue},
+        {splash->lblWarning[0], 3075, splash->Image1},
+        {about->lblDescription[1], 4665, nullptr},
+    };
+    for (const auto& notice : notices) {
+        QVERIFY(notice.label->wordWrap());
+        QCOMPARE(notice.label->width(), TwipsToPixels(notice.designWidthTwips));
+        // The whole text shows: the label is as tall as its wrapped lines need.
+        QVERIFY2(notice.label->height() >= notice.label->heightForWidth(notice.label->width()),
+                 qPrintable(notice.label->text()));
+        if (notice.neighbour)
+            QVERIFY2(!notice.label->geometry().intersects(notice.neighbour->geometry()),
+                     qPrintable(notice.label->text()));
+    }
 }
 
 void TestFrame::unexpectedFailureIsReportedAndStops() {

@@ -1,0 +1,587 @@
+#!/usr/bin/env python3
+"""The program end to end, as its user meets it.
+
+Copies the real built program into fresh folders, starts it under a private X server with a
+window manager, and drives it with real key presses and clicks: first run, setup, customer,
+an invoice with a deleted line and every add-on, printing to a PDF file through the real print
+dialog, the confirmation; then checks the data files byte for byte, the printed words and
+pages, the next number on a second invoice, the second-copy message and that the close box of
+each of the five windows ends the program.
+
+When a step does not happen it stops with a screenshot, the program's output and a log in a
+folder that it names on stderr.
+
+Usage: user_road.py --program PATH [--keep]
+"""
+
+import argparse
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+import time
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import StepFailed, XSession, make_workdir, stop_process_group, tools_missing  # noqa: E402
+
+SPLASH = "Free LORVEX by VANDREL Co"
+SETUP = "Lorvex Setup Form"
+CUSTOMER = "Customer Entry    "
+INVOICE = "Invoice Creation"
+ABOUT = "About Ostrel Lorvex Free"
+PRINT_DIALOG = "Print"
+TITLE = "OstrelLorvexFree"
+
+# Points in the windows' client areas (pixels; the controls are placed in twips, 15 to a
+# pixel, so these hold for every run under the pinned style and scale).
+SETUP_OPTIONS_TAB = (176, 38)
+SETUP_SUBTABS = {"Labor Charges": (89, 69), "Sales Tax": (232, 69), "Invoice Options": (375, 69),
+                 "Discounts": (89, 91), "Program Aids": (232, 91), "Printing": (375, 91)}
+SETUP_OPT_CAL = (59, 170)
+SETUP_TXT_RATE = (224, 202)
+SETUP_OPT_ALL = (59, 145)
+SETUP_CBO_RATE = (180, 198)
+SETUP_CHECKS = [(59, 145), (59, 170), (59, 195), (59, 220)]
+SETUP_CBO_DISCOUNT = (78, 154)
+SETUP_CBO_DAYS = (78, 194)
+SETUP_OPT_PLAIN = (59, 145)
+SETUP_OPT_RETURN = (59, 170)
+SETUP_CK_COLOR = (59, 201)
+SPLASH_MENU_ABOUT = (61, 9)
+INVOICE_START = (178, 150)
+INVOICE_ITEMS_COMPLETE = (417, 162)
+INVOICE_CLEAR_ALL = (297, 158)
+INVOICE_OPTIONS_CONTINUE = (417, 158)
+INVOICE_CALCULATE = (429, 88)
+INVOICE_GRID_ROW = {1: (200, 220), 2: (200, 250)}
+
+BUSINESS = ["Hartwell Tools, Ltd", "12 Mill Lane", "Suite 4", "Springfield", "IL", "62704",
+            "217-555-0101", "217-555-0102", "36-1234567"]
+CUSTOMER_1 = ["Ada Quill", "88 Harbor Road", "Apt 2B", "Shelbyville", "IL", "62565",
+              "217-555-0199"]
+LINES_1 = [("Claw hammer", "2", "14.95"), ("Box of nails", "3", "4.20"),
+           ("Tape measure 25 ft", "1", "9.99"), ("Work gloves", "4", "6.50")]
+
+EXPECTED_BUSINESS_FILE = (b'"Hartwell Tools, Ltd","12 Mill Lane","Suite 4","Springfield","IL",'
+                          b'"62704","217-555-0101","217-555-0102","36-1234567"\r\n')
+# Tax material and labor at 6.25 %, labor calculated at 45.50 an hour, every add-on preselected,
+# 1.5 % discount in 10 days, remittance slip, no colour, both program aids on.
+EXPECTED_OPTIONS_FILE = (b'#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,"6.25",1,1,1,"45.50",0,"1.5",'
+                         b'"10",1,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n')
+
+
+def log(message):
+    print("e2e: " + message, file=sys.stderr, flush=True)
+
+
+def normalise(text):
+    return " ".join(text.split())
+
+
+class Program:
+    """One copy of the real program, started in its own folder."""
+
+    def __init__(self, session, folder, binary, name, env_extra):
+        self.folder = folder
+        self.path = os.path.join(folder, os.path.basename(binary))
+        if not os.path.exists(self.path):
+            os.makedirs(folder, exist_ok=True)
+            shutil.copy2(binary, self.path)
+        self.output_path = os.path.join(session.workdir, "program-%s.log" % name)
+        self.output = open(self.output_path, "w")
+        env = dict(session.env)
+        env.update(env_extra)
+        self.process = subprocess.Popen([self.path], cwd=session.workdir, env=env,
+                                        stdin=subprocess.DEVNULL, stdout=self.output,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        self.pid = self.process.pid
+
+    def running(self):
+        return self.process.poll() is None
+
+    def wait_exit(self, session, what, timeout=20.0):
+        session.wait_for(lambda: not self.running(), what, timeout)
+        self.output.close()
+        return self.process.returncode
+
+    def stop(self):
+        stop_process_group(self.process)
+        if not self.output.closed:
+            self.output.close()
+
+    def read(self, name):
+        with open(os.path.join(self.folder, name), "rb") as f:
+            return f.read()
+
+    def snapshot(self):
+        """Every file of the program folder with its bytes (the program itself left out)."""
+        files = {}
+        for root, _dirs, names in os.walk(self.folder):
+            for name in names:
+                full = os.path.join(root, name)
+                if full == self.path:
+                    continue
+                with open(full, "rb") as f:
+                    files[os.path.relpath(full, self.folder)] = f.read()
+        return files
+
+
+class Road:
+    def __init__(self, binary, workdir):
+        self.binary = binary
+        self.workdir = workdir
+        self.session = None
+        self.programs = []
+        self.step = "starting the X session"
+        self.runtime = os.path.join(workdir, "runtime")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        home = os.path.join(workdir, "home")
+        os.makedirs(home, exist_ok=True)
+        # The program's own surroundings, pinned: its style, scale and locale, and a home and
+        # runtime folder of its own (the single-copy lock lives in the runtime folder).
+        self.env_extra = {
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_STYLE_OVERRIDE": "Fusion",
+            "QT_ENABLE_HIGHDPI_SCALING": "0",
+            "QT_SCALE_FACTOR": "1",
+            "QT_ACCESSIBILITY": "0",
+            "NO_AT_BRIDGE": "1",
+            "LC_ALL": "en_US.UTF-8",
+            "LANG": "en_US.UTF-8",
+            "HOME": home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+            "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+        }
+
+    # ---- helpers ----
+
+    def begin(self, step):
+        self.step = step
+        log(step)
+
+    def start(self, folder_name, name):
+        program = Program(self.session, os.path.join(self.workdir, folder_name), self.binary,
+                          name, self.env_extra)
+        self.programs.append(program)
+        return program
+
+    def expect(self, condition, message):
+        if not condition:
+            raise StepFailed(message)
+
+    def expect_message(self, title, text, pid=None):
+        """Waits for a message box, reads its text back and checks it."""
+        box = self.session.wait_window(title, pid)
+        self.session.focus(box)
+        shown = ""
+        # The box may still be drawing its text when it first maps: read again until it shows.
+        for _attempt in range(5):
+            shown = normalise(self.session.read_text(box))
+            if normalise(text) in shown:
+                return box
+            time.sleep(0.3)
+        raise StepFailed("message box '%s' shows %r, expected %r" % (title, shown, text))
+
+    def type_boxes(self, texts):
+        for text in texts:
+            self.session.type(text)
+            self.session.key("Tab")
+
+    def setup_subtab(self, window, name):
+        self.session.click(window, *SETUP_SUBTABS[name])
+
+    def replace_text(self, window, point, text, clear_keys=("ctrl+a",)):
+        self.session.click(window, *point)
+        self.session.key(*clear_keys)
+        self.session.type(text)
+
+    def print_to_pdf(self, pdf_path):
+        """"&Print", the real print dialog: the PDF output, the file name typed, Print."""
+        s = self.session
+        s.key("alt+p")
+        dialog = s.wait_window(PRINT_DIALOG)
+        s.focus(dialog)
+        # The printer list ends with the PDF output, whatever printers the machine has.
+        s.key("alt+n", "End")
+        s.key("alt+f", "ctrl+a")
+        s.type(pdf_path)
+        s.key("Return")
+        s.wait_for(lambda: os.path.exists(pdf_path) and os.path.getsize(pdf_path) > 0,
+                   "the printed file %s" % pdf_path, timeout=30)
+
+    def pdf_lines(self, pdf_path):
+        text = subprocess.run(["pdftotext", "-layout", pdf_path, "-"], stdout=subprocess.PIPE,
+                              check=True, text=True).stdout
+        return [normalise(line) for line in text.splitlines() if line.strip()]
+
+    def pdf_pages(self, pdf_path):
+        info = subprocess.run(["pdfinfo", pdf_path], stdout=subprocess.PIPE, check=True,
+                              text=True).stdout
+        match = re.search(r"^Pages:\s+(\d+)", info, re.M)
+        return int(match.group(1)) if match else 0
+
+    def expect_pdf(self, pdf_path, pages, wanted, unwanted=()):
+        lines = self.pdf_lines(pdf_path)
+        found_pages = self.pdf_pages(pdf_path)
+        self.expect(found_pages == pages,
+                    "%s has %d pages, expected %d" % (pdf_path, found_pages, pages))
+        position = 0
+        for pattern in wanted:
+            # The wanted lines appear in this order, each matched as a whole line.
+            regex = re.compile(pattern)
+            for index in range(position, len(lines)):
+                if regex.fullmatch(lines[index]):
+                    position = index + 1
+                    break
+            else:
+                raise StepFailed("%s: no line %r after line %d; the text is:\n%s" %
+                                 (pdf_path, pattern, position, "\n".join(lines)))
+        for word in unwanted:
+            self.expect(not any(word in line for line in lines),
+                        "%s still shows %r" % (pdf_path, word))
+
+    def close_box_ends_program(self, program, title):
+        """Closes a window with its close box and checks that the whole program ends, having
+        written nothing."""
+        s = self.session
+        window = s.wait_window(title, program.pid)
+        before = program.snapshot()
+        s.close_window(window)
+        code = program.wait_exit(s, "the program to end after closing '%s'" % title)
+        self.expect(code == 0, "the program ended with code %d after closing '%s'" % (code, title))
+        self.expect(not s.windows(pid=program.pid), "windows left after closing '%s'" % title)
+        self.expect(program.snapshot() == before, "files changed while closing '%s'" % title)
+
+    @staticmethod
+    def day_of_year():
+        return datetime.date.today().timetuple().tm_yday
+
+    @staticmethod
+    def short_dates():
+        # The locale's short date, as the invoice prints it (en_US: month/day/two-digit year).
+        days = {datetime.date.today(), datetime.date.today() - datetime.timedelta(days=1)}
+        return "|".join(re.escape("%d/%d/%02d" % (d.month, d.day, d.year % 100)) for d in days)
+
+    # ---- the road ----
+
+    def run(self):
+        self.session = XSession(self.workdir)
+        log("X display %s" % self.session.display)
+        self.main_road()
+        self.close_boxes()
+
+    def main_road(self):
+        s = self.session
+        day = self.day_of_year()
+        self.begin("first run: the main menu")
+        program = self.start("road", "road")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.focus(splash)
+        s.wait_for(lambda: os.path.isdir(os.path.join(program.folder, "Backup")),
+                   "the Backup folder")
+
+        self.begin("Continue on the first run opens the setup window")
+        s.key("space")
+        setup = s.wait_window(SETUP, program.pid)
+        s.focus(setup)
+        self.expect(not s.windows("^" + SPLASH + "$"), "the main menu is still shown")
+
+        self.begin("setup: business identity")
+        self.type_boxes(BUSINESS)
+
+        self.begin("setup: labor calculated at a rate")
+        s.click(setup, *SETUP_OPTIONS_TAB)
+        self.setup_subtab(setup, "Labor Charges")
+        s.click(setup, *SETUP_OPT_CAL)
+        # The hourly rate box filters its keys (no Ctrl+A): empty it with backspaces.
+        self.replace_text(setup, SETUP_TXT_RATE, "45.50", ("End",) + ("BackSpace",) * 8)
+
+        self.begin("setup: tax material and labor at 6.25 %")
+        self.setup_subtab(setup, "Sales Tax")
+        s.click(setup, *SETUP_OPT_ALL)
+        self.replace_text(setup, SETUP_CBO_RATE, "6.25")
+
+        self.begin("setup: every add-on preselected")
+        self.setup_subtab(setup, "Invoice Options")
+        for point in SETUP_CHECKS:
+            s.click(setup, *point)
+
+        self.begin("setup: 1.5 % discount if paid in 10 days")
+        self.setup_subtab(setup, "Discounts")
+        self.replace_text(setup, SETUP_CBO_DISCOUNT, "1.5")
+        self.replace_text(setup, SETUP_CBO_DAYS, "10")
+
+        self.begin("setup: remittance slip, no colour")
+        self.setup_subtab(setup, "Printing")
+        s.click(setup, *SETUP_OPT_PLAIN)
+        s.click(setup, *SETUP_OPT_RETURN)
+        s.click(setup, *SETUP_CK_COLOR)
+
+        self.begin("setup: save and return to the menu")
+        s.key("alt+s")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.wait_no_window(SETUP)
+        self.expect(program.read("MyBusinessData.txt") == EXPECTED_BUSINESS_FILE,
+                    "MyBusinessData.txt holds %r" % program.read("MyBusinessData.txt"))
+        self.expect(program.read("FreeInfo.txt") == EXPECTED_OPTIONS_FILE,
+                    "FreeInfo.txt holds %r" % program.read("FreeInfo.txt"))
+
+        self.begin("Continue opens the customer window")
+        s.focus(splash)
+        s.key("space")
+        customer = s.wait_window(CUSTOMER, program.pid)
+        s.focus(customer)
+
+        self.begin("customer entry, then Continue to the invoice")
+        self.type_boxes(CUSTOMER_1)
+        s.key("alt+c")
+        invoice = s.wait_window(INVOICE, program.pid)
+        s.focus(invoice)
+        counter = "%d,1\r\n" % day
+        s.wait_for(lambda: program.read("InvoiceCounter.txt") == counter.encode(),
+                   "InvoiceCounter.txt to hold %r" % counter)
+
+        self.begin("invoice: reference, Start Invoice and four lines")
+        s.type("PO-7731")
+        # A button's access key clicks it a moment later (an animated click); the mouse
+        # clicks at once, so the keys that follow reach the line entry.
+        s.click(invoice, *INVOICE_START)
+        for description, quantity, price in LINES_1:
+            s.type(description)
+            s.key("Tab")
+            s.type(quantity)
+            s.key("Tab")
+            s.type(price)
+            s.key("Return")
+
+        self.begin("invoice: delete line 2 through the grid's context menu")
+        before = set(s.windows(pid=program.pid))
+        s.click(invoice, *INVOICE_GRID_ROW[2], button=3)
+        s.wait_for(lambda: set(s.windows(pid=program.pid)) - before, "the context menu")
+        s.key("Down", "Return")
+        self.expect_message("Item Deletion", "Delete item Box of nails from Invoice?",
+                            program.pid)
+        s.key("alt+y")
+        s.wait_no_window("Item Deletion")
+        s.focus(invoice)
+
+        self.begin("invoice: Items Complete, Continue with every add-on")
+        s.click(invoice, *INVOICE_ITEMS_COMPLETE)
+        s.key("space")  # the focus is on "Continue"
+
+        self.begin("invoice: labor 2.5 hours at the rate, Calculate, Enter")
+        s.type("2.5")
+        s.click(invoice, *INVOICE_CALCULATE)
+        s.key("space")  # the focus is on "Enter"
+
+        self.begin("invoice: shipping 12, a credit of 5")
+        s.type("12")
+        s.key("Tab")
+        s.type("-5")
+        s.key("Tab")  # leaves the charge box; the focus goes to "&Print"
+
+        self.begin("invoice: Print to a PDF file through the print dialog")
+        pdf1 = os.path.join(self.workdir, "invoice-1.pdf")
+        self.print_to_pdf(pdf1)
+        self.expect_message("Printing Confirmation", "Was the Invoice Printed Correctly",
+                            program.pid)
+        s.key("alt+y")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.wait_no_window(INVOICE)
+
+        self.begin("checking the three files and the printed invoice")
+        counter = "%d,2\r\n" % day
+        s.wait_for(lambda: program.read("InvoiceCounter.txt") == counter.encode(),
+                   "InvoiceCounter.txt to hold %r" % counter)
+        self.expect(program.read("MyBusinessData.txt") == EXPECTED_BUSINESS_FILE,
+                    "MyBusinessData.txt changed")
+        self.expect(program.read("FreeInfo.txt") == EXPECTED_OPTIONS_FILE, "FreeInfo.txt changed")
+        self.expect_pdf(pdf1, 1, [
+            r"Hartwell Tools, Ltd",
+            r"12 Mill Lane",
+            r"Suite 4 INVOICE",
+            r"Date (%s)" % self.short_dates(),
+            r"Springfield, IL\. 62704",
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-1" % day,
+            r"217-555-0102 Reference: PO-7731",
+            r"Acct: 217-555-0199",
+            r"Page 1",
+            r"Ada Quill",
+            r"88 Harbor Road",
+            r"Apt 2B",
+            r"Shelbyville, IL 62565",
+            r"Detach Here and Return Top Section",
+            r"QTY DESCRIPTION PRICE TOTAL",
+            r"2 Claw hammer \$14\.95 \$29\.90",
+            r"1 Tape measure 25 ft \$9\.99 \$9\.99",
+            r"4 Work gloves \$6\.50 \$26\.00",
+            r"ITEM SUB-TOTAL \$65\.89",
+            r"LABOR \$113\.75",
+            r"SHIPPING CHARGE \$12\.00",
+            r"CREDIT ISSUED \(\$5\.00\)",  # the locale's negative currency form
+            r"TAX \$11\.23",
+            r"Deduct a Discount of \$0\.99 if Paid in 10 days \$197\.87",
+            r"Thank you for your Business",
+        ], unwanted=["Box of nails", "$12.60"])
+
+        self.begin("second copy: refused with its message, the first copy untouched")
+        files = program.snapshot()
+        second = self.start("road", "second-copy")
+        self.expect_message(TITLE, TITLE + " is already Running!", second.pid)
+        self.expect(len(s.windows(pid=second.pid)) == 1, "the second copy shows more than its "
+                    "message")
+        s.key("Return")
+        code = second.wait_exit(s, "the second copy to end")
+        self.expect(code == 0, "the second copy ended with code %d" % code)
+        self.expect(program.running(), "the first copy ended")
+        self.expect(program.snapshot() == files, "the second copy changed files")
+        s.wait_window(SPLASH, program.pid)
+
+        self.begin("second invoice the same day gets the next number")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.focus(splash)
+        s.key("space")
+        customer = s.wait_window(CUSTOMER, program.pid)
+        s.focus(customer)
+        s.type("Second Customer")
+        s.key("alt+c")
+        invoice = s.wait_window(INVOICE, program.pid)
+        s.focus(invoice)
+        s.click(invoice, *INVOICE_START)
+        s.type("Padlock")
+        s.key("Tab")
+        s.type("1")
+        s.key("Tab")
+        s.type("8")
+        s.key("Return")
+        s.click(invoice, *INVOICE_ITEMS_COMPLETE)
+        s.click(invoice, *INVOICE_CLEAR_ALL)
+        s.click(invoice, *INVOICE_OPTIONS_CONTINUE)
+        pdf2 = os.path.join(self.workdir, "invoice-2.pdf")
+        self.print_to_pdf(pdf2)
+        self.expect_message("Printing Confirmation", "Was the Invoice Printed Correctly",
+                            program.pid)
+        s.key("alt+y")
+        s.wait_window(SPLASH, program.pid)
+        counter = "%d,3\r\n" % day
+        s.wait_for(lambda: program.read("InvoiceCounter.txt") == counter.encode(),
+                   "InvoiceCounter.txt to hold %r" % counter)
+        self.expect_pdf(pdf2, 1, [
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-2" % day,
+            r"Second Customer",
+            r"1 Padlock \$8\.00 \$8\.00",
+            r"ITEM SUB-TOTAL \$8\.00",
+            r"TAX \$0\.50",
+            r"Thank you for your Business \$8\.50",
+        ], unwanted=["Claw hammer", "LABOR", "Deduct a Discount"])
+
+        self.begin("About, then its close box ends the program")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.focus(splash)
+        s.click(splash, *SPLASH_MENU_ABOUT)
+        s.wait_window(ABOUT, program.pid)
+        self.close_box_ends_program(program, ABOUT)
+
+    def close_boxes(self):
+        s = self.session
+        road = os.path.join(self.workdir, "road")
+        settings = ["MyBusinessData.txt", "FreeInfo.txt", "InvoiceCounter.txt"]
+
+        def with_settings(name):
+            folder = os.path.join(self.workdir, name)
+            os.makedirs(folder)
+            for file in settings:
+                shutil.copy2(os.path.join(road, file), folder)
+            return self.start(name, name)
+
+        self.begin("close box of the main menu ends the program")
+        program = with_settings("close-splash")
+        self.close_box_ends_program(program, SPLASH)
+
+        self.begin("close box of the setup window ends the program (first run)")
+        program = self.start("close-setup", "close-setup")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        self.close_box_ends_program(program, SETUP)
+        self.expect(not os.path.exists(os.path.join(program.folder, "MyBusinessData.txt")),
+                    "closing the setup window saved the business data")
+
+        self.begin("close box of the customer window ends the program")
+        program = with_settings("close-customer")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.type("Nobody")
+        self.close_box_ends_program(program, CUSTOMER)
+
+        self.begin("close box of the invoice window ends the program, the number unused")
+        program = with_settings("close-invoice")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.key("alt+c")
+        invoice = s.focus(s.wait_window(INVOICE, program.pid))
+        s.click(invoice, *INVOICE_START)
+        self.close_box_ends_program(program, INVOICE)
+        self.expect(program.read("InvoiceCounter.txt") == ("%d,3\r\n" % self.day_of_year())
+                    .encode(), "the counter moved")
+
+    # ---- failure ----
+
+    def keep_evidence(self, error):
+        s = self.session
+        if s is not None:
+            s.screenshot(os.path.join(self.workdir, "failure-screen.png"))
+            with open(os.path.join(self.workdir, "failure-windows.txt"), "w") as f:
+                for window in s.windows("."):
+                    f.write("%d %r\n" % (window, s.window_name(window)))
+        with open(os.path.join(self.workdir, "failure.txt"), "w") as f:
+            f.write("step: %s\n%s\n" % (self.step, error))
+            traceback.print_exc(file=f)
+
+    def shut_down(self):
+        for program in self.programs:
+            program.stop()
+        if self.session is not None:
+            self.session.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True, help="the built ostrel-lorvex-free")
+    parser.add_argument("--keep", action="store_true", help="keep the work folder on success")
+    args = parser.parse_args()
+    missing = tools_missing()
+    if missing:
+        log("missing tools: %s (scripts/setup.sh installs them)" % " ".join(missing))
+        return 1
+    binary = os.path.abspath(args.program)
+    if not os.access(binary, os.X_OK):
+        log("no program at %s" % binary)
+        return 1
+    workdir = make_workdir("lorvex-e2e-")
+    road = Road(binary, workdir)
+    started = time.monotonic()
+    try:
+        road.run()
+    except Exception as error:  # every failure keeps its evidence
+        road.keep_evidence(error)
+        road.shut_down()
+        log("FAILED at step '%s': %s" % (road.step, error))
+        log("screenshot, program output and logs kept in %s" % workdir)
+        return 1
+    road.shut_down()
+    log("passed in %.1f s" % (time.monotonic() - started))
+    if args.keep:
+        log("work folder kept in %s" % workdir)
+    else:
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
