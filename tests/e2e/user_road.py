@@ -113,8 +113,12 @@ class Program:
             self.output.close()
 
     def read(self, name):
-        with open(os.path.join(self.folder, name), "rb") as f:
-            return f.read()
+        """The bytes of a data file, or None while it does not exist."""
+        try:
+            with open(os.path.join(self.folder, name), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
 
     def snapshot(self):
         """Every file of the program folder with its bytes (the program itself left out)."""

@@ -104,14 +104,6 @@ class XSession:
         result = self.run("xdotool", "getwindowname", str(window), check=False)
         return result.stdout.rstrip("\n") if result.returncode == 0 else None
 
-    def visible_titles(self):
-        titles = []
-        for window in self.windows():
-            name = self.window_name(window)
-            if name is not None:
-                titles.append(name)
-        return titles
-
     def wait_window(self, title, pid=None, timeout=20.0):
         """Waits until exactly one visible window with this exact title exists."""
         regex = "^" + re.escape(title) + "$"
