@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmark programs into build/ and prints the table of results (Markdown).
-# Start-up runs under a real X server (Xvfb, started here when no display is set) and falls back
-# to the offscreen platform without one.
+# Builds the benchmark programs into build/, runs them all and prints one table of results
+# (Markdown). Start-up runs under a real X server (Xvfb, started here when no display is set)
+# and falls back to the offscreen platform without one; printing and posting run in-process
+# under the offscreen platform.
 #
 #   bench/run.sh [runs, default 21]
 set -euo pipefail
@@ -9,10 +10,15 @@ cd "$(dirname "$0")/.."
 runs=${1:-21}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-2}" \
-    --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver >/dev/null
+    --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver \
+    bench_print bench_post >/dev/null
 
 xvfb_pid=
-cleanup() { [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true; }
+folder=$(mktemp -d)
+cleanup() {
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$folder"
+}
 trap cleanup EXIT
 platform=offscreen
 if [ -n "${DISPLAY:-}" ]; then
@@ -30,14 +36,18 @@ fi
 [ "$platform" = offscreen ] && export QT_QPA_PLATFORM=offscreen || export QT_QPA_PLATFORM=xcb
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
-echo "Machine: $cpu, $(nproc) logical CPUs, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
-    "Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6), $platform; $runs runs each, alternating," \
-    "medians."
+ram=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
+echo "Machine: $cpu, $(nproc) logical CPUs, $ram RAM, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
+    "Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6); start-up on $platform, printing and" \
+    "posting offscreen; $runs runs each, alternating, medians."
 echo
+echo "| Benchmark | Ostrel Lorvex (Free) | Measured against | Ratio | Target |"
+echo "|---|---:|---:|---:|---|"
 build/bench/bench_startup_driver "$runs" \
     "Ostrel Lorvex (Free), main menu=build/bench/bench_startup_lorvex" \
     "bare Qt Widgets window=build/bench/bench_startup_bare" \
     "bare window with one line of text=build/bench/bench_startup_bare_text" \
     -- bench/data/MyBusinessData.txt bench/data/FreeInfo.txt
-echo
-echo "Target: the program at most 1.2 times the bare window in both wall time and peak memory."
+QT_QPA_PLATFORM=offscreen build/bench/bench_print "$runs" 2>/dev/null
+cp bench/data/MyBusinessData.txt bench/data/FreeInfo.txt "$folder"
+QT_QPA_PLATFORM=offscreen build/bench/bench_post "$folder" "$runs" 2>/dev/null

@@ -1,6 +1,6 @@
-// Runs the two start-up programs alternately, each in a fresh program folder, and prints the
-// median wall time (from fork to shown and idle) and the median peak resident memory of each,
-// with their ratios.
+// Runs the start-up programs alternately, each in a fresh program folder, and prints the
+// median wall time (from fork to shown and idle) and the median peak resident memory of the
+// first against each of the others, with their ratios, as rows of bench/run.sh's table.
 //
 //   bench_startup_driver <runs> <program> <bare program> [settings file to copy...]
 #include <QCoreApplication>
@@ -119,12 +119,18 @@ int main(int argc, char** argv) {
         wallMedian.push_back(median(wall[k]));
         peakMedian.push_back(median(peak[k]));
     }
-    std::printf("| start-up to shown and idle | wall time (ms) | peak memory (MiB) | "
-                "ratio to %s |\n",
-                qPrintable(labels[1]));
-    std::printf("|---|---:|---:|---:|\n");
-    for (int k = 0; k < count; ++k)
-        std::printf("| %s | %.1f | %.1f | %.2f / %.2f |\n", qPrintable(labels[k]), wallMedian[k],
-                    peakMedian[k], wallMedian[k] / wallMedian[1], peakMedian[k] / peakMedian[1]);
+    // Rows of bench/run.sh's table: the program against the bare window (the floor), then
+    // against each further program, for comparison.
+    for (int k = 1; k < count; ++k) {
+        const QString target = k == 1 ? QStringLiteral("≤ 1.2") : QStringLiteral("(comparison)");
+        std::printf(
+            "| Start-up to shown and idle, wall time | %.1f ms | %.1f ms (%s) | %.2f | %s |\n",
+            wallMedian[0], wallMedian[k], qPrintable(labels[k]), wallMedian[0] / wallMedian[k],
+            qPrintable(target));
+        std::printf("| Start-up to shown and idle, peak memory | %.1f MiB | %.1f MiB (%s) | %.2f | "
+                    "%s |\n",
+                    peakMedian[0], peakMedian[k], qPrintable(labels[k]),
+                    peakMedian[0] / peakMedian[k], qPrintable(target));
+    }
     return 0;
 }

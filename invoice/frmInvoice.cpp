@@ -343,6 +343,11 @@ void frmInvoice::buildControls() {
     SetCancelButton(this, cmdExit);
 
     mnuUpgrade = menuBar()->addAction(QStringLiteral("Upgrade to Ostrel Lorvex"));
+    mnuPreview = menuBar()->addAction(QStringLiteral("Print Pre&view"));
+    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    // The preview follows the print button wherever its enabled state changes.
+    mnuPreview->setEnabled(cmdPrint->isEnabled());
+    cmdPrint->installEventFilter(this);
     mnuPopup = new QMenu(QStringLiteral("Popup"), this);
     mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
     mnuDeleteItem = mnuPopup->addAction(QStringLiteral("Delete Item"));
@@ -399,6 +404,7 @@ void frmInvoice::buildControls() {
     connect(txtShip, &LorvexTextBox::focusLost, this, Guard([this] { txtShip_LostFocus(); }));
     connect(txtMisc, &LorvexTextBox::focusGained, this, Guard([this] { txtMisc_GotFocus(); }));
     connect(txtMisc, &LorvexTextBox::focusLost, this, Guard([this] { txtMisc_LostFocus(); }));
+    connect(mnuPreview, &QAction::triggered, this, Guard([this] { mnuPreview_Click(); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
                 LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
@@ -646,7 +652,10 @@ bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
     // Controls being destroyed still send events; they drive nothing any more.
     if (tearingDown_)
         return false;
-    if (watched == pickList_) {
+    if (watched == cmdPrint) {
+        if (event->type() == QEvent::EnabledChange)
+            mnuPreview->setEnabled(cmdPrint->isEnabled());
+    } else if (watched == pickList_) {
         if (event->type() == QEvent::ShortcutOverride) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -702,7 +711,7 @@ void frmInvoice::cmdExit_Click() {
 void frmInvoice::cmdPrint_Click() {
     // A click that reached the button while an amount box kept the focus (its text was
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
-    if (shipEntered_ || miscEntered_) {
+    if (amountPending()) {
         refuse(shipEntered_ ? txtShip : txtMisc);
         return;
     }
@@ -764,6 +773,22 @@ InvoicePrintData frmInvoice::PrintData() const {
 
 void frmInvoice::PrintInvoice() {
     MoneyPrint::PrintInvoice(PrintData());
+}
+
+void frmInvoice::mnuPreview_Click() {
+    if (!cmdPrint->isEnabled())
+        return;
+    // An amount still being typed has not reached the totals: it would preview as nobody
+    // confirmed it, so the box keeps the focus, as it does for "&Print".
+    if (amountPending()) {
+        refuse(shipEntered_ ? txtShip : txtMisc);
+        return;
+    }
+    PreviewInvoice();
+}
+
+void frmInvoice::PreviewInvoice() {
+    MoneyPrint::PreviewInvoice(PrintData(), this);
 }
 
 // ---- Lines ----

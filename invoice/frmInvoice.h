@@ -52,6 +52,8 @@ public:
     void BuildCustomerBlock();
     // Captures what the printed invoice shows and prints it on the chosen printer.
     void PrintInvoice();
+    // Shows the invoice as it will print; prints nothing and changes nothing.
+    void PreviewInvoice();
     // What printing reads, from this window, the customer window, the setup window and the
     // business identity.
     InvoicePrintData PrintData() const;
@@ -124,6 +126,8 @@ public:
     QPushButton* cmdExit = nullptr;
 
     QAction* mnuUpgrade = nullptr;
+    // "Print Pre&view": enabled exactly while "&Print" is.
+    QAction* mnuPreview = nullptr;
     QMenu* mnuPopup = nullptr;
     QAction* mnuDeleteItem = nullptr;
 
@@ -155,12 +159,15 @@ private:
     void Command1_Click();
     void cmdLaborRedo_Click();
     void cmdPrint_Click();
+    void mnuPreview_Click();
     void txtTotalLabor_LostFocus();
     void txtShip_GotFocus();
     void txtShip_LostFocus();
     void txtMisc_GotFocus();
     void txtMisc_LostFocus();
 
+    // An amount box holds text whose leave handling (and its totals) has not run yet.
+    bool amountPending() const { return shipEntered_ || miscEntered_; }
     InvoiceTotals::Amounts amounts() const;
     void setAmounts(const InvoiceTotals::Amounts& amounts);
     void showTotals();

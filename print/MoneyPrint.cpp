@@ -4,9 +4,11 @@
 #include "print/PrintLayout.h"
 #include "print/PrinterDeviceSurface.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLocale>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -23,6 +25,25 @@ bool RunDialogHandler(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(scratch.filePath(QStringLiteral("invoice.pdf")));
     return DialogHandler()(printer);
+}
+
+std::function<void(QPrintPreviewDialog&)>& PreviewHandler() {
+    static std::function<void(QPrintPreviewDialog&)> handler;
+    return handler;
+}
+
+// The preview's own print, page setup and orientation buttons would print an invoice without
+// its confirmation (its number never used up) or show a page the invoice never prints on.
+void RemovePrintingActions(QPrintPreviewDialog& dialog) {
+    const QStringList removed{QCoreApplication::translate("QPrintPreviewDialog", "Print"),
+                              QCoreApplication::translate("QPrintPreviewDialog", "Page setup"),
+                              QCoreApplication::translate("QPrintPreviewDialog", "Portrait"),
+                              QCoreApplication::translate("QPrintPreviewDialog", "Landscape")};
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (removed.contains(action->text())) {
+            action->setVisible(false);
+            action->setEnabled(false);
+        }
 }
 
 bool RunPrintDialog(QPrinter& printer) {
@@ -120,11 +141,48 @@ void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
     surface.EndDoc();
 }
 
-void PrintInvoice(const InvoicePrintData& data) {
+void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data) {
     // The job is composed in full before anything is sent, so a failure on the way leaves
     // nothing half printed.
-    PrinterDeviceSurface surface(ProgramPrinter());
+    PrinterDeviceSurface surface(printer);
     PrintInvoiceOn(surface, data);
+}
+
+void PrintInvoice(const InvoicePrintData& data) {
+    PrintInvoiceTo(ProgramPrinter(), data);
+}
+
+void SetPreviewDialogHandler(std::function<void(QPrintPreviewDialog&)> handler) {
+    PreviewHandler() = std::move(handler);
+}
+
+void PreviewInvoice(const InvoicePrintData& data, QWidget* parent) {
+    // A printer of its own, on the same device as the program's, so that texts measure as they
+    // will print; one copy, and no output file that the preview could touch.
+    QPrinter printer(QPrinter::HighResolution);
+    const QPrinter& program = ProgramPrinter();
+    if (program.outputFormat() == QPrinter::NativeFormat && !program.printerName().isEmpty())
+        printer.setPrinterName(program.printerName());
+    else
+        printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    RemovePrintingActions(dialog);
+    // The preview widget paints from inside the toolkit: nothing may escape into it. A page
+    // that cannot be drawn leaves the preview empty, and the invoice is untouched.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&data](QPrinter* target) {
+                         try {
+                             PrintInvoiceTo(*target, data);
+                         } catch (...) {
+                         }
+                     });
+    if (PreviewHandler())
+        PreviewHandler()(dialog);
+    else
+        dialog.exec();
 }
 
 } // namespace MoneyPrint

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 class PrinterSurface;
+class QPrintPreviewDialog;
+class QWidget;
 
 // The user cancelled the print dialog.
 class PrintCancelled : public std::runtime_error {
@@ -20,6 +22,12 @@ namespace MoneyPrint {
 void SelectPrinter();
 // Prints the invoice as one job on the printer chosen last.
 void PrintInvoice(const InvoicePrintData& data);
+// Prints the invoice as one job on the given printer (the program's, or a preview's).
+void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data);
+// Shows the invoice as it will print, in a preview dialog over parent. The preview prints
+// nothing and leaves the program's printer as it is; it has no print or page setup of its own,
+// so an invoice reaches paper only through the print command.
+void PreviewInvoice(const InvoicePrintData& data, QWidget* parent);
 // Lays the invoice out on a surface (the real printer, a preview, or a test's recorder).
 void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data);
 
@@ -29,4 +37,7 @@ QPrinter& ProgramPrinter();
 // instance PDF output to a file of its own; by default the job goes to a scratch PDF file,
 // never to a real printer). An empty function restores the real dialog.
 void SetPrintDialogHandler(std::function<bool(QPrinter&)> handler);
+// Test seam for the preview: the handler gets the ready dialog in place of its modal run (it
+// may show it, look at the pages and close it). An empty function restores the modal run.
+void SetPreviewDialogHandler(std::function<void(QPrintPreviewDialog&)> handler);
 } // namespace MoneyPrint

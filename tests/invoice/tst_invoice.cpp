@@ -9,6 +9,7 @@
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "print/MoneyPrint.h"
+#include "print/PrintTestSupport.h"
 #include "settings/frmSetup.h"
 #include "support/TestSupport.h"
 
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -171,13 +174,91 @@ void leaveAndComeBack(QWidget* window) {
     QCoreApplication::processEvents();
 }
 
+// Steps of the workflow, reached as a user reaches them, with labor (flat) and shipping chosen.
+enum Step { Ready, Lines, AddOnChoice, LaborEntry, Charges, PrintReady, AfterRedo };
+
+void reachStep(frmInvoice* w, Step step) {
+    if (step == AfterRedo) {
+        startWithSubTotal(w, "100");
+        click(w->cmdDelete);
+        return;
+    }
+    if (step >= Lines)
+        startWithSubTotal(w, "100");
+    if (step >= AddOnChoice)
+        click(w->cmdComplete);
+    if (step >= LaborEntry)
+        click(w->cmdOptionsContinue);
+    if (step >= Charges) {
+        typeInto(w->txtTotalLabor, "50");
+        click(w->Command1);
+    }
+    if (step >= PrintReady) {
+        QTest::keyClicks(w->txtShip, "12");
+        tab();
+    }
+}
+
+// Everything of the invoice window that a preview must leave as it was.
+QStringList windowState(frmInvoice* w) {
+    QStringList state = amountTexts(w);
+    for (int row = 1; row <= frmInvoice::MaxLines; ++row)
+        for (int column = 1; column <= 4; ++column)
+            state << w->TextMatrix(row, column);
+    for (Money amount : {w->Total, w->Tax, w->GrandTotal, w->Labor, w->Ship, w->Misc, w->Discount})
+        state << QString::number(amount.units());
+    state << QString::number(w->LineCount) << w->txtInvoiceNo->text() << w->txtPO->text()
+          << w->txtCustomer->toPlainText() << w->txtTotalLabor->text() << w->txtHours->text()
+          << w->fraData->title();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w->fraData, w->fraInvoiceOptions, w->fraLabor, w->fraCompletion, w->cmdComplete})
+        state << (control->isVisible() ? "shown" : "hidden");
+    for (QWidget* button :
+         std::initializer_list<QWidget*>{w->cmdInvoice, w->cmdDelete, w->cmdPrint})
+        state << (button->isEnabled() ? "enabled" : "disabled");
+    for (QCheckBox* check : {w->ckLabor, w->ckShipping, w->ckMisc, w->ckDiscount})
+        state << (check->isChecked() ? "checked" : "unchecked");
+    state << (focused() ? focused()->objectName() : QString("no focus"));
+    return state;
+}
+
+// Answers the preview dialog without its modal run: shows it, waits until it is the active
+// window, reads the pages it drew and the printing buttons it offers, then closes it.
+struct PreviewProbe {
+    int shown = 0;
+    int pages = -1;
+    bool active = false;
+    QStringList printingButtons; // visible ones
+    PreviewProbe() {
+        MoneyPrint::SetPreviewDialogHandler([this](QPrintPreviewDialog& dialog) {
+            ++shown;
+            dialog.show();
+            active = QTest::qWaitForWindowActive(&dialog);
+            if (auto* widget = dialog.findChild<QPrintPreviewWidget*>())
+                pages = widget->pageCount();
+            for (QAction* action : dialog.findChildren<QAction*>())
+                if (action->isVisible() &&
+                    QStringList{"Print", "Page setup", "Portrait", "Landscape"}.contains(
+                        action->text()))
+                    printingButtons << action->text();
+            dialog.close();
+        });
+    }
+    ~PreviewProbe() { MoneyPrint::SetPreviewDialogHandler({}); }
+};
+
 } // namespace
 
 class tst_Invoice : public QObject {
     Q_OBJECT
 private slots:
+    // As in the program: a window closing never quits the application.
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void cleanup() {
         MoneyPrint::SetPrintDialogHandler({});
+        // Closing the main menu ends the program; recorded, so that no real exit stops every
+        // later modal loop of this process at once.
+        RecordedServices closing;
         ResetProgramState();
     }
     void layout_data();
@@ -218,6 +299,12 @@ private slots:
     void print_data();
     void print();
     void upgradeMenu();
+    void previewFollowsPrint_data();
+    void previewFollowsPrint();
+    void preview_data();
+    void preview();
+    void previewWaitsForPendingAmount();
+    void previewModalRun();
 };
 
 void tst_Invoice::layout_data() {
@@ -1239,6 +1326,159 @@ void tst_Invoice::upgradeMenu() {
     w->mnuUpgrade->trigger();
     QCOMPARE(fixture.services.urls, QList<QUrl>{QUrl(MakerSiteAddress() + "/quick_buy.htm")});
     QVERIFY(w->isVisible());
+}
+
+void tst_Invoice::previewFollowsPrint_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("ready") << int(Ready) << false;
+    QTest::newRow("lines") << int(Lines) << true;
+    QTest::newRow("add-on choice") << int(AddOnChoice) << true;
+    QTest::newRow("labor entry") << int(LaborEntry) << true;
+    QTest::newRow("charges") << int(Charges) << true;
+    QTest::newRow("print-ready") << int(PrintReady) << true;
+    QTest::newRow("after ReDo") << int(AfterRedo) << false;
+}
+
+void tst_Invoice::previewFollowsPrint() {
+    QFETCH(int, step);
+    QFETCH(bool, enabled);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    QCOMPARE(w->mnuPreview->text(), QString("Print Pre&view"));
+    QVERIFY(w->menuBar()->actions().contains(w->mnuPreview));
+    reachStep(w, Step(step));
+    QCOMPARE(w->cmdPrint->isEnabled(), enabled);
+    QCOMPARE(w->mnuPreview->isEnabled(), enabled);
+}
+
+void tst_Invoice::preview_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("lines"); // posted at the lines step, 0: the step's own line
+    QTest::addColumn<int>("minimumPages");
+    QTest::newRow("lines, one line") << int(Lines) << 0 << 1;
+    QTest::newRow("labor amount being typed") << int(LaborEntry) << 0 << 1;
+    QTest::newRow("print-ready") << int(PrintReady) << 0 << 1;
+    QTest::newRow("fifty long lines") << int(Lines) << 50 << 3;
+}
+
+void tst_Invoice::preview() {
+    QFETCH(int, step);
+    QFETCH(int, lines);
+    QFETCH(int, minimumPages);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = true;
+    frmInvoice* w = fixture.open(options, {"Jane Doe", "12 Elm St", "", "Springfield", "IL"});
+    QVERIFY(w);
+    typeInto(w->txtPO, "PO-77");
+    if (lines > 0) {
+        click(w->cmdInvoice);
+        const QString longText = QString("Hand-finished oak shelving bracket, galvanised fixings, "
+                                         "fitted on site and checked for level, line %1");
+        for (int line = 1; line <= lines; ++line) {
+            w->cboDescription->setFocus();
+            w->cboDescription->setEditText(longText.arg(line));
+            typeInto(w->txtQuantity, "2");
+            typeInto(w->txtPrice, "19.95");
+            click(w->cmdPost);
+        }
+        QCOMPARE(w->LineCount, lines);
+    } else {
+        reachStep(w, Step(step));
+    }
+    if (step == LaborEntry)
+        QTest::keyClicks(w->txtTotalLabor, "50");
+    const QStringList before = windowState(w);
+    const QStringList folderBefore = fixture.folder.entries();
+    const QByteArray counter = fixture.folder.read("InvoiceCounter.txt");
+
+    PreviewProbe probe;
+    QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
+    QCOMPARE(probe.shown, 1);
+    QVERIFY(probe.active);
+    QVERIFY(probe.printingButtons.isEmpty());
+    QVERIFY2(probe.pages >= minimumPages, qPrintable(QString::number(probe.pages)));
+    // The window system gives the activation back to the window under the closed dialog: the
+    // same window in the same step, nothing cleared, nothing activated again.
+    QCoreApplication::processEvents();
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QCOMPARE(FormService::ActiveForm(), w);
+    QCOMPARE(windowState(w), before);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
+    QCOMPARE(fixture.folder.entries(), folderBefore);
+    QVERIFY(fixture.services.messages.isEmpty());
+    QCOMPARE(fixture.services.beeps, 0);
+
+    // The preview's pages are the printed job's pages.
+    QTemporaryDir output;
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(output.filePath("invoice.pdf"));
+    MoneyPrint::PrintInvoiceTo(pdf, w->PrintData());
+    const PdfText printed = ReadPdf(pdf.outputFileName());
+    QCOMPARE(probe.pages, printed.pages);
+    QCOMPARE(printed.find("PO-77").size(), printed.pages);
+
+    if (step == LaborEntry) {
+        // The labor amount typed before the preview is still waiting to be taken.
+        tab();
+        QCOMPARE(w->txtTotalLabor->text(), QString("$50.00"));
+        QCOMPARE(focused(), w->Command1);
+    }
+}
+
+void tst_Invoice::previewWaitsForPendingAmount() {
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    reachStep(w, Charges);
+    QTest::keyClicks(w->txtShip, "12");
+    PreviewProbe probe;
+    w->mnuPreview->trigger();
+    // Like "&Print": the typed shipping has not reached the totals yet.
+    QCOMPARE(probe.shown, 0);
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), w->txtShip);
+    QCOMPARE(w->txtShip->text(), QString("12"));
+    tab();
+    QCOMPARE(w->txtShip->text(), QString("$12.00"));
+    w->mnuPreview->trigger();
+    QCOMPARE(probe.shown, 1);
+    QCOMPARE(focused(), w->cmdPrint);
+    QCOMPARE(w->txtGrandTotal->text(), QString("$168.00"));
+}
+
+void tst_Invoice::previewModalRun() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    startWithSubTotal(w, "10");
+    const QStringList before = windowState(w);
+    // The real dialog, run modally as the user meets it, closed once it shows its pages.
+    int pages = -1;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            pages = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
+            dialog->reject();
+        }
+    });
+    closer.start(20);
+    w->mnuPreview->trigger();
+    closer.stop();
+    QCOMPARE(pages, 1);
+    QCoreApplication::processEvents();
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QCOMPARE(windowState(w), before);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
 }
 
 QTEST_MAIN(tst_Invoice)

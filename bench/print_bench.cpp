@@ -1,0 +1,213 @@
+// Printing a full invoice to PDF through the program's printing code, against a bare program
+// that draws the same texts, lines and boxes, page by page, with QPainter on a PDF QPrinter.
+// The two run alternately in this one process, each into a fresh PDF file; medians of the
+// wall time from creating the printer to the finished file.
+//
+//   bench_print [runs, default 21]
+#include "bench/BenchTable.h"
+#include "print/MoneyPrint.h"
+#include "print/PrinterDeviceSurface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Lines = 50;
+
+// A full invoice: fifty lines whose descriptions wrap over several printed lines.
+InvoicePrintData FullInvoice() {
+    InvoicePrintData data;
+    data.business.Name = QStringLiteral("Lorvex Hardware");
+    data.business.Address = QStringLiteral("12 Main St");
+    data.business.POBox = QStringLiteral("PO Box 7");
+    data.business.City = QStringLiteral("Springfield");
+    data.business.St = QStringLiteral("IL");
+    data.business.Zip = QStringLiteral("62701");
+    data.business.Tel = QStringLiteral("555-0100");
+    data.business.Fax = QStringLiteral("555-0101");
+    data.remittance = true;
+    data.colour = true;
+    data.discountDays = QStringLiteral("10");
+    data.customerName = QStringLiteral("Jane Doe");
+    data.customerStreet = QStringLiteral("12 Elm St");
+    data.customerSecondLine = QStringLiteral("Apt 4");
+    data.customerCity = QStringLiteral("Springfield");
+    data.customerState = QStringLiteral("IL");
+    data.customerZip = QStringLiteral("62704");
+    data.customerAccount = QStringLiteral("555-0199");
+    data.invoiceNumber = QStringLiteral("Inv# 45-1");
+    data.reference = QStringLiteral("PO-77");
+    data.date = QDate(2026, 2, 14);
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    for (int line = 1; line <= Lines; ++line)
+        data.rows.append({QStringLiteral("2"),
+                          QStringLiteral("Hand-finished oak shelving bracket with galvanised "
+                                         "fixings, fitted on site and checked for level, "
+                                         "line %1")
+                              .arg(line),
+                          locale.toCurrencyString(19.95), locale.toCurrencyString(39.90)});
+    data.subTotal = locale.toCurrencyString(1995.0);
+    data.labor = locale.toCurrencyString(50.0);
+    data.shipping = locale.toCurrencyString(12.0);
+    data.misc = locale.toCurrencyString(-5.0);
+    data.tax = locale.toCurrencyString(119.70);
+    data.grandTotal = locale.toCurrencyString(2171.70);
+    data.discount = locale.toCurrencyString(32.58);
+    return data;
+}
+
+// What the bare program draws: the program's pages as plain device-unit drawing commands,
+// worked out before any timing.
+struct BareItem {
+    enum class Kind { Text, Line, Box } kind;
+    QPointF from, to; // text: its baseline start in from
+    QString text;
+    QFont font;
+    QColor colour;
+    double penWidth;
+};
+using BarePage = QList<BareItem>;
+
+void setUpPdf(QPrinter& printer, const QString& file) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+}
+
+QList<BarePage> BareJob(const QList<SurfacePage>& pages, QPrinter& printer) {
+    const double scale = printer.resolution() / 1440.0;
+    QList<BarePage> job;
+    for (const SurfacePage& page : pages) {
+        BarePage bare;
+        for (const SurfaceItem& item : page.items) {
+            const QPointF from(item.x1 * scale, item.y1 * scale);
+            const QPointF to(item.x2 * scale, item.y2 * scale);
+            switch (item.kind) {
+            case SurfaceItem::Kind::Text: {
+                QFont font(QStringLiteral("Liberation Sans"));
+                font.setPointSize(item.font.size);
+                font.setBold(item.font.bold);
+                const double ascent = QFontMetricsF(font, &printer).ascent();
+                bare.append({BareItem::Kind::Text,
+                             from + QPointF(0, ascent),
+                             {},
+                             item.text,
+                             font,
+                             QColor::fromRgb(item.colour),
+                             0});
+                break;
+            }
+            case SurfaceItem::Kind::Line:
+                bare.append(
+                    {BareItem::Kind::Line, from, to, {}, {}, Qt::black, double(item.penWidth)});
+                break;
+            case SurfaceItem::Kind::Box:
+                bare.append(
+                    {BareItem::Kind::Box, from, to, {}, {}, Qt::black, double(item.penWidth)});
+                break;
+            }
+        }
+        job.append(bare);
+    }
+    return job;
+}
+
+double PrintWithProgram(const InvoicePrintData& data, const QString& file) {
+    QElapsedTimer timer;
+    timer.start();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, file);
+    MoneyPrint::PrintInvoiceTo(printer, data);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double PrintBare(const QList<BarePage>& job, const QString& file) {
+    QElapsedTimer timer;
+    timer.start();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, file);
+    QPainter painter(&printer);
+    for (qsizetype p = 0; p < job.size(); ++p) {
+        if (p > 0)
+            printer.newPage();
+        for (const BareItem& item : job[p]) {
+            if (item.kind == BareItem::Kind::Text) {
+                painter.setFont(item.font);
+                painter.setPen(item.colour);
+                painter.drawText(item.from, item.text);
+            } else {
+                painter.setPen(QPen(item.colour, item.penWidth));
+                if (item.kind == BareItem::Kind::Line)
+                    painter.drawLine(item.from, item.to);
+                else
+                    painter.drawRect(QRectF(item.from, item.to).normalized());
+            }
+        }
+    }
+    painter.end();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
+    QTemporaryDir folder;
+    const InvoicePrintData data = FullInvoice();
+
+    // The program's own pages, recorded once, define what the bare program draws.
+    QPrinter reference(QPrinter::HighResolution);
+    setUpPdf(reference, folder.filePath(QStringLiteral("reference.pdf")));
+    PrinterDeviceSurface surface(reference);
+    MoneyPrint::PrintInvoiceOn(surface, data);
+    const QList<SurfacePage>& pages = surface.Pages();
+    int texts = 0, lines = 0;
+    for (const SurfacePage& page : pages)
+        for (const SurfaceItem& item : page.items)
+            (item.kind == SurfaceItem::Kind::Text ? texts : lines)++;
+    const QList<BarePage> bare = BareJob(pages, reference);
+
+    std::vector<double> program, floor;
+    constexpr int WarmUp = 3;
+    for (int run = 0; run < runs + WarmUp; ++run) {
+        const QString a = folder.filePath(QStringLiteral("program.pdf"));
+        const QString b = folder.filePath(QStringLiteral("bare.pdf"));
+        double tProgram, tBare;
+        if (run % 2) { // each run starts with the other one
+            tBare = PrintBare(bare, b);
+            tProgram = PrintWithProgram(data, a);
+        } else {
+            tProgram = PrintWithProgram(data, a);
+            tBare = PrintBare(bare, b);
+        }
+        if (QFileInfo(a).size() == 0 || QFileInfo(b).size() == 0) {
+            std::fprintf(stderr, "a PDF file was not written\n");
+            return 1;
+        }
+        if (run >= WarmUp) {
+            program.push_back(tProgram);
+            floor.push_back(tBare);
+        }
+    }
+    const double mProgram = BenchTable::Median(program), mBare = BenchTable::Median(floor);
+    BenchTable::Row(
+        QStringLiteral("Print %1 long lines (%2 pages) to PDF").arg(Lines).arg(pages.size()),
+        BenchTable::Ms(mProgram),
+        BenchTable::Ms(mBare) + QStringLiteral(" (bare QPainter, same %1 texts and %2 lines/boxes)")
+                                    .arg(texts)
+                                    .arg(lines),
+        BenchTable::Ratio(mProgram / mBare), QStringLiteral("≤ 1.5"));
+    return 0;
+}
