@@ -12,6 +12,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import user_road as road  # noqa: E402
 from xsession import XSession, make_workdir, tools_missing  # noqa: E402

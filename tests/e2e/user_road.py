@@ -24,6 +24,7 @@ import sys
 import time
 import traceback
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import StepFailed, XSession, make_workdir, stop_process_group, tools_missing  # noqa: E402
 
