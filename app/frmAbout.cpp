@@ -11,6 +11,27 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
+namespace {
+// The three labels of the address row read as one sentence. The address is longer than its
+// design width, so the labels are set one after another at their natural widths, starting at
+// the design position and moved left, not past `left`, as far as needed to end by `right`.
+void FlowSentence(std::initializer_list<QLabel*> labels, int left, int right) {
+    int x = (*labels.begin())->x();
+    int total = 0;
+    const int gap = (*labels.begin())->fontMetrics().horizontalAdvance(u' ');
+    for (QLabel* label : labels)
+        total += label->sizeHint().width() + gap;
+    total -= gap;
+    x = std::max(left, std::min(x, right - total));
+    for (QLabel* label : labels) {
+        label->setGeometry(x, label->y(), label->sizeHint().width(), label->height());
+        x += label->width() + gap;
+    }
+}
+} // namespace
+
 frmAbout::frmAbout() {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Ostrel Lorvex Free"));
@@ -33,8 +54,8 @@ frmAbout::frmAbout() {
     lblDescription[3] = MakeLabel(client, QStringLiteral("is a proud"), 2100, 2040, 840, 225);
     lblDescription[2] =
         MakeLabel(client, QStringLiteral("American Company !"), 3030, 2040, 1755, 225);
-    // The address is longer than its design width; let it take the room it needs on its row.
-    lblDescription[0]->adjustSize();
+    FlowSentence({lblDescription[0], lblDescription[3], lblDescription[2]}, TwipsToPixels(240),
+                 TwipsToPixels(5280));
 
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(client);

@@ -297,6 +297,15 @@ void TestFrame::aboutBox() {
     QVERIFY(about && about->isVisible() && !splash->isVisible());
     QCOMPARE(about->windowTitle(), QString("About Ostrel Lorvex Free"));
     QCOMPARE(about->lblDisclaimer->text(), QString("............ is totally free."));
+    // The address row reads as one sentence: its labels neither overlap nor clip.
+    const QLabel* row[] = {about->lblDescription[0], about->lblDescription[3],
+                           about->lblDescription[2]};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(row[i]->width() >= row[i]->sizeHint().width());
+        if (i > 0)
+            QVERIFY(row[i]->x() > row[i - 1]->geometry().right());
+    }
+    QVERIFY(row[2]->geometry().right() < about->centralWidget()->width());
     about->cmdVisit->click();
     QCOMPARE(services.urls, QList<QUrl>{QUrl("https://www.vandrel.example")});
     QVERIFY(about->isVisible());
