@@ -123,6 +123,23 @@ QList<BarePage> BareJob(const QList<SurfacePage>& pages, QPrinter& printer) {
     return job;
 }
 
+// The program's surface without the painting: the layout alone (measuring, wrapping, paging).
+class LayoutOnlySurface : public PrinterDeviceSurface {
+public:
+    using PrinterDeviceSurface::PrinterDeviceSurface;
+    void EndDoc() override { RecordingSurface::EndDoc(); }
+};
+
+double LayOut(const InvoicePrintData& data) {
+    QElapsedTimer timer;
+    timer.start();
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPdf(printer, QString());
+    LayoutOnlySurface surface(printer);
+    MoneyPrint::PrintInvoiceOn(surface, data);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 double PrintWithProgram(const InvoicePrintData& data, const QString& file) {
     QElapsedTimer timer;
     timer.start();
@@ -179,7 +196,7 @@ int main(int argc, char** argv) {
             (item.kind == SurfaceItem::Kind::Text ? texts : lines)++;
     const QList<BarePage> bare = BareJob(pages, reference);
 
-    std::vector<double> program, floor;
+    std::vector<double> program, floor, layout;
     constexpr int WarmUp = 3;
     for (int run = 0; run < runs + WarmUp; ++run) {
         const QString a = folder.filePath(QStringLiteral("program.pdf"));
@@ -196,7 +213,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "a PDF file was not written\n");
             return 1;
         }
+        const double tLayout = LayOut(data);
         if (run >= WarmUp) {
+            layout.push_back(tLayout);
             program.push_back(tProgram);
             floor.push_back(tBare);
         }
@@ -209,5 +228,10 @@ int main(int argc, char** argv) {
                                     .arg(texts)
                                     .arg(lines),
         BenchTable::Ratio(mProgram / mBare), QStringLiteral("≤ 1.5"));
+    const double mLayout = BenchTable::Median(layout);
+    BenchTable::Row(QStringLiteral("of which the layout alone (measuring, wrapping, paging)"),
+                    BenchTable::Ms(mLayout), QString(),
+                    BenchTable::Ratio(mLayout / mBare) + QStringLiteral(" of the floor"),
+                    QString());
     return 0;
 }

@@ -33,12 +33,14 @@ void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QStrin
         if (surface.TextWidth(rest) <= limit) {
             line = rest;
         } else {
-            // The longest prefix ending in a space that fits.
+            // The longest prefix ending in a space that fits. A longer prefix is never narrower,
+            // so the search ends at the first one that does not fit.
             qsizetype fitting = 0;
             for (qsizetype space = rest.indexOf(u' '); space >= 0;
                  space = rest.indexOf(u' ', space + 1)) {
-                if (surface.TextWidth(rest.left(space + 1)) <= limit)
-                    fitting = space + 1;
+                if (surface.TextWidth(rest.left(space + 1)) > limit)
+                    break;
+                fitting = space + 1;
             }
             if (fitting > 0) {
                 line = rest.left(fitting);

@@ -48,12 +48,21 @@ double PrinterDeviceSurface::ToTwips(double dots) const {
     return dots * TwipsPerInch / printer_.resolution();
 }
 
+const PrinterDeviceSurface::FontEntry& PrinterDeviceSurface::Font(const SurfaceFont& font) const {
+    for (const FontEntry& entry : fonts_)
+        if (entry.font == font)
+            return entry;
+    const QFont device = DeviceFont(font);
+    fonts_.push_back(FontEntry{font, device, QFontMetricsF(device, &printer_)});
+    return fonts_.back();
+}
+
 double PrinterDeviceSurface::MeasureWidth(const SurfaceFont& font, const QString& text) const {
-    return ToTwips(QFontMetricsF(DeviceFont(font), &printer_).horizontalAdvance(text));
+    return ToTwips(Font(font).metrics.horizontalAdvance(text));
 }
 
 double PrinterDeviceSurface::LineHeight(const SurfaceFont& font) const {
-    return ToTwips(QFontMetricsF(DeviceFont(font), &printer_).lineSpacing());
+    return ToTwips(Font(font).metrics.lineSpacing());
 }
 
 void PrinterDeviceSurface::ApplyJobSettings() {
@@ -84,11 +93,11 @@ void PrinterDeviceSurface::PaintPage(QPainter& painter, const SurfacePage& page)
                 QRectF(ToDevice(item.x1, item.y1), ToDevice(item.x2, item.y2)).normalized());
             break;
         case SurfaceItem::Kind::Text: {
-            const QFont font = DeviceFont(item.font);
-            painter.setFont(font);
+            const FontEntry& font = Font(item.font);
+            painter.setFont(font.device);
             painter.setPen(QColor::fromRgb(item.colour));
             // The position is the text's top left; QPainter places the baseline.
-            const double ascent = QFontMetricsF(font, &printer_).ascent();
+            const double ascent = font.metrics.ascent();
             painter.drawText(ToDevice(item.x1, item.y1) + QPointF(0, ascent), item.text);
             break;
         }

@@ -6,8 +6,10 @@
 #include "print/RecordingSurface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPointF>
 #include <stdexcept>
+#include <vector>
 
 class QPrinter;
 class QPainter;
@@ -38,8 +40,19 @@ private:
     double ToTwips(double dots) const;
     QPointF ToDevice(double x, double y) const { return QPointF(ToDevice(x), ToDevice(y)); }
 
+    struct FontEntry {
+        SurfaceFont font;
+        QFont device;
+        QFontMetricsF metrics;
+    };
+    // The device font of a surface font and its metrics on the printer, made once per font for
+    // the job: a job uses a handful of fonts but measures and draws hundreds of texts. The
+    // reference holds until the next new font.
+    const FontEntry& Font(const SurfaceFont& font) const;
+
     void ApplyJobSettings();
     void PaintPage(QPainter& painter, const SurfacePage& page) const;
 
     QPrinter& printer_;
+    mutable std::vector<FontEntry> fonts_;
 };
