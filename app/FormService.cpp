@@ -1,7 +1,10 @@
 #include "app/FormService.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 
 class FormServiceAccess {
 public:
@@ -84,8 +87,38 @@ void UserActivated(LorvexForm* form) {
 
 } // namespace FormService
 
+namespace {
+// A button's access key (Alt+letter) moves the focus to the button and clicks it at once. Qt's
+// own handling clicks about 100 ms later, so keys typed right after the access key would land
+// in whatever box had the focus before the click moved it on.
+class ImmediateAccessKeys : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
+        button->setFocus(Qt::ShortcutFocusReason);
+        if (!static_cast<QShortcutEvent*>(event)->isAmbiguous() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+void InstallImmediateAccessKeys() {
+    static QPointer<ImmediateAccessKeys> filter;
+    if (!filter && qApp) {
+        filter = new ImmediateAccessKeys;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+} // namespace
+
 LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    InstallImmediateAccessKeys();
 }
 
 LorvexForm::~LorvexForm() {

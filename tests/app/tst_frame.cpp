@@ -12,7 +12,9 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,6 +58,7 @@ void closeWithCloseBox(QWidget* window) {
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void accessKeyClicksAtOnce();
     void cleanup() { ResetProgramState(); }
     void firstStartCreatesOnlyBackup();
     void secondCopyIsRefused();
@@ -72,6 +75,33 @@ private slots:
     void wrappedNoticesKeepToTheirWidth();
     void unexpectedFailureIsReportedAndStops();
 };
+
+// Alt+letter clicks its button at once, after moving the focus there, so keys typed right
+// after it never land in the box that had the focus.
+void TestFrame::accessKeyClicksAtOnce() {
+    RecordedServices services;
+    auto* form = FormService::Create<ProbeForm>();
+    auto* box = new QLineEdit(form);
+    auto* button = new QPushButton(QStringLiteral("&Go"), form);
+    button->move(0, 40);
+    int clicks = 0;
+    bool boxHadFocusAtClick = true;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        ++clicks;
+        boxHadFocusAtClick = box->hasFocus();
+    });
+    FormService::Show(form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    box->setFocus();
+    QTest::keyClick(form, Qt::Key_G, Qt::AltModifier);
+    QCOMPARE(clicks, 1); // no event loop has run since the key
+    QVERIFY(!boxHadFocusAtClick);
+    QTest::keyClicks(QApplication::focusWidget(), "xy");
+    QCOMPARE(box->text(), QString());
+    QTest::qWait(150);
+    QCOMPARE(clicks, 1); // and no second, delayed click
+    FormService::Close(form);
+}
 
 void TestFrame::firstStartCreatesOnlyBackup() {
     TempProgramFolder folder;
