@@ -3,10 +3,22 @@
 #include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
+
+// The code page's lower half is ASCII, character for character. Texts made only of it (the
+// common case: the settings files, most typed keys) are converted here directly, without
+// starting the converter, which costs the program's start-up time and memory.
+
+namespace {
+bool isAscii(const QByteArray& bytes) {
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+} // namespace
 
 int AnsiCode(char32_t character) {
-    if (character == 0x1A)
-        return 0x1A;
+    if (character < 0x80)
+        return static_cast<int>(character);
     QStringEncoder encoder("windows-1252");
     const QByteArray bytes = encoder.encode(QString::fromUcs4(&character, 1));
     // The converter marks what it cannot represent with the substitute byte 0x1A.
@@ -26,6 +38,8 @@ QByteArray ToAnsi(const QString& text) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QStringDecoder decoder("windows-1252");
     return decoder.decode(bytes);
 }

@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/ProgramStyle.h"
 #include "app/Services.h"
 #include "app/frmSplash.h"
 #include "settings/BusinessIdentity.h"
@@ -62,6 +63,7 @@ bool StartProgram() {
                          Services::Buttons::Ok);
         return false;
     }
+    ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     MakeBackupFolder();
     LoadBusinessIdentity();

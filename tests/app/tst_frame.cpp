@@ -3,6 +3,7 @@
 #include "app/FormService.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
+#include "app/ProgramStyle.h"
 #include "app/Startup.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
@@ -16,10 +17,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 // A window that counts its events.
@@ -73,6 +77,7 @@ private slots:
     void webLinks();
     void aboutBox();
     void wrappedNoticesKeepToTheirWidth();
+    void menuOverflowButtonDrawsTheStylesIcon();
     void unexpectedFailureIsReportedAndStops();
 };
 
@@ -375,6 +380,31 @@ void TestFrame::wrappedNoticesKeepToTheirWidth() {
             QVERIFY2(!notice.label->geometry().intersects(notice.neighbour->geometry()),
                      qPrintable(notice.label->text()));
     }
+}
+
+// The overflow button's icon is loaded only when drawn; it must then be the style's own.
+void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    for (LorvexForm* form :
+         {static_cast<LorvexForm*>(Forms::Splash()), static_cast<LorvexForm*>(Forms::Setup())}) {
+        auto* overflow = form->menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
+        QVERIFY(overflow);
+        const QIcon own =
+            ProgramStyle::BaseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+        QVERIFY(!own.isNull());
+        QVERIFY(!overflow->icon().isNull());
+        QCOMPARE(overflow->icon().availableSizes(), own.availableSizes());
+        for (const int side : {8, 16, 32})
+            QCOMPARE(overflow->icon().pixmap(side).toImage(), own.pixmap(side).toImage());
+    }
+    // A second start in the same process keeps the one style.
+    QStyle* style = QApplication::style();
+    ResetProgramState();
+    TempProgramFolder again;
+    QVERIFY(LorvexRoutines::StartProgram());
+    QCOMPARE(QApplication::style(), style);
 }
 
 void TestFrame::unexpectedFailureIsReportedAndStops() {

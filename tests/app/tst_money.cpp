@@ -3,6 +3,8 @@
 #include "app/Money.h"
 #include "support/TestSupport.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTest>
 #include <limits>
 
@@ -208,6 +210,16 @@ void TestMoney::codePage() {
     QCOMPARE(AnsiCode(U'€'), 0x80);
     QCOMPARE(AnsiCode(U'☃'), -1);
     QCOMPARE(AnsiCode(U'A'), 65);
+    // ASCII text takes a shorter road; it must agree with the converter byte for byte.
+    QByteArray ascii;
+    for (int code = 0; code < 0x80; ++code)
+        ascii += static_cast<char>(code);
+    const QString converted = QStringDecoder("windows-1252").decode(ascii);
+    QCOMPARE(FromAnsi(ascii), converted);
+    QCOMPARE(QStringEncoder("windows-1252").encode(converted), ascii);
+    for (int code = 0; code < 0x80; ++code)
+        QCOMPARE(AnsiCode(converted.at(code).unicode()), code);
+    QCOMPARE(ToAnsi(converted), ascii);
 }
 
 QTEST_GUILESS_MAIN(TestMoney)
