@@ -8,6 +8,8 @@
 namespace ItemCatalogue {
 namespace {
 
+const QString FileName = QStringLiteral("\\OLInventoriedItems.txt");
+
 // Number of records of a file length: length / 104 rounded to the nearest whole number, a half
 // going to the even neighbour, so that a trailing fragment of more than half a record counts.
 qint64 recordCount(qint64 length) {
@@ -39,10 +41,10 @@ QStringList DescriptionsOf(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> ReadItemCatalogue() {
-    if (!LorvexRoutines::DataFileExists(QStringLiteral("\\OLInventoriedItems.txt")))
+    if (!LorvexRoutines::DataFileExists(FileName))
         return std::nullopt;
     CloseFilesOnExit closer;
-    LorvexRoutines::OpenRandomFile(QStringLiteral("/OLInventoriedItems.txt"), RecordLength);
+    LorvexRoutines::OpenRandomFile(FileName, RecordLength);
     // Only the records that can be listed are read, however large the file is.
     const QByteArray bytes =
         LorvexRoutines::ReadOpenFile(FileNumber, qint64(MaxRecords) * RecordLength);

@@ -450,11 +450,8 @@ void frmInvoice::SetCurrentRow(int row) {
 }
 
 void frmInvoice::NumberLines() {
-    // Only the quantity column takes the centre-bottom alignment, whichever column is current.
-    for (int row = 1; row <= MaxLines; ++row) {
-        cell(row, 1)->setTextAlignment(cellAlignment(1));
+    for (int row = 1; row <= MaxLines; ++row)
         cell(row, 0)->setText(QString::number(row));
-    }
 }
 
 void frmInvoice::DeleteLine() {
@@ -611,9 +608,10 @@ void frmInvoice::SaveInvoiceCounter() {
 void frmInvoice::FormCreated() {
     ActiveResize::FormCreated(this, true, ApplicationKey);
     NumberLines();
+    // Every line cell exists from the start; cell() gives each its column's alignment.
     for (int row = 1; row <= MaxLines; ++row)
-        for (int column = 2; column <= 4; ++column)
-            cell(row, column)->setTextAlignment(cellAlignment(column));
+        for (int column = 1; column <= 4; ++column)
+            cell(row, column);
     LoadItemList();
 }
 
@@ -663,8 +661,7 @@ bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if ((watched == txtTotalLabor || watched == txtShip || watched == txtMisc) &&
                (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
-        const int index = watched == txtTotalLabor ? 0 : watched == txtShip ? 1 : 2;
-        lastFocusReason_[index] = static_cast<QFocusEvent*>(event)->reason();
+        lastFocusReason_[amountIndex(watched)] = static_cast<QFocusEvent*>(event)->reason();
     } else if (watched == gridViewport_ && event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         Guard([this] { fgInvoice_RightClick(); })();
@@ -672,13 +669,16 @@ bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
     return LorvexForm::eventFilter(watched, event);
 }
 
+int frmInvoice::amountIndex(const QObject* box) const {
+    return box == txtTotalLabor ? 0 : box == txtShip ? 1 : 2;
+}
+
 bool frmInvoice::focusMoveCounts(QObject* box) const {
     if (tearingDown_ || isClosing())
         return false;
-    const int index = box == txtTotalLabor ? 0 : box == txtShip ? 1 : 2;
     // A window or a popup coming and going takes the focus away and gives it back: the user
     // has not left or entered the box.
-    const int reason = lastFocusReason_[index];
+    const int reason = lastFocusReason_[amountIndex(box)];
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
@@ -947,72 +947,60 @@ void frmInvoice::GoToMisc() {
 // chosen is left at once, so the focus moves on. The handlers also run when the program moves
 // the focus, and they move it themselves: each runs its leave handling only after its entry.
 
-void frmInvoice::txtShip_GotFocus() {
-    if (!focusMoveCounts(txtShip))
+void frmInvoice::amountGotFocus(LorvexTextBox* box, bool& entered, Money& amount,
+                                const QCheckBox* chosen, void (frmInvoice::*leave)()) {
+    if (!focusMoveCounts(box))
         return;
-    const bool wasEntered = shipEntered_;
-    shipEntered_ = true;
-    if (refocusing_ == txtShip)
+    const bool wasEntered = entered;
+    entered = true;
+    if (refocusing_ == box)
         return; // back after a refused text: the box keeps it
-    Ship = Money();
-    txtShip->clear();
-    if (!ckShipping->isChecked()) {
-        txtShip_LostFocus();
+    amount = Money();
+    box->clear();
+    if (!chosen->isChecked()) {
+        (this->*leave)();
         return;
     }
     if (!wasEntered)
-        SavedBackColor = backColour(txtShip);
-    setBackColour(txtShip, Qt::white);
+        SavedBackColor = backColour(box);
+    setBackColour(box, Qt::white);
+}
+
+void frmInvoice::amountLostFocus(LorvexTextBox* box, bool& entered, AmountStep step,
+                                 void (frmInvoice::*next)()) {
+    if (!entered || !focusMoveCounts(box))
+        return;
+    if (box->text().isEmpty())
+        box->setText(QStringLiteral("0"));
+    const MoneyReading reading = InvoiceTotals::ReadAmount(box->text());
+    const auto updated = reading.ok() ? step(amounts(), reading.value) : std::nullopt;
+    if (!updated)
+        return refocus(box);
+    entered = false;
+    setAmounts(*updated);
+    // The step stores exactly the amount read, so the box shows that amount.
+    box->setText(FormatCurrency(reading.value));
+    txtGrandTotal->setText(FormatCurrency(GrandTotal));
+    setBackColour(box, SavedBackColor);
+    (this->*next)();
+}
+
+void frmInvoice::txtShip_GotFocus() {
+    amountGotFocus(txtShip, shipEntered_, Ship, ckShipping, &frmInvoice::txtShip_LostFocus);
 }
 
 void frmInvoice::txtShip_LostFocus() {
-    if (!shipEntered_ || !focusMoveCounts(txtShip))
-        return;
-    if (txtShip->text().isEmpty())
-        txtShip->setText(QStringLiteral("0"));
-    const MoneyReading ship = InvoiceTotals::ReadAmount(txtShip->text());
-    const auto next = ship.ok() ? InvoiceTotals::WithShipping(amounts(), ship.value) : std::nullopt;
-    if (!next)
-        return refocus(txtShip);
-    shipEntered_ = false;
-    setAmounts(*next);
-    txtShip->setText(FormatCurrency(Ship));
-    txtGrandTotal->setText(FormatCurrency(GrandTotal));
-    setBackColour(txtShip, SavedBackColor);
-    GoToMisc();
+    amountLostFocus(txtShip, shipEntered_, InvoiceTotals::WithShipping, &frmInvoice::GoToMisc);
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    if (!focusMoveCounts(txtMisc))
-        return;
-    const bool wasEntered = miscEntered_;
-    miscEntered_ = true;
-    if (refocusing_ == txtMisc)
-        return;
-    Misc = Money();
-    txtMisc->clear();
-    if (!ckMisc->isChecked()) {
-        txtMisc_LostFocus();
-        return;
-    }
-    if (!wasEntered)
-        SavedBackColor = backColour(txtMisc);
-    setBackColour(txtMisc, Qt::white);
+    amountGotFocus(txtMisc, miscEntered_, Misc, ckMisc, &frmInvoice::txtMisc_LostFocus);
 }
 
 void frmInvoice::txtMisc_LostFocus() {
-    if (!miscEntered_ || !focusMoveCounts(txtMisc))
-        return;
-    if (txtMisc->text().isEmpty())
-        txtMisc->setText(QStringLiteral("0"));
-    const MoneyReading misc = InvoiceTotals::ReadAmount(txtMisc->text());
-    const auto next = misc.ok() ? InvoiceTotals::WithMisc(amounts(), misc.value) : std::nullopt;
-    if (!next)
-        return refocus(txtMisc);
-    miscEntered_ = false;
-    setAmounts(*next);
-    txtMisc->setText(FormatCurrency(Misc));
-    txtGrandTotal->setText(FormatCurrency(GrandTotal));
-    setBackColour(txtMisc, SavedBackColor);
+    amountLostFocus(txtMisc, miscEntered_, InvoiceTotals::WithMisc, &frmInvoice::focusPrint);
+}
+
+void frmInvoice::focusPrint() {
     cmdPrint->setFocus();
 }

@@ -165,6 +165,16 @@ private:
     void txtShip_LostFocus();
     void txtMisc_GotFocus();
     void txtMisc_LostFocus();
+    // The shared entry and leave handling of the shipping and miscellaneous boxes: `chosen` is
+    // the add-on's check box, `leave` the box's own leave handler, `step` the totals update of
+    // its amount and `next` where the focus goes once the amount is accepted.
+    using AmountStep = std::optional<InvoiceTotals::Amounts> (*)(const InvoiceTotals::Amounts&,
+                                                                 Money);
+    void amountGotFocus(LorvexTextBox* box, bool& entered, Money& amount, const QCheckBox* chosen,
+                        void (frmInvoice::*leave)());
+    void amountLostFocus(LorvexTextBox* box, bool& entered, AmountStep step,
+                         void (frmInvoice::*next)());
+    void focusPrint();
 
     // An amount box holds text whose leave handling (and its totals) has not run yet.
     bool amountPending() const { return shipEntered_ || miscEntered_; }
@@ -177,6 +187,8 @@ private:
     // Whether a focus event of one of the amount boxes comes from the user or the program
     // moving the focus inside this window (not from a window or popup coming and going).
     bool focusMoveCounts(QObject* box) const;
+    // Index of an amount box (labor, shipping, miscellaneous) in lastFocusReason_.
+    int amountIndex(const QObject* box) const;
 
     InvoiceCounterState counter_;
     QString customerBlock_;
