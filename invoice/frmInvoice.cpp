@@ -708,13 +708,18 @@ void frmInvoice::cmdExit_Click() {
     FormService::Show(Forms::Splash());
 }
 
+bool frmInvoice::refuseWhilePending() {
+    if (!amountPending())
+        return false;
+    refuse(shipEntered_ ? txtShip : txtMisc);
+    return true;
+}
+
 void frmInvoice::cmdPrint_Click() {
     // A click that reached the button while an amount box kept the focus (its text was
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
-    if (amountPending()) {
-        refuse(shipEntered_ ? txtShip : txtMisc);
+    if (refuseWhilePending())
         return;
-    }
     PrintCommandSteps steps;
     steps.selectPrinter = [] { MoneyPrint::SelectPrinter(); };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
@@ -780,10 +785,8 @@ void frmInvoice::mnuPreview_Click() {
         return;
     // An amount still being typed has not reached the totals: it would preview as nobody
     // confirmed it, so the box keeps the focus, as it does for "&Print".
-    if (amountPending()) {
-        refuse(shipEntered_ ? txtShip : txtMisc);
+    if (refuseWhilePending())
         return;
-    }
     PreviewInvoice();
 }
 

@@ -178,6 +178,9 @@ private:
 
     // An amount box holds text whose leave handling (and its totals) has not run yet.
     bool amountPending() const { return shipEntered_ || miscEntered_; }
+    // While an amount is pending, refuses the command (its box gets the focus); answers whether
+    // it did.
+    bool refuseWhilePending();
     InvoiceTotals::Amounts amounts() const;
     void setAmounts(const InvoiceTotals::Amounts& amounts);
     void showTotals();
