@@ -3,6 +3,9 @@
 #include "app/Codepage.h"
 
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -91,10 +94,6 @@ void SetCancelButton(QWidget* window, QPushButton* button) {
     clickWhenAvailable(window, button, QKeySequence(Qt::Key_Escape));
 }
 
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
-
 QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip) {
     QPixmap pixmap(40, 40);
     pixmap.fill(Qt::transparent);
@@ -119,7 +118,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, in
     auto* label = new QLabel(caption, parent);
     PlaceTwips(label, left, top, width, height);
     // Screen fonts differ from the design's: never clip a one-line caption.
-    if (!label->wordWrap() && label->sizeHint().width() > label->width())
+    if (label->sizeHint().width() > label->width())
         label->resize(label->sizeHint().width(), label->height());
     return label;
 }

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -35,16 +35,12 @@ public:
     }
     bool isNull() override { return icon().isNull(); }
     QString key() const override { return QStringLiteral("DeferredIconEngine"); }
-    QIconEngine* clone() const override {
-        auto* copy = new DeferredIconEngine(style_, which_);
-        copy->icon_ = icon_;
-        return copy;
-    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
     const QIcon& icon() {
         if (!icon_) {
-            icon_ = std::make_shared<QIcon>(style_ ? style_->standardIcon(which_) : QIcon());
+            icon_ = style_ ? style_->standardIcon(which_) : QIcon();
             style_ = nullptr;
         }
         return *icon_;
@@ -52,7 +48,7 @@ private:
 
     QPointer<QStyle> style_;
     QStyle::StandardPixmap which_;
-    std::shared_ptr<QIcon> icon_;
+    std::optional<QIcon> icon_; // empty until first needed
 };
 
 class LorvexStyle : public QProxyStyle {

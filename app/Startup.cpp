@@ -67,8 +67,7 @@ bool StartProgram() {
     FormService::Show(Forms::Splash());
     MakeBackupFolder();
     LoadBusinessIdentity();
-    LoadInvoiceOptions();
-    Forms::Setup();
+    LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it
     return true;
 }
 
