@@ -4,6 +4,7 @@
 // wall time from creating the printer to the finished file.
 //
 //   bench_print [runs, default 21]
+#include "app/Money.h"
 #include "bench/BenchTable.h"
 #include "print/MoneyPrint.h"
 #include "print/PrinterDeviceSurface.h"
@@ -47,21 +48,27 @@ InvoicePrintData FullInvoice() {
     data.invoiceNumber = QStringLiteral("Inv# 45-1");
     data.reference = QStringLiteral("PO-77");
     data.date = QDate(2026, 2, 14);
-    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    // Amounts in US dollars, whatever the machine's locale; cents in, currency text out.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto amount = [](std::int64_t cents) {
+        return FormatCurrency(Money::fromUnits(cents * 100));
+    };
     for (int line = 1; line <= Lines; ++line)
         data.rows.append({QStringLiteral("2"),
                           QStringLiteral("Hand-finished oak shelving bracket with galvanised "
                                          "fixings, fitted on site and checked for level, "
                                          "line %1")
                               .arg(line),
-                          locale.toCurrencyString(19.95), locale.toCurrencyString(39.90)});
-    data.subTotal = locale.toCurrencyString(1995.0);
-    data.labor = locale.toCurrencyString(50.0);
-    data.shipping = locale.toCurrencyString(12.0);
-    data.misc = locale.toCurrencyString(-5.0);
-    data.tax = locale.toCurrencyString(119.70);
-    data.grandTotal = locale.toCurrencyString(2171.70);
-    data.discount = locale.toCurrencyString(32.58);
+                          amount(1995), amount(3990)});
+    data.subTotal = amount(199500);
+    data.labor = amount(5000);
+    data.shipping = amount(1200);
+    data.misc = amount(-500);
+    data.tax = amount(11970);
+    data.grandTotal = amount(217170);
+    data.discount = amount(3258);
+    QLocale::setDefault(before);
     return data;
 }
 

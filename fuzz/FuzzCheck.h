@@ -1,5 +1,7 @@
 #pragma once
 // A failed property stops the fuzzer with the reason, so that libFuzzer keeps the input.
+#include "app/Codepage.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -16,4 +18,19 @@
 
 inline QByteArray FuzzBytes(const std::uint8_t* data, std::size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// The checks on a data file the program writes: one line, ended by CR LF, holding the given
+// number of quotes.
+#define FUZZ_CHECK_ONE_LINE(file, quotes)                                                          \
+    do {                                                                                           \
+        FUZZ_CHECK((file).endsWith("\r\n"));                                                       \
+        FUZZ_CHECK((file).count('\r') == 1 && (file).count('\n') == 1);                            \
+        FUZZ_CHECK((file).count('"') == (quotes));                                                 \
+    } while (false)
+
+// A text a data file keeps as it is: no quote or line end, and every character in the code page.
+inline bool WritableAsItIs(const QString& text) {
+    return !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n') &&
+           FromAnsi(ToAnsi(text)) == text;
 }

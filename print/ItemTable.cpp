@@ -8,7 +8,6 @@ void PrintItems(PrintJob& job) {
     PrinterSurface& surface = job.surface;
     if (job.data.colour)
         surface.SetForeColor(Blue);
-    job.pageBottom = DefaultPageBottom;
     SetPrintPos(surface, 0.75f, 4.5f);
     for (const InvoicePrintRow& row : job.data.rows) {
         FitLine(job, row.quantity);
@@ -22,7 +21,7 @@ void PrintItems(PrintJob& job) {
         FitLine(job, row.quantity);
     }
     // Rows that end at or below 8.5 in leave no room for the totals on this page.
-    if (surface.CurrentY() >= job.pageBottom - 1440)
+    if (surface.CurrentY() >= PageBottom - 1440)
         StartNextPage(job);
     surface.SetForeColor(Black);
 }

@@ -82,20 +82,9 @@ void SelectPrinter() {
     printer.setCopyCount(copies);
 }
 
-PageTopData CapturePageTop(const InvoicePrintData& data) {
-    PageTopData top;
-    top.name = data.customerName;
-    top.street = data.customerStreet;
-    top.secondLine = data.customerSecondLine;
-    top.city = data.customerCity;
-    top.state = data.customerState;
-    top.zip = data.customerZip;
+QString PrintedDate(const InvoicePrintData& data) {
     const QDate date = data.date.isValid() ? data.date : Services::Today();
-    top.date = QLocale().toString(date, QLocale::ShortFormat);
-    top.invoiceNumber = data.invoiceNumber;
-    top.account = data.customerAccount;
-    top.reference = data.reference;
-    return top;
+    return QLocale().toString(date, QLocale::ShortFormat);
 }
 
 void SetupPrinter(PrintJob& job) {
@@ -109,33 +98,36 @@ void SetupPrinter(PrintJob& job) {
 }
 
 void FitLine(PrintJob& job, const QString& sample) {
-    if (job.surface.CurrentY() + job.surface.TextHeight(sample) >= job.pageBottom)
+    if (job.surface.CurrentY() + job.surface.TextHeight(sample) >= PageBottom)
         StartNextPage(job);
+}
+
+// The invoice details and the customer's address, at the top of every page; the first page
+// has the detach line between them.
+void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
+    const InvoicePrintData& data = job.data;
+    PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber, job.date,
+                     data.reference);
+    if (detachLine)
+        PrintDetachLine(job.surface);
+    PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,
+                       data.customerCity, data.customerState, data.customerZip, 2.3f);
 }
 
 void StartNextPage(PrintJob& job) {
     PrinterSurface& surface = job.surface;
-    const PageTopData& top = job.pageTop;
     surface.NewPage();
     PrintPageTop(surface, job.data.business, QStringLiteral("INVOICE"), 0.5f);
-    PrintInvoiceInfo(surface, job.data.colour, top.account, top.invoiceNumber, top.date,
-                     top.reference);
-    PrintCustomerBlock(surface, top.name, top.street, top.secondLine, top.city, top.state, top.zip,
-                       2.3f);
+    PrintInvoiceHeading(job, false);
     surface.SetCurrentX(1080);
     surface.SetCurrentY(6336);
 }
 
 void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
-    PrintJob job{surface, data, CapturePageTop(data)};
+    PrintJob job{surface, data, PrintedDate(data)};
     SetupPrinter(job);
     PrintPageTop(surface, data.business, QStringLiteral("INVOICE"), 0.4f);
-    PrintInvoiceInfo(surface, data.colour, job.pageTop.account, job.pageTop.invoiceNumber,
-                     job.pageTop.date, job.pageTop.reference);
-    if (data.remittance)
-        PrintDetachLine(surface);
-    PrintCustomerBlock(surface, data.customerName, data.customerStreet, data.customerSecondLine,
-                       data.customerCity, data.customerState, data.customerZip, 2.3f);
+    PrintInvoiceHeading(job, data.remittance);
     PrintItems(job);
     PrintTotals(job);
     surface.EndDoc();

@@ -14,23 +14,18 @@ constexpr QRgb Blue = 0xff0000ff;
 constexpr QRgb Red = 0xffff0000;
 
 // Lowest y a line of text may reach (9.5 in).
-constexpr double DefaultPageBottom = 13680;
+constexpr double PageBottom = 13680;
 
-// The values every later page repeats, captured as text before the item rows print.
-struct PageTopData {
-    QString name, street, secondLine, city, state, zip;
-    QString date, invoiceNumber, account, reference;
-};
-
-// One print job: the surface, what it prints, and the page bottom the fit rule uses.
+// One print job: the surface, what it prints, and its date as printed (worked out once, so that
+// every page shows the same).
 struct PrintJob {
     PrinterSurface& surface;
     const InvoicePrintData& data;
-    PageTopData pageTop;
-    double pageBottom = DefaultPageBottom;
+    QString date;
 };
 
-PageTopData CapturePageTop(const InvoicePrintData& data);
+// The invoice's date as printed: its own, or today when it has none.
+QString PrintedDate(const InvoicePrintData& data);
 
 // ---- Primitives ----
 // Inches; a value of 0 or less leaves that coordinate as it is.

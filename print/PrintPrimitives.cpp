@@ -60,25 +60,19 @@ void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QStrin
     } while (!rest.isEmpty());
 }
 
-namespace {
-MoneyReading ReadBox(const QString& box) {
-    return ReadLocaleMoney(box);
-}
-} // namespace
-
 QString AmountText(const QString& box) {
-    const MoneyReading reading = ReadBox(box);
+    const MoneyReading reading = ReadLocaleMoney(box);
     // A box that does not hold an amount prints as it stands.
     return reading.ok() ? FormatCurrency(reading.value) : box;
 }
 
 bool AmountAboveZero(const QString& box) {
-    const MoneyReading reading = ReadBox(box);
+    const MoneyReading reading = ReadLocaleMoney(box);
     return reading.ok() && reading.value > Money();
 }
 
 bool AmountIsZero(const QString& box) {
-    const MoneyReading reading = ReadBox(box);
+    const MoneyReading reading = ReadLocaleMoney(box);
     return !reading.ok() || reading.value.isZero();
 }
 

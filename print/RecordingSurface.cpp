@@ -5,13 +5,23 @@ RecordingSurface::RecordingSurface() : pages_(1) {}
 void RecordingSurface::AddText(const QString& text) {
     if (text.isEmpty())
         return;
+    pages_.last().items.append({.kind = SurfaceItem::Kind::Text,
+                                .x1 = x_,
+                                .y1 = y_,
+                                .text = text,
+                                .font = font_,
+                                .colour = colour_});
+}
+
+void RecordingSurface::AddShape(SurfaceItem::Kind kind, double x1, double y1, double x2,
+                                double y2) {
     SurfaceItem item;
-    item.kind = SurfaceItem::Kind::Text;
-    item.x1 = x_;
-    item.y1 = y_;
-    item.text = text;
-    item.font = font_;
-    item.colour = colour_;
+    item.kind = kind;
+    item.x1 = x1;
+    item.y1 = y1;
+    item.x2 = x2;
+    item.y2 = y2;
+    item.penWidth = penWidth_;
     pages_.last().items.append(item);
 }
 
@@ -31,19 +41,11 @@ double RecordingSurface::TextHeight(const QString& text) const {
 }
 
 void RecordingSurface::DrawLine(double x1, double y1, double x2, double y2) {
-    SurfaceItem item;
-    item.kind = SurfaceItem::Kind::Line;
-    item.x1 = x1;
-    item.y1 = y1;
-    item.x2 = x2;
-    item.y2 = y2;
-    item.penWidth = penWidth_;
-    pages_.last().items.append(item);
+    AddShape(SurfaceItem::Kind::Line, x1, y1, x2, y2);
 }
 
 void RecordingSurface::DrawBox(double x1, double y1, double x2, double y2) {
-    DrawLine(x1, y1, x2, y2);
-    pages_.last().items.last().kind = SurfaceItem::Kind::Box;
+    AddShape(SurfaceItem::Kind::Box, x1, y1, x2, y2);
 }
 
 void RecordingSurface::NewPage() {

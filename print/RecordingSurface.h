@@ -81,6 +81,7 @@ protected:
 
 private:
     void AddText(const QString& text);
+    void AddShape(SurfaceItem::Kind kind, double x1, double y1, double x2, double y2);
 
     QList<SurfacePage> pages_;
     double x_ = 0, y_ = 0;

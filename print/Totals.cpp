@@ -17,7 +17,6 @@ void PrintTotalLine(PrintJob& job, const QString& label, const QString& amountBo
 void PrintTotals(PrintJob& job) {
     PrinterSurface& surface = job.surface;
     const InvoicePrintData& data = job.data;
-    job.pageBottom = DefaultPageBottom;
     if (data.colour)
         surface.SetForeColor(Blue);
     SetPrintFont(surface, 10, true);

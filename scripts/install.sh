@@ -60,8 +60,7 @@ fi
 
 if [ -z "$binary" ]; then
     scripts/setup.sh
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build build -j "$(nproc)" --target "$name"
+    scripts/build.sh "$name"
     binary=build/$name
 fi
 [ -x "$binary" ] || { echo "No program at $binary" >&2; exit 1; }

@@ -57,9 +57,10 @@ QList<SavedFile> SavedFiles() {
          {FormatInvoiceOptions(options(0)), FormatInvoiceOptions(options(1))},
          [](int version) {
              // The options are saved from the setup window's controls, as its save button does.
-             Forms::Setup()->PutOptions(options(version));
-             SoundAlarm = options(version).SoundAlarm;
-             ShowPrompts = options(version).ShowPrompts;
+             const InvoiceOptionValues values = options(version);
+             Forms::Setup()->PutOptions(values);
+             SoundAlarm = values.SoundAlarm;
+             ShowPrompts = values.ShowPrompts;
              SaveInvoiceOptions();
          }},
     };

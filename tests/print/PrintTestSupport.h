@@ -24,7 +24,7 @@ private:
     int linePerPoint_;
 };
 
-// The texts drawn on a recorded page, or on all pages, in order.
+// The texts drawn on a recorded page, in order.
 QList<SurfaceItem> TextsOf(const SurfacePage& page);
 // The first text item equal to text on the page; a default item with empty text when none.
 SurfaceItem FindText(const SurfacePage& page, const QString& text);
