@@ -1,6 +1,8 @@
 #pragma once
 // Keeps a window's layout in step with its size: when the window is resized, every child's
-// geometry and font scale in proportion to the size the window was designed at.
+// geometry and font scale in proportion to the size the window was designed at. A control whose
+// inner layout depends on its font (a grid's column widths and row heights, SetGridFormat) keeps
+// it in step through its own font-change event, so the service needs to know no kind of control.
 #include <QObject>
 #include <QString>
 

@@ -2,12 +2,15 @@
 
 #include "app/Codepage.h"
 
+#include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -92,6 +95,49 @@ void SetDefaultButton(QWidget* window, QPushButton* button) {
 
 void SetCancelButton(QWidget* window, QPushButton* button) {
     clickWhenAvailable(window, button, QKeySequence(Qt::Key_Escape));
+}
+
+namespace {
+// Each column as wide as its heading text in the grid's font.
+void fitColumnsToFont(QTableWidget* grid) {
+    const QFontMetrics metrics(grid->font());
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        if (const QTableWidgetItem* heading = grid->horizontalHeaderItem(column))
+            grid->setColumnWidth(column, metrics.horizontalAdvance(heading->text()));
+    }
+}
+
+// Keeps a grid's columns in step with its font, whoever changes it.
+class ColumnsFollowFont : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange)
+            fitColumnsToFont(static_cast<QTableWidget*>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void SetGridFormat(QTableWidget* grid, const QString& format) {
+    const QStringList segments = format.split(u'|');
+    grid->setColumnCount(int(segments.size()));
+    for (int column = 0; column < segments.size(); ++column) {
+        const QString& segment = segments[column];
+        const QChar alignment = segment.isEmpty() ? QChar(u'^') : segment.front();
+        auto* heading = new QTableWidgetItem(segment.mid(1));
+        heading->setTextAlignment(alignment == u'<'   ? Qt::AlignLeft | Qt::AlignVCenter
+                                  : alignment == u'>' ? Qt::AlignRight | Qt::AlignVCenter
+                                                      : Qt::AlignCenter);
+        grid->setHorizontalHeaderItem(column, heading);
+    }
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    fitColumnsToFont(grid);
+    grid->installEventFilter(new ColumnsFollowFont(grid));
+    // Rows as high as their text needs: one line in the grid's font, as the view measures it.
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip) {

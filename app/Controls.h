@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 // Twips (1440 per inch) to screen pixels at 96 dots per inch: 15 twips a pixel.
@@ -59,6 +60,13 @@ inline const QColor LightBlue{128, 128, 255};
 inline const QColor Pink{255, 128, 128};
 inline const QColor Green{0, 192, 0};
 } // namespace ButtonColour
+
+// A grid's headings from a heading format string: one segment a column, separated by "|", each
+// an alignment character ("^" centre, "<" left, ">" right) followed by the heading text, blanks
+// included. Each column is as wide as its heading text and each row as high as a line of text
+// needs, both in the grid's font, and they follow the font whenever it changes (the resize
+// service scales it with the window).
+void SetGridFormat(QTableWidget* grid, const QString& format);
 
 class QLabel;
 // The small orange picture that several windows carry; it has no action.

@@ -185,8 +185,7 @@ void frmInvoice::buildControls() {
 
     // The grid: row 0 (the header) holds the headings, column 0 the item numbers; neither can
     // be selected.
-    const QStringList segments = GridFormat.split(u'|');
-    fgInvoice = new QTableWidget(MaxLines, int(segments.size()), client);
+    fgInvoice = new QTableWidget(MaxLines, 0, client);
     fgInvoice->setObjectName(QStringLiteral("fgInvoice"));
     fgInvoice->setToolTip(QStringLiteral("Invoice Items Show here"));
     fgInvoice->verticalHeader()->hide();
@@ -194,17 +193,8 @@ void frmInvoice::buildControls() {
     fgInvoice->setSelectionMode(QAbstractItemView::SingleSelection);
     fgInvoice->setContextMenuPolicy(Qt::PreventContextMenu);
     fgInvoice->setWordWrap(false);
-    fgInvoice->horizontalHeader()->setMinimumSectionSize(1);
     PlaceTwips(fgInvoice, 180, 2520, 7065, 1695);
-    const QFontMetrics headingMetrics(fgInvoice->horizontalHeader()->font());
-    for (int column = 0; column < segments.size(); ++column) {
-        const QString& segment = segments[column];
-        auto* heading = new QTableWidgetItem(segment.mid(1));
-        heading->setTextAlignment(segment.startsWith(u'<') ? Qt::AlignLeft | Qt::AlignVCenter
-                                                           : Qt::AlignCenter);
-        fgInvoice->setHorizontalHeaderItem(column, heading);
-        fgInvoice->setColumnWidth(column, headingMetrics.horizontalAdvance(segment.mid(1)) + 8);
-    }
+    SetGridFormat(fgInvoice, GridFormat);
     gridViewport_ = fgInvoice->viewport();
     gridViewport_->installEventFilter(this);
 

@@ -1,0 +1,198 @@
+// The invoice window's grid as the user reads it: headings and amounts whole without scrolling
+// sideways and rows as high as the grid's font needs, at the window's own size and after the
+// user enlarges or shrinks the window.
+#include "app/Controls.h"
+#include "app/FormService.h"
+#include "app/Forms.h"
+#include "invoice/frmInvoice.h"
+#include "invoice/frmShell.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+// The window sizes the user gives the invoice window, in order; an empty size stands for the
+// size the window opens at.
+using Sizes = QList<QSize>;
+
+class Fixture {
+public:
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale{"en_US"};
+
+    // The customer window's "&Continue", as the user reaches the invoice window.
+    frmInvoice* open() {
+        frmShell* shell = Forms::Shell();
+        FormService::Show(shell);
+        shell->cmdSchedule->click();
+        frmInvoice* invoice = FormService::Find<frmInvoice>();
+        if (invoice && !QTest::qWaitForWindowActive(invoice))
+            return nullptr;
+        return invoice;
+    }
+};
+
+void typeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClicks(box, text);
+}
+
+void post(frmInvoice* w, const QString& description, const QString& quantity,
+          const QString& price) {
+    typeInto(w->cboDescription->lineEdit(), description);
+    typeInto(w->txtQuantity, quantity);
+    typeInto(w->txtPrice, price);
+    QTest::mouseClick(w->cmdPost, Qt::LeftButton);
+}
+
+// Lets the window lay itself out after a change of size.
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+void resizeTo(frmInvoice* w, const Sizes& sizes) {
+    const QSize opened = w->size();
+    for (const QSize& size : sizes) {
+        w->resize(size.isEmpty() ? opened : size);
+        settle();
+    }
+}
+
+// What is cut of a cell's text, or nothing when it shows whole: its column must lie wholly in
+// the grid's visible area and be wide enough for the text in the grid's font within the margins
+// the view leaves at either side of a cell's text.
+QString cutOfCell(const QTableWidget* grid, int row, int column) {
+    const QString text = grid->item(row, column)->text();
+    const QRect cell = grid->visualRect(grid->model()->index(row, column));
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int needed = QFontMetrics(grid->font()).horizontalAdvance(text) + 2 * margin;
+    if (cell.left() < 0 || cell.right() >= grid->viewport()->width())
+        return QStringLiteral("\"%1\": column %2 at %3..%4 outside the visible width %5")
+            .arg(text)
+            .arg(column)
+            .arg(cell.left())
+            .arg(cell.right())
+            .arg(grid->viewport()->width());
+    if (cell.width() < needed)
+        return QStringLiteral("\"%1\" needs %2 pixels, column %3 is %4 wide")
+            .arg(text)
+            .arg(needed)
+            .arg(column)
+            .arg(cell.width());
+    return {};
+}
+
+// The same for a heading: its visible text (without the blanks around it) within its section,
+// and the section wholly in view.
+QString cutOfHeading(const QTableWidget* grid, int column) {
+    const QHeaderView* header = grid->horizontalHeader();
+    const QString text = grid->horizontalHeaderItem(column)->text().trimmed();
+    const int left = header->sectionViewportPosition(column);
+    const int width = header->sectionSize(column);
+    if (left < 0 || left + width > header->viewport()->width())
+        return QStringLiteral("heading \"%1\" at %2..%3 outside the visible width %4")
+            .arg(text)
+            .arg(left)
+            .arg(left + width)
+            .arg(header->viewport()->width());
+    const int needed = QFontMetrics(header->font()).horizontalAdvance(text);
+    if (width < needed)
+        return QStringLiteral("heading \"%1\" needs %2 pixels, its column is %3 wide")
+            .arg(text)
+            .arg(needed)
+            .arg(width);
+    return {};
+}
+
+void addSizes() {
+    QTest::addColumn<Sizes>("sizes");
+    QTest::newRow("as opened") << Sizes{};
+    QTest::newRow("1000 x 950") << Sizes{{1000, 950}};
+    QTest::newRow("1500 x 1425") << Sizes{{1500, 1425}};
+    QTest::newRow("enlarged and back") << Sizes{{1000, 950}, {}};
+}
+
+} // namespace
+
+class tst_InvoiceGrid : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
+    void cleanup() {
+        RecordedServices closing;
+        ResetProgramState();
+    }
+    void shownWhole_data() { addSizes(); }
+    void shownWhole();
+    void rowsFitTheFont_data() { addSizes(); }
+    void rowsFitTheFont();
+};
+
+void tst_InvoiceGrid::shownWhole() {
+    QFETCH(Sizes, sizes);
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QTest::mouseClick(w->cmdInvoice, Qt::LeftButton);
+    post(w, "Widget", "3", "1.25");
+    // The widest amount of an invoice line, and the widest quantity the quantity column's
+    // heading holds.
+    post(w, "Generator", "1", "99999.99");
+    post(w, "Washer", "99999", "1");
+    QCOMPARE(w->LineCount, 3);
+    QCOMPARE(w->TextMatrix(1, 4), QString("$3.75"));
+    QCOMPARE(w->TextMatrix(2, 4), QString("$99,999.99"));
+    QCOMPARE(w->TextMatrix(3, 4), QString("$99,999.00"));
+    resizeTo(w, sizes);
+
+    const QTableWidget* grid = w->fgInvoice;
+    QCOMPARE(grid->horizontalScrollBar()->maximum(), 0); // nothing to scroll to sideways
+    for (int column = 0; column < grid->columnCount(); ++column) {
+        const QString cut = cutOfHeading(grid, column);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+    }
+    for (int row = 0; row < 3; ++row) {
+        for (int column : {0, 1, 3, 4}) {
+            const QString cut = cutOfCell(grid, row, column);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        }
+    }
+    const QString lastNumber = cutOfCell(grid, frmInvoice::MaxLines - 1, 0);
+    QVERIFY2(lastNumber.isEmpty(), qPrintable(lastNumber));
+}
+
+void tst_InvoiceGrid::rowsFitTheFont() {
+    QFETCH(Sizes, sizes);
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    resizeTo(w, sizes);
+    const QTableWidget* grid = w->fgInvoice;
+    const int fontHeight = QFontMetrics(grid->font()).height();
+    // One line of the font and the grid line below it, with a few pixels to spare at most.
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        QVERIFY2(grid->rowHeight(row) > fontHeight && grid->rowHeight(row) <= fontHeight + 6,
+                 qPrintable(QStringLiteral("row %1 is %2 pixels high for a font %3 high")
+                                .arg(row + 1)
+                                .arg(grid->rowHeight(row))
+                                .arg(fontHeight)));
+    }
+    // The grid shows four lines and more before the user has to scroll.
+    QVERIFY(grid->viewport()->height() / grid->rowHeight(0) >= 4);
+}
+
+QTEST_MAIN(tst_InvoiceGrid)
+#include "tst_invoicegrid.moc"
