@@ -98,24 +98,28 @@ void SetCancelButton(QWidget* window, QPushButton* button) {
 }
 
 namespace {
-// Each column as wide as its heading text in the grid's font.
-void fitColumnsToFont(QTableWidget* grid) {
+// Each column as wide as its heading text and each row as high as one line of text, in the
+// grid's font. The row height is set once per font rather than measured from the cells, so
+// posting a line costs the same at row 50 as at row 1.
+void fitGridToFont(QTableWidget* grid) {
     const QFontMetrics metrics(grid->font());
     for (int column = 0; column < grid->columnCount(); ++column) {
         if (const QTableWidgetItem* heading = grid->horizontalHeaderItem(column))
             grid->setColumnWidth(column, metrics.horizontalAdvance(heading->text()));
     }
+    // The cell's text margin above and below the line, as the item view draws it.
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
 }
 
-// Keeps a grid's columns in step with its font, whoever changes it.
-class ColumnsFollowFont : public QObject {
+// Keeps a grid's columns and rows in step with its font, whoever changes it.
+class GridFollowsFont : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FontChange)
-            fitColumnsToFont(static_cast<QTableWidget*>(watched));
+            fitGridToFont(static_cast<QTableWidget*>(watched));
         return QObject::eventFilter(watched, event);
     }
 };
@@ -134,10 +138,9 @@ void SetGridFormat(QTableWidget* grid, const QString& format) {
         grid->setHorizontalHeaderItem(column, heading);
     }
     grid->horizontalHeader()->setMinimumSectionSize(1);
-    fitColumnsToFont(grid);
-    grid->installEventFilter(new ColumnsFollowFont(grid));
-    // Rows as high as their text needs: one line in the grid's font, as the view measures it.
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    fitGridToFont(grid);
+    grid->installEventFilter(new GridFollowsFont(grid));
 }
 
 QLabel* MakeOrangePicture(QWidget* parent, const QString& toolTip) {
