@@ -721,7 +721,7 @@ void frmInvoice::cmdPrint_Click() {
     if (refuseWhilePending())
         return;
     PrintCommandSteps steps;
-    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(); };
+    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(InvoiceNumber); };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
     steps.askPrintedOk = [] {

@@ -1281,10 +1281,12 @@ void tst_Invoice::print() {
     QFETCH(QByteArray, counter);
     Fixture fixture;
     int dialogs = 0;
+    QStringList jobNames;
     // An accepted dialog prints to a PDF file, as a desktop without printers would.
     QTemporaryDir output;
     const QString pdf = output.filePath("invoice.pdf");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        jobNames << printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return dialogAnswers.value(dialogs++);
@@ -1303,6 +1305,8 @@ void tst_Invoice::print() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
     QCOMPARE(dialogs, dialogAnswers.size());
+    // The dialog meets the job under the invoice's name.
+    QCOMPARE(jobNames, QStringList(dialogs, "Invoice 45-1"));
     QCOMPARE(QFileInfo(pdf).size() > 0, dialogAnswers.contains(true));
     QStringList shownTitles;
     for (const auto& message : fixture.services.messages) {

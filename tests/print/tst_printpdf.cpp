@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -40,6 +41,7 @@ private slots:
     void longInvoiceIsOneJobWithoutSplitRows();
     void selectPrinterKeepsCopiesAndCancelChangesNothing();
     void realDialogOffersWholeJobsAndCancelFails();
+    void everyPagePrintsWhateverRangeTheDialogReturns();
     void copiesOfAPdfJobAreCollatedPages();
     void failedJobLeavesNoOutput();
 
@@ -258,7 +260,7 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
         printer.setCopyCount(3);
         return true;
     });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     QVERIFY(collateOffered);
     QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
 
@@ -266,13 +268,13 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
         printer.setCopyCount(7);
         return false;
     });
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter(QStringLiteral("45-1")));
     QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
     MoneyPrint::ProgramPrinter().setCopyCount(1);
 
     // A test dialog that chooses no output prints to a scratch PDF file, never to a printer.
     MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     MoneyPrint::PrintInvoice(SampleInvoice(1));
     const QPrinter& printer = MoneyPrint::ProgramPrinter();
     QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
@@ -280,22 +282,66 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
 }
 
 void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
+    // The previous invoice went to a PDF file named after it.
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    PdfOutput(printer, dir_->filePath("Invoice 45-1.pdf"));
+    printer.setDocName(QStringLiteral("Invoice 45-1"));
     bool seen = false;
     QAbstractPrintDialog::PrintDialogOptions options;
+    QString fileName;
+    QStringList usableRangeChoices;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         seen = true;
         options = dialog->options();
+        if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            fileName = box->text();
+        // Qt's dialog keeps these usable whatever its options say.
+        for (const char* name : {"printRange", "pagesRadioButton", "printCurrentPage",
+                                 "printSelection", "from", "to", "pageSetCombo"}) {
+            auto* choice = dialog->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(choice, name);
+            if (choice->isEnabled())
+                usableRangeChoices << QLatin1String(name);
+        }
         dialog->reject();
     });
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter(QStringLiteral("45-2")));
     QVERIFY(seen);
     QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
-    QVERIFY(MoneyPrint::ProgramPrinter().collateCopies());
+    QCOMPARE(usableRangeChoices, QStringList());
+    QVERIFY(printer.collateCopies());
+    // The job is named after this invoice, and the file name moves on with it.
+    QCOMPARE(printer.docName(), QStringLiteral("Invoice 45-2"));
+    QCOMPARE(fileName, dir_->filePath("Invoice 45-2.pdf"));
+    printer.setOutputFileName(QString());
+}
+
+// Whatever page range the dialog hands back, every page of the invoice prints.
+void tst_PrintPdf::everyPagePrintsWhateverRangeTheDialogReturns() {
+    const QString path = pdfPath("range");
+    QString jobName;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        jobName = printer.docName();
+        PdfOutput(printer, path);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, 1);
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("352-1"));
+    QCOMPARE(jobName, QStringLiteral("Invoice 352-1"));
+    const QPrinter& printer = MoneyPrint::ProgramPrinter();
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    QVERIFY(printer.pageRanges().isEmpty());
+    MoneyPrint::PrintInvoice(SampleInvoice(40));
+    const PdfText pdf = ReadPdf(path);
+    QCOMPARE(pdf.pages, 2);
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL")).size(), 1);
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL"))[0].page, 2);
 }
 
 void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
@@ -305,7 +351,7 @@ void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
         printer.setCopyCount(2);
         return true;
     });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     InvoicePrintData data = SampleInvoice(40);
     data.colour = false;
     MoneyPrint::PrintInvoice(data);
@@ -344,7 +390,7 @@ void tst_PrintPdf::failedJobLeavesNoOutput() {
         PdfOutput(printer, nowhere);
         return true;
     });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     QVERIFY_THROWS_EXCEPTION(PrintFailure, MoneyPrint::PrintInvoice(SampleInvoice(3)));
     QVERIFY(!QFile::exists(nowhere));
 }
