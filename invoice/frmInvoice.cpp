@@ -721,6 +721,7 @@ void frmInvoice::cmdPrint_Click() {
     if (refuseWhilePending())
         return;
     PrintCommandSteps steps;
+    steps.invoiceNumber = InvoiceNumber;
     steps.selectPrinter = [] { MoneyPrint::SelectPrinter(InvoiceNumber); };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
@@ -734,10 +735,9 @@ void frmInvoice::cmdPrint_Click() {
                                 QStringLiteral("Print Retry"),
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
-    steps.closeOut = [this] {
-        ClearInvoice();
-        UpdateInvoiceCounter();
-    };
+    steps.clearInvoice = [this] { ClearInvoice(); };
+    steps.updateCounter = [this] { UpdateInvoiceCounter(); };
+    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
     steps.finish = [this] {
         ResetButtons(false);
         cmdExit_Click();

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -298,6 +300,8 @@ private slots:
     void printData();
     void print_data();
     void print();
+    void printFailures_data();
+    void printFailures();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -1321,6 +1325,71 @@ void tst_Invoice::print() {
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
     QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+}
+
+void tst_Invoice::printFailures_data() {
+    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder
+    QTest::addColumn<bool>("counterUnwritable");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("printed file cannot be written")
+        << "/dev/full" << false << QStringList{ProgramTitle()}
+        << QStringList{"The invoice could not be printed.", "The file could not be written.",
+                       "File: /dev/full", "Error: No space left on device",
+                       "Its number has not been used up."};
+    QTest::newRow("counter cannot be saved after the print")
+        << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
+        << QStringList{"The invoice is printed, but the invoice counter could not be saved.",
+                       "The file could not be written.", "File: %1/InvoiceCounter.txt",
+                       "The next invoice may repeat the number 45-1."};
+}
+
+// A print that did not reach its file asks no question and uses no number; a counter that
+// cannot be saved after a confirmed print is said plainly. Either way the window closes.
+void tst_Invoice::printFailures() {
+    QFETCH(QString, output);
+    QFETCH(bool, counterUnwritable);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, reported);
+    Fixture fixture;
+    QTemporaryDir folder;
+    const QString pdf = output.isEmpty() ? folder.filePath("invoice.pdf") : output;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.answers = {Answer::Yes};
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        // The counter file turns into a folder while the user looks at the paper.
+        if (counterUnwritable && message.title == "Printing Confirmation") {
+            QFile::remove(fixture.folder.file("InvoiceCounter.txt"));
+            QDir(fixture.folder.path()).mkdir("InvoiceCounter.txt");
+        }
+    };
+    startWithSubTotal(w, "10");
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!window || window->isClosing());
+    QStringList shownTitles;
+    for (const auto& message : fixture.services.messages)
+        shownTitles << message.title;
+    QCOMPARE(shownTitles, titles);
+    const Services::MessageRequest report = fixture.services.messages.last();
+    QCOMPARE(report.buttons, Services::Buttons::Ok);
+    const QStringList lines = report.text.split("\r\n");
+    for (const QString& line : reported)
+        QVERIFY2(lines.contains(line.arg(QDir::toNativeSeparators(fixture.folder.path()))),
+                 qPrintable(report.text));
+    if (!counterUnwritable) {
+        QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+        QVERIFY(!QFileInfo(pdf).isFile());
+    } else {
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
 }
 
 void tst_Invoice::upgradeMenu() {

@@ -1,5 +1,6 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
+#include "app/LorvexRoutines.h"
 #include "print/MoneyPrint.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
@@ -7,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -15,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 // Points (as pdftotext reports) from twips.
@@ -26,6 +31,23 @@ void PdfOutput(QPrinter& printer, const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
+
+// A limit on the size of any file this process writes: writes past it fail as on a full disk
+// (also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
 } // namespace
 
 class tst_PrintPdf : public QObject {
@@ -44,6 +66,8 @@ private slots:
     void everyPagePrintsWhateverRangeTheDialogReturns();
     void copiesOfAPdfJobAreCollatedPages();
     void failedJobLeavesNoOutput();
+    void unwritableFileIsAFailureThatNamesIt_data();
+    void unwritableFileIsAFailureThatNamesIt();
 
 private:
     QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
@@ -384,15 +408,64 @@ void tst_PrintPdf::failedJobLeavesNoOutput() {
         surface.NewPage();
     }
     QVERIFY(!QFile::exists(unfinished));
-    // A printer that cannot take the job is a failure, reported to the caller.
-    const QString nowhere = dir_->filePath("missing/folder/out.pdf");
+}
+
+void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt_data() {
+    QTest::addColumn<QString>("file"); // in the test's folder unless absolute
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("sizeLimit"); // bytes any file may grow to, 0 for none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("device that takes no bytes")
+        << "/dev/full" << QByteArray() << 0 << "No space left on device";
+    QTest::newRow("missing folder") << "missing/folder/out.pdf" << QByteArray() << 0 << "";
+    QTest::newRow("full disk, new file") << "new.pdf" << QByteArray() << 4096 << "";
+    QTest::newRow("full disk, earlier file")
+        << "earlier.pdf" << QByteArray("%PDF-1.4 earlier invoice") << 4096 << "";
+}
+
+// Qt's PDF engine reports no write error; the program's own write does, and a failed job
+// leaves the chosen file as it was (or absent), never cut short.
+void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, reason);
+    const QString path = QDir::isAbsolutePath(file) ? file : dir_->filePath(file);
+    if (!before.isEmpty()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(before);
+    }
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
-        PdfOutput(printer, nowhere);
+        PdfOutput(printer, path);
         return true;
     });
     MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
-    QVERIFY_THROWS_EXCEPTION(PrintFailure, MoneyPrint::PrintInvoice(SampleInvoice(3)));
-    QVERIFY(!QFile::exists(nowhere));
+    QString message;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit.emplace(sizeLimit);
+        try {
+            MoneyPrint::PrintInvoice(SampleInvoice(3));
+        } catch (const LorvexFailure& failure) {
+            message = failure.message();
+        }
+    }
+    QVERIFY2(message.contains("File: " + path + "\r\n"), qPrintable(message));
+    QVERIFY2(message.contains("Error: " + reason), qPrintable(message));
+    QCOMPARE(MoneyPrint::ProgramPrinter().outputFileName(), path);
+    if (file.startsWith("/dev/")) {
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    } else if (before.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             before.isEmpty() ? QStringList() : QStringList{file});
 }
 
 QTEST_MAIN(tst_PrintPdf)
