@@ -102,12 +102,38 @@ void click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Each test: a program folder, recorded services, en_US money, today 14 February.
+// What a test that did not ask for printing meets when it reaches the print dialog or the
+// preview anyway: a failure of the test at once, and a cancelled dialog, where the real one
+// would wait for a user until the test's time runs out. Tests that print or preview install
+// their own answers over these.
+std::function<void(const char*)> unexpectedPrinting;
+
+void InstallPrintingStandIns() {
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) {
+        unexpectedPrinting("the print dialog was reached unexpectedly");
+        return false;
+    });
+    MoneyPrint::SetPreviewDialogHandler([](QPrintPreviewDialog&) {
+        unexpectedPrinting("the print preview was reached unexpectedly");
+    });
+}
+
+// Each test: a program folder, recorded services, en_US money, today 14 February, and the
+// stand-ins for printing.
 class Fixture {
 public:
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale locale{"en_US"};
+
+    Fixture() {
+        unexpectedPrinting = [](const char* what) { QTest::qFail(what, __FILE__, __LINE__); };
+        InstallPrintingStandIns();
+    }
+    ~Fixture() {
+        MoneyPrint::SetPrintDialogHandler({});
+        MoneyPrint::SetPreviewDialogHandler({});
+    }
 
     // The customer window's "&Continue" with the given customer, as the user reaches the
     // invoice window.
@@ -246,7 +272,7 @@ struct PreviewProbe {
             dialog.close();
         });
     }
-    ~PreviewProbe() { MoneyPrint::SetPreviewDialogHandler({}); }
+    ~PreviewProbe() { InstallPrintingStandIns(); }
 };
 
 } // namespace
@@ -302,6 +328,7 @@ private slots:
     void print();
     void printFailures_data();
     void printFailures();
+    void unexpectedPrintingMeetsTheStandIns();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -1392,6 +1419,36 @@ void tst_Invoice::printFailures() {
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
 }
 
+// "&Print" and the preview reached where no test answers for them meet the fixture's
+// stand-ins, which report it and cancel: no real dialog waits for a user.
+void tst_Invoice::unexpectedPrintingMeetsTheStandIns() {
+    Fixture fixture;
+    QStringList reported;
+    unexpectedPrinting = [&](const char* what) { reported << what; };
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    startWithSubTotal(w, "10");
+    QStringList realDialogs;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            realDialogs << dialog->metaObject()->className();
+            dialog->close();
+        }
+    });
+    watch.start(20);
+    w->mnuPreview->trigger();
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    watch.stop();
+    QCOMPARE(realDialogs, QStringList());
+    QCOMPARE(reported, (QStringList{"the print preview was reached unexpectedly",
+                                    "the print dialog was reached unexpectedly"}));
+    // The cancelled dialog ends the command as a cancel does.
+    QTRY_VERIFY(!window || window->isClosing());
+    QVERIFY(fixture.services.messages.isEmpty());
+}
+
 void tst_Invoice::upgradeMenu() {
     Fixture fixture;
     frmInvoice* w = fixture.open();
@@ -1530,6 +1587,7 @@ void tst_Invoice::previewWaitsForPendingAmount() {
 
 void tst_Invoice::previewModalRun() {
     Fixture fixture;
+    MoneyPrint::SetPreviewDialogHandler({});
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     startWithSubTotal(w, "10");
