@@ -301,6 +301,7 @@ private slots:
     void enterPostsOnlyDuringLineEntry();
     void deleteLine_data();
     void deleteLine();
+    void deleteLineInAWholeCurrency();
     void noMenuWithoutLineOrAfterLineEntry();
     void escapeDiscardsAtAnyStep_data();
     void escapeDiscardsAtAnyStep();
@@ -688,6 +689,29 @@ void tst_Invoice::deleteLine() {
     QCOMPARE(w->LineCount, 0);
     QCOMPARE(w->Total, Money());
     QVERIFY(w->cmdComplete->isVisible());
+}
+
+// Yen have no decimals: 1 x 1.50 shows as 2 yen but adds 1.50, and deleting the line takes
+// back the 1.50 it added, not the 2 it shows.
+void tst_Invoice::deleteLineInAWholeCurrency() {
+    Fixture fixture;
+    PinnedLocale yen("ja_JP");
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, "Widget", "1", "1.50");
+    QCOMPARE(w->TextMatrix(1, 4), QString("\uFFE52"));
+    QCOMPARE(w->Total, Money::fromUnits(15000));
+    fixture.services.answers = {Answer::Yes};
+    bool shown = false;
+    QString item;
+    answerNextMenu(true, &shown, &item);
+    rightClickRow(w, 1);
+    QVERIFY(shown);
+    QCOMPARE(w->LineCount, 0);
+    QCOMPARE(w->Total, Money());
+    QCOMPARE(w->txtTotal->text(), QString("\uFFE50"));
+    QCOMPARE(w->GrandTotal, Money());
 }
 
 void tst_Invoice::noMenuWithoutLineOrAfterLineEntry() {
