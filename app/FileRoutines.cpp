@@ -170,4 +170,28 @@ void ReplaceDataFile(const QString& name, const QByteArray& contents) {
         fail(QStringLiteral("The file could not be written."), file.fileName(), file.errorString());
 }
 
+void WriteChosenFile(const QString& path, const QByteArray& contents) {
+    const QString what = QStringLiteral("The file could not be written.");
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        // Renaming a new file over it would remove the device node itself.
+        QFile device(path);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            fail(what, path, device.errorString());
+        if (device.write(contents) != contents.size())
+            fail(what, path, device.errorString());
+        return;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        fail(what, path, file.errorString());
+    if (file.write(contents) != contents.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        fail(what, path, error);
+    }
+    if (!file.commit())
+        fail(what, path, file.errorString());
+}
+
 } // namespace LorvexRoutines

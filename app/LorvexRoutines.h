@@ -49,6 +49,11 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
 // program folder, which is flushed and renamed over the old one, so that the file is at every
 // instant either the old or the new whole file. Closes every open file first, as a delete does.
 void ReplaceDataFile(const QString& name, const QByteArray& contents);
+// Writes a file the user chose outside the data folder (a printed document) whole, with the
+// same failure message as the data files. An ordinary file is replaced as ReplaceDataFile does,
+// so a failed write leaves the old file, or none, and no part of the new one; a device or pipe
+// takes the bytes directly and is never replaced.
+void WriteChosenFile(const QString& path, const QByteArray& contents);
 
 // ---- Start-up, shutdown, web link ----
 

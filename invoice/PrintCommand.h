@@ -2,17 +2,35 @@
 // The "&Print" command: print, ask whether the paper came out right, retry on request, close
 // the invoice out on a confirmed print, and always return to the main menu. The steps come in
 // as functions so that the flow is tested without a printer; any exception thrown by
-// selectPrinter, printInvoice or closeOut is trapped and leads straight to finish.
+// selectPrinter, printInvoice, clearInvoice or updateCounter is trapped and leads straight to
+// finish. A file that could not be written (LorvexFailure) is reported first: a printed
+// document that never reached its file, or a counter that could not be saved.
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 struct PrintCommandSteps {
+    QString invoiceNumber;               // "45-1", named when the counter is not saved
     std::function<void()> selectPrinter; // throws when the user cancels the dialog
     std::function<void(bool)> setBusy;   // busy pointer on (true) or the arrow (false)
     std::function<void()> printInvoice;  // throws when printing fails
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
     std::function<bool()> askRetry;      // "Would you like to Retry Printing this Invoice"
-    std::function<void()> closeOut;      // ClearInvoice, then UpdateInvoiceCounter
-    std::function<void()> finish;        // ResetButtons(False), then the "&Menu" action
+    std::function<void()> clearInvoice;  // close-out, first step: ClearInvoice
+    std::function<void()> updateCounter; // close-out, last step: UpdateInvoiceCounter
+    std::function<void(const QStringList&)> report; // a message box of these lines, OK only
+    std::function<void()> finish;                   // ResetButtons(False), then the "&Menu" action
 };
+
+namespace PrintCommand {
+// First and last lines around the file routine's message when printing to a file failed.
+inline const QString NotPrintedLine = QStringLiteral("The invoice could not be printed.");
+inline const QString NumberUnusedLine = QStringLiteral("Its number has not been used up.");
+// The same when the counter could not be saved after a confirmed print; %1 is the number.
+inline const QString CounterNotSavedLine =
+    QStringLiteral("The invoice is printed, but the invoice counter could not be saved.");
+inline const QString NumberMayRepeatLine =
+    QStringLiteral("The next invoice may repeat the number %1.");
+} // namespace PrintCommand
 
 void RunPrintCommand(const PrintCommandSteps& steps);

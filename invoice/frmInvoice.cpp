@@ -711,7 +711,8 @@ void frmInvoice::cmdPrint_Click() {
     if (refuseWhilePending())
         return;
     PrintCommandSteps steps;
-    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(); };
+    steps.invoiceNumber = InvoiceNumber;
+    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(InvoiceNumber); };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
     steps.askPrintedOk = [] {
@@ -724,10 +725,9 @@ void frmInvoice::cmdPrint_Click() {
                                 QStringLiteral("Print Retry"),
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
-    steps.closeOut = [this] {
-        ClearInvoice();
-        UpdateInvoiceCounter();
-    };
+    steps.clearInvoice = [this] { ClearInvoice(); };
+    steps.updateCounter = [this] { UpdateInvoiceCounter(); };
+    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
     steps.finish = [this] {
         ResetButtons(false);
         cmdExit_Click();

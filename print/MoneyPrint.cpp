@@ -6,7 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QTemporaryDir>
@@ -46,13 +49,47 @@ void RemovePrintingActions(QPrintPreviewDialog& dialog) {
         }
 }
 
+// Whole invoices only. Qt's own dialog on Linux keeps its page range and page set choices
+// usable whatever its options say, so they are switched off each time the dialog shows (it
+// sets its widgets up again then).
+class WholeInvoicePrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible)
+            return;
+        for (const char* name : {"gbPrintRange", "pageSetLabel", "pageSetCombo"})
+            if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
+                widget->setEnabled(false);
+    }
+};
+
 bool RunPrintDialog(QPrinter& printer) {
-    // Whole invoices only; the PDF output stays available, since a desktop may have no
-    // other printer.
-    printer.setPrintRange(QPrinter::AllPages);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // The PDF output stays available, since a desktop may have no other printer.
+    WholeInvoicePrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
     return dialog.exec() == QDialog::Accepted;
+}
+
+// Every page of the invoice prints, whatever range the dialog handed back: a page without the
+// totals is no invoice.
+void PrintEveryPage(QPrinter& printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+}
+
+// The job carries the invoice's name, so that the printer queue shows it and the dialog
+// offers it as the PDF file's name. A file name the dialog kept from the previous invoice
+// moves on to this one, in the same folder, so that printing to a file never silently
+// overwrites the invoice printed before.
+void NameJob(QPrinter& printer, const QString& jobName) {
+    const QString previous = printer.docName();
+    const QFileInfo file(printer.outputFileName());
+    if (!previous.isEmpty() && file.completeBaseName() == previous && file.suffix() == u"pdf")
+        printer.setOutputFileName(file.dir().filePath(jobName + QStringLiteral(".pdf")));
+    printer.setDocName(jobName);
 }
 } // namespace
 
@@ -69,11 +106,18 @@ void SetPrintDialogHandler(std::function<bool(QPrinter&)> handler) {
     DialogHandler() = std::move(handler);
 }
 
-void SelectPrinter() {
+QString JobName(const QString& invoiceNumber) {
+    return QStringLiteral("Invoice ") + invoiceNumber;
+}
+
+void SelectPrinter(const QString& invoiceNumber) {
     QPrinter& printer = ProgramPrinter();
     const int copiesBefore = printer.copyCount();
     printer.setCollateCopies(true);
+    NameJob(printer, JobName(invoiceNumber));
+    PrintEveryPage(printer);
     const bool accepted = DialogHandler() ? RunDialogHandler(printer) : RunPrintDialog(printer);
+    PrintEveryPage(printer);
     if (!accepted) {
         printer.setCopyCount(copiesBefore);
         throw PrintCancelled();

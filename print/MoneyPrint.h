@@ -17,9 +17,12 @@ public:
 };
 
 namespace MoneyPrint {
-// Shows the print dialog for the program's printer; throws PrintCancelled on cancel. The chosen
-// printer and number of copies are kept for the rest of the run.
-void SelectPrinter();
+// The print job's name for an invoice number ("352-1"): "Invoice 352-1".
+QString JobName(const QString& invoiceNumber);
+// Shows the print dialog for the program's printer, the job named after the invoice; throws
+// PrintCancelled on cancel. The chosen printer and number of copies are kept for the rest of
+// the run. The dialog offers no page range: the job always holds every page.
+void SelectPrinter(const QString& invoiceNumber);
 // Prints the invoice as one job on the printer chosen last.
 void PrintInvoice(const InvoicePrintData& data);
 // Prints the invoice as one job on the given printer (the program's, or a preview's).

@@ -1,5 +1,8 @@
 #include "print/PrinterDeviceSurface.h"
 
+#include "app/LorvexRoutines.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -7,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -21,6 +25,12 @@ void RegisterSubstitutions() {
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+// The file routines' failure, for a document that never reached the file routine.
+[[noreturn]] void FileNotWritten(const QString& path, const QString& reason) {
+    throw LorvexFailure(QStringLiteral("The file could not be written.\r\nFile: %1\r\nError: %2")
+                            .arg(QDir::toNativeSeparators(path), reason));
 }
 } // namespace
 
@@ -105,10 +115,7 @@ void PrinterDeviceSurface::PaintPage(QPainter& painter, const SurfacePage& page)
     }
 }
 
-void PrinterDeviceSurface::EndDoc() {
-    RecordingSurface::EndDoc();
-    ApplyJobSettings();
-
+QList<const SurfacePage*> PrinterDeviceSurface::PageSequence() const {
     // A printer that cannot make copies itself (PDF output) gets them as further pages.
     const int copies = std::max(1, Copies());
     QList<const SurfacePage*> sequence;
@@ -125,7 +132,11 @@ void PrinterDeviceSurface::EndDoc() {
             for (int c = 0; c < copies; ++c)
                 sequence.append(&page);
     }
+    return sequence;
+}
 
+void PrinterDeviceSurface::PaintJob() {
+    const QList<const SurfacePage*> sequence = PageSequence();
     QPainter painter;
     if (!painter.begin(&printer_))
         throw PrintFailure("the printer did not accept the job");
@@ -146,4 +157,45 @@ void PrinterDeviceSurface::EndDoc() {
     }
     if (!painter.end() || printer_.printerState() == QPrinter::Error)
         throw PrintFailure("the printer could not finish the job");
+}
+
+void PrinterDeviceSurface::PaintJobToFile(const QString& path) {
+    // Qt's PDF engine reports no write error: a full disk gives a cut file and a success. The
+    // document is composed in a scratch file, checked to be whole, and then written to the
+    // chosen file by the program's file routine, which sees every write error.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        FileNotWritten(path, QStringLiteral("no scratch folder for the document: ") +
+                                 scratch.errorString());
+    const QString composed = scratch.filePath(QStringLiteral("invoice.pdf"));
+    printer_.setOutputFileName(composed);
+    try {
+        PaintJob();
+    } catch (...) {
+        printer_.setOutputFileName(path);
+        throw;
+    }
+    printer_.setOutputFileName(path);
+
+    QFile file(composed);
+    QByteArray document;
+    if (file.open(QIODevice::ReadOnly))
+        document = file.readAll();
+    // A whole PDF document ends with its end-of-file marker.
+    if (!document.startsWith("%PDF-") || !document.trimmed().endsWith("%%EOF"))
+        FileNotWritten(path, QStringLiteral("the document could not be composed in full in %1 "
+                                            "(the disk may be full)")
+                                 .arg(QDir::toNativeSeparators(scratch.path())));
+    LorvexRoutines::WriteChosenFile(path, document);
+}
+
+void PrinterDeviceSurface::EndDoc() {
+    RecordingSurface::EndDoc();
+    ApplyJobSettings();
+    const QString file =
+        printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
+    if (file.isEmpty())
+        PaintJob();
+    else
+        PaintJobToFile(file);
 }

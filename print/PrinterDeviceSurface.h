@@ -2,7 +2,8 @@
 // The surface of a real printer (or of the print dialog's PDF output). Texts are measured with
 // the printer's own font metrics; the pages are composed first and painted with QPainter when
 // the document ends, so a failure before that point sends nothing to the printer, and a
-// failure while painting aborts the job.
+// failure while painting aborts the job. A job for a PDF file reaches the file whole or not
+// at all.
 #include "print/RecordingSurface.h"
 
 #include <QFont>
@@ -51,7 +52,13 @@ private:
     const FontEntry& Font(const SurfaceFont& font) const;
 
     void ApplyJobSettings();
+    // The pages in the order they are sent, copies included.
+    QList<const SurfacePage*> PageSequence() const;
     void PaintPage(QPainter& painter, const SurfacePage& page) const;
+    // Paints the job on the printer; PrintFailure when the printer refuses or fails.
+    void PaintJob();
+    // The job for a PDF file: LorvexFailure, naming the file, when it cannot be written whole.
+    void PaintJobToFile(const QString& path);
 
     QPrinter& printer_;
     mutable std::vector<FontEntry> fonts_;

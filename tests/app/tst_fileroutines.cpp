@@ -3,7 +3,10 @@
 #include "app/LorvexVariables.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -25,6 +28,7 @@ private slots:
     void failedWriteKeepsTheOldFile();
     void replaceLeavesNoTemporaryFile();
     void folderInPlaceOfFile();
+    void chosenFileIsWrittenWholeOrNotAtAll();
 };
 
 void TestFileRoutines::backupFolderIsMadeOnlyWhenMissing() {
@@ -161,6 +165,46 @@ void TestFileRoutines::folderInPlaceOfFile() {
     QVERIFY_THROWS_EXCEPTION(LorvexFailure, ReplaceDataFile("\\FreeInfo.txt", "x"));
     folder.write("Backup/FreeInfo.txt", "x");
     QVERIFY_THROWS_EXCEPTION(LorvexFailure, DataFileExists("\\FreeInfo.txt"));
+}
+
+// A document written to a file the user chose: whole, or the earlier file kept and nothing cut
+// short; a device takes the bytes in place and stays a device.
+void TestFileRoutines::chosenFileIsWrittenWholeOrNotAtAll() {
+    QTemporaryDir dir;
+    const QString earlier = dir.filePath("invoice.pdf");
+    WriteChosenFile(earlier, "earlier");
+    QCOMPARE(QFileInfo(earlier).size(), 7);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    QStringList messages;
+    for (const QString& path : {earlier, dir.filePath("new.pdf")}) {
+        try {
+            WriteChosenFile(path, QByteArray(4096, 'x'));
+        } catch (const LorvexFailure& failure) {
+            messages << failure.message();
+        }
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    QCOMPARE(messages.size(), 2);
+    QVERIFY(messages[0].contains("File: " + earlier + "\r\n"));
+    QVERIFY(messages[1].contains("File: " + dir.filePath("new.pdf") + "\r\n"));
+    QFile file(earlier);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("earlier"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"invoice.pdf"});
+
+    WriteChosenFile("/dev/null", "taken");
+    try {
+        WriteChosenFile("/dev/full", "refused");
+        QFAIL("a full device took the bytes");
+    } catch (const LorvexFailure& failure) {
+        QVERIFY(failure.message().endsWith("File: /dev/full\r\nError: No space left on device"));
+    }
+    QVERIFY(QFileInfo::exists("/dev/full") && !QFileInfo("/dev/full").isFile());
 }
 
 QTEST_GUILESS_MAIN(TestFileRoutines)

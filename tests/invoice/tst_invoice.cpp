@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -100,12 +102,38 @@ void click(QWidget* button) {
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Each test: a program folder, recorded services, en_US money, today 14 February.
+// What a test that did not ask for printing meets when it reaches the print dialog or the
+// preview anyway: a failure of the test at once, and a cancelled dialog, where the real one
+// would wait for a user until the test's time runs out. Tests that print or preview install
+// their own answers over these.
+std::function<void(const char*)> unexpectedPrinting;
+
+void InstallPrintingStandIns() {
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) {
+        unexpectedPrinting("the print dialog was reached unexpectedly");
+        return false;
+    });
+    MoneyPrint::SetPreviewDialogHandler([](QPrintPreviewDialog&) {
+        unexpectedPrinting("the print preview was reached unexpectedly");
+    });
+}
+
+// Each test: a program folder, recorded services, en_US money, today 14 February, and the
+// stand-ins for printing.
 class Fixture {
 public:
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale locale{"en_US"};
+
+    Fixture() {
+        unexpectedPrinting = [](const char* what) { QTest::qFail(what, __FILE__, __LINE__); };
+        InstallPrintingStandIns();
+    }
+    ~Fixture() {
+        MoneyPrint::SetPrintDialogHandler({});
+        MoneyPrint::SetPreviewDialogHandler({});
+    }
 
     // The customer window's "&Continue" with the given customer, as the user reaches the
     // invoice window.
@@ -244,7 +272,7 @@ struct PreviewProbe {
             dialog.close();
         });
     }
-    ~PreviewProbe() { MoneyPrint::SetPreviewDialogHandler({}); }
+    ~PreviewProbe() { InstallPrintingStandIns(); }
 };
 
 } // namespace
@@ -273,6 +301,7 @@ private slots:
     void enterPostsOnlyDuringLineEntry();
     void deleteLine_data();
     void deleteLine();
+    void deleteLineInAWholeCurrency();
     void noMenuWithoutLineOrAfterLineEntry();
     void escapeDiscardsAtAnyStep_data();
     void escapeDiscardsAtAnyStep();
@@ -298,6 +327,9 @@ private slots:
     void printData();
     void print_data();
     void print();
+    void printFailures_data();
+    void printFailures();
+    void unexpectedPrintingMeetsTheStandIns();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -657,6 +689,29 @@ void tst_Invoice::deleteLine() {
     QCOMPARE(w->LineCount, 0);
     QCOMPARE(w->Total, Money());
     QVERIFY(w->cmdComplete->isVisible());
+}
+
+// Yen have no decimals: 1 x 1.50 shows as 2 yen but adds 1.50, and deleting the line takes
+// back the 1.50 it added, not the 2 it shows.
+void tst_Invoice::deleteLineInAWholeCurrency() {
+    Fixture fixture;
+    PinnedLocale yen("ja_JP");
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    post(w, "Widget", "1", "1.50");
+    QCOMPARE(w->TextMatrix(1, 4), QString("\uFFE52"));
+    QCOMPARE(w->Total, Money::fromUnits(15000));
+    fixture.services.answers = {Answer::Yes};
+    bool shown = false;
+    QString item;
+    answerNextMenu(true, &shown, &item);
+    rightClickRow(w, 1);
+    QVERIFY(shown);
+    QCOMPARE(w->LineCount, 0);
+    QCOMPARE(w->Total, Money());
+    QCOMPARE(w->txtTotal->text(), QString("\uFFE50"));
+    QCOMPARE(w->GrandTotal, Money());
 }
 
 void tst_Invoice::noMenuWithoutLineOrAfterLineEntry() {
@@ -1281,10 +1336,12 @@ void tst_Invoice::print() {
     QFETCH(QByteArray, counter);
     Fixture fixture;
     int dialogs = 0;
+    QStringList jobNames;
     // An accepted dialog prints to a PDF file, as a desktop without printers would.
     QTemporaryDir output;
     const QString pdf = output.filePath("invoice.pdf");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        jobNames << printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return dialogAnswers.value(dialogs++);
@@ -1303,6 +1360,8 @@ void tst_Invoice::print() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!window);
     QCOMPARE(dialogs, dialogAnswers.size());
+    // The dialog meets the job under the invoice's name.
+    QCOMPARE(jobNames, QStringList(dialogs, "Invoice 45-1"));
     QCOMPARE(QFileInfo(pdf).size() > 0, dialogAnswers.contains(true));
     QStringList shownTitles;
     for (const auto& message : fixture.services.messages) {
@@ -1317,6 +1376,101 @@ void tst_Invoice::print() {
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
     QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+}
+
+void tst_Invoice::printFailures_data() {
+    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder
+    QTest::addColumn<bool>("counterUnwritable");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("reported");
+    QTest::newRow("printed file cannot be written")
+        << "/dev/full" << false << QStringList{ProgramTitle()}
+        << QStringList{"The invoice could not be printed.", "The file could not be written.",
+                       "File: /dev/full", "Error: No space left on device",
+                       "Its number has not been used up."};
+    QTest::newRow("counter cannot be saved after the print")
+        << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
+        << QStringList{"The invoice is printed, but the invoice counter could not be saved.",
+                       "The file could not be written.", "File: %1/InvoiceCounter.txt",
+                       "The next invoice may repeat the number 45-1."};
+}
+
+// A print that did not reach its file asks no question and uses no number; a counter that
+// cannot be saved after a confirmed print is said plainly. Either way the window closes.
+void tst_Invoice::printFailures() {
+    QFETCH(QString, output);
+    QFETCH(bool, counterUnwritable);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, reported);
+    Fixture fixture;
+    QTemporaryDir folder;
+    const QString pdf = output.isEmpty() ? folder.filePath("invoice.pdf") : output;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.answers = {Answer::Yes};
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        // The counter file turns into a folder while the user looks at the paper.
+        if (counterUnwritable && message.title == "Printing Confirmation") {
+            QFile::remove(fixture.folder.file("InvoiceCounter.txt"));
+            QDir(fixture.folder.path()).mkdir("InvoiceCounter.txt");
+        }
+    };
+    startWithSubTotal(w, "10");
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!window || window->isClosing());
+    QStringList shownTitles;
+    for (const auto& message : fixture.services.messages)
+        shownTitles << message.title;
+    QCOMPARE(shownTitles, titles);
+    const Services::MessageRequest report = fixture.services.messages.last();
+    QCOMPARE(report.buttons, Services::Buttons::Ok);
+    const QStringList lines = report.text.split("\r\n");
+    for (const QString& line : reported)
+        QVERIFY2(lines.contains(line.arg(QDir::toNativeSeparators(fixture.folder.path()))),
+                 qPrintable(report.text));
+    if (!counterUnwritable) {
+        QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+        QVERIFY(!QFileInfo(pdf).isFile());
+    } else {
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+// "&Print" and the preview reached where no test answers for them meet the fixture's
+// stand-ins, which report it and cancel: no real dialog waits for a user.
+void tst_Invoice::unexpectedPrintingMeetsTheStandIns() {
+    Fixture fixture;
+    QStringList reported;
+    unexpectedPrinting = [&](const char* what) { reported << what; };
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    startWithSubTotal(w, "10");
+    QStringList realDialogs;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            realDialogs << dialog->metaObject()->className();
+            dialog->close();
+        }
+    });
+    watch.start(20);
+    w->mnuPreview->trigger();
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    watch.stop();
+    QCOMPARE(realDialogs, QStringList());
+    QCOMPARE(reported, (QStringList{"the print preview was reached unexpectedly",
+                                    "the print dialog was reached unexpectedly"}));
+    // The cancelled dialog ends the command as a cancel does.
+    QTRY_VERIFY(!window || window->isClosing());
+    QVERIFY(fixture.services.messages.isEmpty());
 }
 
 void tst_Invoice::upgradeMenu() {
@@ -1457,6 +1611,7 @@ void tst_Invoice::previewWaitsForPendingAmount() {
 
 void tst_Invoice::previewModalRun() {
     Fixture fixture;
+    MoneyPrint::SetPreviewDialogHandler({});
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     startWithSubTotal(w, "10");

@@ -2,6 +2,8 @@
 // invoice is closed out, for each way the user can answer.
 #include "invoice/PrintCommand.h"
 
+#include "app/LorvexRoutines.h"
+
 #include <QStringList>
 #include <QTest>
 #include <stdexcept>
@@ -15,7 +17,8 @@ private slots:
 };
 
 // A script is a list of answers consumed in order: "cancel" or "select" for the print dialog,
-// "fail" or "print" for printing, "yes"/"no" for the two questions.
+// "fail" (the printer), "unwritten" (the PDF file) or "print" for printing, "yes"/"no" for the
+// two questions, "saved" or "unsaved" for the counter.
 void tst_PrintCommand::outcomes_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("expectedTrace");
@@ -24,13 +27,18 @@ void tst_PrintCommand::outcomes_data() {
     QTest::newRow("dialog cancelled") << QStringList{"cancel"} << "dialog,arrow,finish" << 0;
     QTest::newRow("printing fails")
         << QStringList{"select", "fail"} << "dialog,busy,print,arrow,finish" << 0;
-    QTest::newRow("yes") << QStringList{"select", "print", "yes"}
-                         << "dialog,busy,print,ok?,closeout,arrow,finish" << 1;
+    QTest::newRow("file not written")
+        << QStringList{"select", "unwritten"} << "dialog,busy,print,report,arrow,finish" << 0;
+    QTest::newRow("yes") << QStringList{"select", "print", "yes", "saved"}
+                         << "dialog,busy,print,ok?,clear,counter,arrow,finish" << 1;
+    QTest::newRow("yes, counter not saved")
+        << QStringList{"select", "print", "yes", "unsaved"}
+        << "dialog,busy,print,ok?,clear,counter,report,arrow,finish" << 0;
     QTest::newRow("no, no") << QStringList{"select", "print", "no", "no"}
                             << "dialog,busy,print,ok?,retry?,arrow,finish" << 0;
     QTest::newRow("no, yes, yes")
-        << QStringList{"select", "print", "no", "yes", "select", "print", "yes"}
-        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,closeout,arrow,finish" << 1;
+        << QStringList{"select", "print", "no", "yes", "select", "print", "yes", "saved"}
+        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,clear,counter,arrow,finish" << 1;
     QTest::newRow("no, yes, then cancel")
         << QStringList{"select", "print", "no", "yes", "cancel"}
         << "dialog,busy,print,ok?,retry?,dialog,arrow,finish" << 0;
@@ -45,13 +53,17 @@ void tst_PrintCommand::outcomes() {
     QFETCH(int, closeOuts);
 
     QStringList trace;
+    QList<QStringList> reports;
     int closed = 0;
     auto next = [&answers] {
         if (answers.isEmpty())
             throw std::logic_error("unexpected step");
         return answers.takeFirst();
     };
+    const QString fileMessage = QStringLiteral(
+        "The file could not be written.\r\nFile: %1\r\nError: No space left on device");
     PrintCommandSteps steps;
+    steps.invoiceNumber = QStringLiteral("45-1");
     steps.selectPrinter = [&] {
         trace << "dialog";
         if (next() == "cancel")
@@ -60,8 +72,11 @@ void tst_PrintCommand::outcomes() {
     steps.setBusy = [&](bool busy) { trace << (busy ? "busy" : "arrow"); };
     steps.printInvoice = [&] {
         trace << "print";
-        if (next() == "fail")
+        const QString answer = next();
+        if (answer == "fail")
             throw std::runtime_error("printer gone");
+        if (answer == "unwritten")
+            throw LorvexFailure(fileMessage.arg("/dev/full"));
     };
     steps.askPrintedOk = [&] {
         trace << "ok?";
@@ -71,9 +86,16 @@ void tst_PrintCommand::outcomes() {
         trace << "retry?";
         return next() == "yes";
     };
-    steps.closeOut = [&] {
-        trace << "closeout";
+    steps.clearInvoice = [&] { trace << "clear"; };
+    steps.updateCounter = [&] {
+        trace << "counter";
+        if (next() == "unsaved")
+            throw LorvexFailure(fileMessage.arg("/p/InvoiceCounter.txt"));
         ++closed;
+    };
+    steps.report = [&](const QStringList& lines) {
+        trace << "report";
+        reports << lines;
     };
     steps.finish = [&] { trace << "finish"; };
 
@@ -81,6 +103,22 @@ void tst_PrintCommand::outcomes() {
     QCOMPARE(trace.join(','), expectedTrace);
     QCOMPARE(closed, closeOuts);
     QVERIFY(answers.isEmpty());
+    if (reports.isEmpty())
+        return;
+    // The report names the file and the reason, and what became of the invoice and its number.
+    const QStringList lines = reports.value(0);
+    QCOMPARE(reports.size(), 1);
+    if (expectedTrace.contains("counter")) {
+        QCOMPARE(lines,
+                 (QStringList{PrintCommand::CounterNotSavedLine, "The file could not be written.",
+                              "File: /p/InvoiceCounter.txt", "Error: No space left on device",
+                              "The next invoice may repeat the number 45-1."}));
+    } else {
+        QCOMPARE(lines,
+                 (QStringList{"The invoice could not be printed.", "The file could not be written.",
+                              "File: /dev/full", "Error: No space left on device",
+                              "Its number has not been used up."}));
+    }
 }
 
 // A failing close-out (the counter file cannot be written) still ends with finish, once.
@@ -93,7 +131,9 @@ void tst_PrintCommand::finishRunsOnceAfterNestedRetries() {
     steps.printInvoice = [&] { ++prints; };
     steps.askPrintedOk = [&] { return prints == 3; };
     steps.askRetry = [] { return true; };
-    steps.closeOut = [] { throw std::runtime_error("disk full"); };
+    steps.clearInvoice = [] {};
+    steps.updateCounter = [] { throw std::runtime_error("disk full"); };
+    steps.report = [](const QStringList&) {};
     steps.finish = [&] { ++finishes; };
     RunPrintCommand(steps);
     QCOMPARE(prints, 3);

@@ -44,6 +44,8 @@ private slots:
     void customerBlockAndRemittance();
     void rowsPerPageAndTotalsPage_data();
     void rowsPerPageAndTotalsPage();
+    void detachLineOnPageOneOnly_data();
+    void detachLineOnPageOneOnly();
     void wrappedRowsAreNeverSplit();
     void colours_data();
     void colours();
@@ -329,6 +331,43 @@ void tst_PrintLayout::rowsPerPageAndTotalsPage() {
     COMPARE_TWIPS(subTotal.x1, 5040.0);
     const SurfaceItem grand = FindLastText(s.Pages()[totalsPage], data.grandTotal);
     COMPARE_TWIPS(grand.y1, 13824.0);
+}
+
+void tst_PrintLayout::detachLineOnPageOneOnly_data() {
+    QTest::addColumn<bool>("remittance");
+    QTest::newRow("remittance") << true;
+    QTest::newRow("no remittance") << false;
+}
+
+// Three pages: the detach line stands on page 1 alone (when chosen); the rows there print
+// 10 pt regular below it, else bold, and after every page break 10 pt bold.
+void tst_PrintLayout::detachLineOnPageOneOnly() {
+    QFETCH(bool, remittance);
+    InvoicePrintData data = SampleInvoice(70);
+    data.remittance = remittance;
+    FixedSurface s;
+    PrintInvoiceOn(s, data);
+    QCOMPARE(s.Pages().size(), 3);
+    const QString detach = QStringLiteral("Detach Here and Return Top Section");
+    int row = 1;
+    for (int p = 0; p < s.Pages().size(); ++p) {
+        const SurfacePage& page = s.Pages()[p];
+        int detachLines = 0;
+        for (const SurfaceItem& t : TextsOf(page))
+            detachLines += t.text == detach ? 1 : 0;
+        QCOMPARE(detachLines, p == 0 && remittance ? 1 : 0);
+        const SurfaceFont rowFont{QStringLiteral("Ariel"), 10, p > 0 || !remittance};
+        for (; row <= 70 && PageOfText(s.Pages(), QStringLiteral("Item %1").arg(row)) == p; ++row) {
+            const InvoicePrintRow& r = data.rows[row - 1];
+            const SurfaceItem description = FindText(page, r.description);
+            QCOMPARE(description.font, rowFont);
+            for (const SurfaceItem& t : TextsOf(page))
+                if (qAbs(t.y1 - description.y1) < 0.5 &&
+                    (t.text == r.quantity || t.text == r.price || t.text == r.total))
+                    QCOMPARE(t.font, rowFont);
+        }
+    }
+    QCOMPARE(row, 71);
 }
 
 void tst_PrintLayout::wrappedRowsAreNeverSplit() {

@@ -1,5 +1,6 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
+#include "app/LorvexRoutines.h"
 #include "print/MoneyPrint.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
@@ -7,13 +8,18 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 // Points (as pdftotext reports) from twips.
@@ -25,6 +31,23 @@ void PdfOutput(QPrinter& printer, const QString& path) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
+
+// A limit on the size of any file this process writes: writes past it fail as on a full disk
+// (also for root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+private:
+    rlimit old_{};
+};
 } // namespace
 
 class tst_PrintPdf : public QObject {
@@ -40,8 +63,11 @@ private slots:
     void longInvoiceIsOneJobWithoutSplitRows();
     void selectPrinterKeepsCopiesAndCancelChangesNothing();
     void realDialogOffersWholeJobsAndCancelFails();
+    void everyPagePrintsWhateverRangeTheDialogReturns();
     void copiesOfAPdfJobAreCollatedPages();
     void failedJobLeavesNoOutput();
+    void unwritableFileIsAFailureThatNamesIt_data();
+    void unwritableFileIsAFailureThatNamesIt();
 
 private:
     QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
@@ -258,7 +284,7 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
         printer.setCopyCount(3);
         return true;
     });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     QVERIFY(collateOffered);
     QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
 
@@ -266,13 +292,13 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
         printer.setCopyCount(7);
         return false;
     });
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter(QStringLiteral("45-1")));
     QCOMPARE(MoneyPrint::ProgramPrinter().copyCount(), 3);
     MoneyPrint::ProgramPrinter().setCopyCount(1);
 
     // A test dialog that chooses no output prints to a scratch PDF file, never to a printer.
     MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     MoneyPrint::PrintInvoice(SampleInvoice(1));
     const QPrinter& printer = MoneyPrint::ProgramPrinter();
     QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
@@ -280,22 +306,66 @@ void tst_PrintPdf::selectPrinterKeepsCopiesAndCancelChangesNothing() {
 }
 
 void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
+    // The previous invoice went to a PDF file named after it.
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    PdfOutput(printer, dir_->filePath("Invoice 45-1.pdf"));
+    printer.setDocName(QStringLiteral("Invoice 45-1"));
     bool seen = false;
     QAbstractPrintDialog::PrintDialogOptions options;
+    QString fileName;
+    QStringList usableRangeChoices;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         seen = true;
         options = dialog->options();
+        if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            fileName = box->text();
+        // Qt's dialog keeps these usable whatever its options say.
+        for (const char* name : {"printRange", "pagesRadioButton", "printCurrentPage",
+                                 "printSelection", "from", "to", "pageSetCombo"}) {
+            auto* choice = dialog->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(choice, name);
+            if (choice->isEnabled())
+                usableRangeChoices << QLatin1String(name);
+        }
         dialog->reject();
     });
-    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter());
+    QVERIFY_THROWS_EXCEPTION(PrintCancelled, MoneyPrint::SelectPrinter(QStringLiteral("45-2")));
     QVERIFY(seen);
     QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
-    QVERIFY(MoneyPrint::ProgramPrinter().collateCopies());
+    QCOMPARE(usableRangeChoices, QStringList());
+    QVERIFY(printer.collateCopies());
+    // The job is named after this invoice, and the file name moves on with it.
+    QCOMPARE(printer.docName(), QStringLiteral("Invoice 45-2"));
+    QCOMPARE(fileName, dir_->filePath("Invoice 45-2.pdf"));
+    printer.setOutputFileName(QString());
+}
+
+// Whatever page range the dialog hands back, every page of the invoice prints.
+void tst_PrintPdf::everyPagePrintsWhateverRangeTheDialogReturns() {
+    const QString path = pdfPath("range");
+    QString jobName;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        jobName = printer.docName();
+        PdfOutput(printer, path);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(1, 1);
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("352-1"));
+    QCOMPARE(jobName, QStringLiteral("Invoice 352-1"));
+    const QPrinter& printer = MoneyPrint::ProgramPrinter();
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    QVERIFY(printer.pageRanges().isEmpty());
+    MoneyPrint::PrintInvoice(SampleInvoice(40));
+    const PdfText pdf = ReadPdf(path);
+    QCOMPARE(pdf.pages, 2);
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL")).size(), 1);
+    QCOMPARE(pdf.find(QStringLiteral("SUB-TOTAL"))[0].page, 2);
 }
 
 void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
@@ -305,7 +375,7 @@ void tst_PrintPdf::copiesOfAPdfJobAreCollatedPages() {
         printer.setCopyCount(2);
         return true;
     });
-    MoneyPrint::SelectPrinter();
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
     InvoicePrintData data = SampleInvoice(40);
     data.colour = false;
     MoneyPrint::PrintInvoice(data);
@@ -338,15 +408,64 @@ void tst_PrintPdf::failedJobLeavesNoOutput() {
         surface.NewPage();
     }
     QVERIFY(!QFile::exists(unfinished));
-    // A printer that cannot take the job is a failure, reported to the caller.
-    const QString nowhere = dir_->filePath("missing/folder/out.pdf");
+}
+
+void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt_data() {
+    QTest::addColumn<QString>("file"); // in the test's folder unless absolute
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("sizeLimit"); // bytes any file may grow to, 0 for none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("device that takes no bytes")
+        << "/dev/full" << QByteArray() << 0 << "No space left on device";
+    QTest::newRow("missing folder") << "missing/folder/out.pdf" << QByteArray() << 0 << "";
+    QTest::newRow("full disk, new file") << "new.pdf" << QByteArray() << 4096 << "";
+    QTest::newRow("full disk, earlier file")
+        << "earlier.pdf" << QByteArray("%PDF-1.4 earlier invoice") << 4096 << "";
+}
+
+// Qt's PDF engine reports no write error; the program's own write does, and a failed job
+// leaves the chosen file as it was (or absent), never cut short.
+void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, before);
+    QFETCH(int, sizeLimit);
+    QFETCH(QString, reason);
+    const QString path = QDir::isAbsolutePath(file) ? file : dir_->filePath(file);
+    if (!before.isEmpty()) {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write(before);
+    }
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
-        PdfOutput(printer, nowhere);
+        PdfOutput(printer, path);
         return true;
     });
-    MoneyPrint::SelectPrinter();
-    QVERIFY_THROWS_EXCEPTION(PrintFailure, MoneyPrint::PrintInvoice(SampleInvoice(3)));
-    QVERIFY(!QFile::exists(nowhere));
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
+    QString message;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit > 0)
+            limit.emplace(sizeLimit);
+        try {
+            MoneyPrint::PrintInvoice(SampleInvoice(3));
+        } catch (const LorvexFailure& failure) {
+            message = failure.message();
+        }
+    }
+    QVERIFY2(message.contains("File: " + path + "\r\n"), qPrintable(message));
+    QVERIFY2(message.contains("Error: " + reason), qPrintable(message));
+    QCOMPARE(MoneyPrint::ProgramPrinter().outputFileName(), path);
+    if (file.startsWith("/dev/")) {
+        QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+    } else if (before.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(path));
+    } else {
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), before);
+    }
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             before.isEmpty() ? QStringList() : QStringList{file});
 }
 
 QTEST_MAIN(tst_PrintPdf)
