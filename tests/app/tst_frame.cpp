@@ -19,8 +19,11 @@
 #include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +70,7 @@ private slots:
     void firstStartCreatesOnlyBackup();
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
+    void lockGuardsTheFolderWhateverTheRuntimeFolder();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
     void closeBoxOfAnyWindowEndsTheProgram_data();
@@ -153,6 +157,47 @@ void TestFrame::staleLockDoesNotBlock() {
     stale.close();
     QVERIFY(SingleCopy::Acquire());
     SingleCopy::Release();
+}
+
+// Another login, or another user of a shared installation, has a runtime folder of its own; the
+// lock guards the program folder all the same. A copy that is killed leaves its lock behind,
+// and the next start takes it over.
+void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QTemporaryDir firstRuntime, secondRuntime;
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const bool runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    auto restoreRuntime = qScopeGuard([&] {
+        if (runtimeWasSet)
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", firstRuntime.path());
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(LORVEX_STARTCOPY), {folder.path()});
+    QVERIFY2(first.waitForStarted(10000), qPrintable(first.errorString()));
+    while (!first.canReadLine())
+        QVERIFY2(first.waitForReadyRead(30000), "the first copy never started");
+    QCOMPARE(first.readLine(), QByteArray("started\n"));
+
+    qputenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit());
+    QVERIFY(!LorvexRoutines::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
+    QVERIFY(FormService::OpenForms().isEmpty());
+
+    first.kill(); // no clean-up of any kind: the lock file stays
+    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(SingleCopy::LockPath()));
+    QVERIFY(LorvexRoutines::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(Forms::Splash()->isVisible());
 }
 
 void TestFrame::mainMenuLabelsFollowTheDate() {
