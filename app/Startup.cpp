@@ -8,6 +8,7 @@
 #include "app/ProgramStyle.h"
 #include "app/Services.h"
 #include "app/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 
@@ -66,6 +67,9 @@ bool StartProgram() {
     }
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
+    // Holding the lock, no other copy is saving: what a killed save left behind can go.
+    RemoveInterruptedSaves(
+        {BusinessFile, OptionsFile, InvoiceCounter::FileName, InvoiceCounter::DamagedFileName});
     MakeBackupFolder();
     LoadBusinessIdentity();
     LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it

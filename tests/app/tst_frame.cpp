@@ -71,6 +71,7 @@ private slots:
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
     void lockGuardsTheFolderWhateverTheRuntimeFolder();
+    void interruptedSavesAreRemovedAtStart();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
     void closeBoxOfAnyWindowEndsTheProgram_data();
@@ -198,6 +199,46 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     QVERIFY(LorvexRoutines::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(Forms::Splash()->isVisible());
+}
+
+// A save killed between writing and renaming leaves "<name>.XXXXXX" beside the file; the next
+// start removes those of the program's own data files, and nothing else.
+void TestFrame::interruptedSavesAreRemovedAtStart() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QTemporaryDir elsewhere;
+    const QStringList leftovers{"FreeInfo.txt.AbCdEf", "MyBusinessData.txt.x1Y2z3",
+                                "InvoiceCounter.txt.000000", "InvoiceCounter.txt.damaged.Qw3Er5"};
+    const QStringList kept{"Backup/FreeInfo.txt.AbCdEf", "FreeInfo.txt",
+                           "FreeInfo.txt-AbCdEf",        "FreeInfo.txt.AbCdE",
+                           "FreeInfo.txt.AbCdEfG",       "InvoiceCounter.txt.damaged",
+                           "Notes.txt.AbCdEf",           "OLInventoriedItems.txt.AbCdEf",
+                           "freeinfo.txt.AbCdEf"};
+    for (const QString& name : leftovers + kept)
+        folder.write(name, "x");
+    folder.write("MyBusinessData.txt.Folder/inside.txt", "x");
+    QFile target(elsewhere.filePath("target"));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.Link12")));
+
+    // A start refused by a running copy touches nothing: that copy may be saving right now.
+    {
+        QLockFile running(SingleCopy::LockPath());
+        QVERIFY(running.tryLock(0));
+        QVERIFY(!LorvexRoutines::StartProgram());
+    }
+    for (const QString& name : leftovers)
+        QVERIFY2(folder.exists(name), qPrintable(name));
+
+    QVERIFY(LorvexRoutines::StartProgram());
+    QStringList expected = kept;
+    expected << "Backup"
+             << "FreeInfo.txt.Link12"
+             << "MyBusinessData.txt.Folder"
+             << "MyBusinessData.txt.Folder/inside.txt";
+    expected.sort();
+    QCOMPARE(folder.entries(), expected);
 }
 
 void TestFrame::mainMenuLabelsFollowTheDate() {
