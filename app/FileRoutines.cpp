@@ -4,11 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <cerrno>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 LorvexFailure::LorvexFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -19,11 +23,6 @@ QString programFolderOverride;
 std::map<int, std::unique_ptr<QFile>> openFiles;
 
 constexpr int MaxFileNumber = 255;
-
-[[noreturn]] void fail(const QString& what, const QString& path, const QString& error) {
-    throw LorvexFailure(QStringLiteral("%1\r\nFile: %2\r\nError: %3")
-                            .arg(what, QDir::toNativeSeparators(path), error));
-}
 
 // "\Name" and "/Name" name the same file: the name with its separators turned to "/".
 QString normalisedName(const QString& name) {
@@ -38,6 +37,47 @@ bool isOrdinaryFile(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
+// What kind of entry a stat() result describes, for a message.
+QString kindOf(const struct stat& status) {
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("a folder");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("a device");
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("a pipe (FIFO)");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("not an ordinary file");
+}
+
+// Why the entry at `path` must be neither written nor replaced: a folder, device, pipe or socket,
+// or a symbolic link to one of them or to nothing. Empty when there is no entry at all or when
+// the entry is an ordinary file or a link to one (which is written through, so that a data file
+// may live elsewhere, for instance in a synced folder).
+QString whyNotWritable(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) != 0)
+        return QString(); // nothing there: the file is created
+    if (S_ISREG(entry.st_mode))
+        return QString();
+    if (!S_ISLNK(entry.st_mode))
+        return QStringLiteral("Not an ordinary file but %1.").arg(kindOf(entry));
+    const QString target = QDir::toNativeSeparators(QFileInfo(path).symLinkTarget());
+    struct stat followed {};
+    if (::stat(native.constData(), &followed) != 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            return QStringLiteral("A link to a file that does not exist (%1).").arg(target);
+        return QStringLiteral("A link that leads nowhere (%1): %2.")
+            .arg(target, qt_error_string(error));
+    }
+    if (S_ISREG(followed.st_mode))
+        return QString();
+    return QStringLiteral("Not an ordinary file but a link to %1 (%2).")
+        .arg(kindOf(followed), target);
+}
+
 int takeFileNumber() {
     for (int number = 1; number <= MaxFileNumber; ++number)
         if (!openFiles.count(number))
@@ -50,11 +90,16 @@ void openUnderFreshNumber(const QString& name, QIODevice::OpenMode mode, const Q
     FileNumber = static_cast<qint16>(number);
     auto file = std::make_unique<QFile>(DataFilePath(name));
     if (!file->open(mode))
-        fail(what, file->fileName(), file->errorString());
+        FailFile(what, file->fileName(), file->errorString());
     openFiles[number] = std::move(file);
 }
 
 } // namespace
+
+void FailFile(const QString& what, const QString& path, const QString& error) {
+    throw LorvexFailure(QStringLiteral("%1\r\nFile: %2\r\nError: %3")
+                            .arg(what, QDir::toNativeSeparators(path), error));
+}
 
 QString ProgramFolder() {
     QString folder = programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
@@ -80,9 +125,9 @@ void MakeBackupFolder() {
     const QString path = ProgramFolder() + QStringLiteral("/Backup");
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return;
-    if (!QDir().mkdir(path))
-        fail(QStringLiteral("The folder could not be created."), path,
-             QStringLiteral("permission denied or disk full"));
+    // QDir::mkdir answers only yes or no; the system's own reason goes into the message.
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        FailFile(QStringLiteral("The folder could not be created."), path, qt_error_string(errno));
 }
 
 bool DataFileExists(const QString& name) {
@@ -92,9 +137,14 @@ bool DataFileExists(const QString& name) {
     const QString backup = BackupFilePath(name);
     if (!isOrdinaryFile(backup))
         return false;
+    // The copy must not go through a link or over a folder, device or pipe in the file's place.
+    const QString refused = whyNotWritable(path);
+    if (!refused.isEmpty())
+        FailFile(QStringLiteral("The backup copy could not be restored."), path, refused);
     QFile source(backup);
     if (!source.copy(path))
-        fail(QStringLiteral("The backup copy could not be restored."), path, source.errorString());
+        FailFile(QStringLiteral("The backup copy could not be restored."), path,
+                 source.errorString());
     return true;
 }
 
@@ -104,7 +154,8 @@ void DeleteDataFile(const QString& name) {
         return;
     QFile file(DataFilePath(name));
     if (!file.remove())
-        fail(QStringLiteral("The file could not be deleted."), file.fileName(), file.errorString());
+        FailFile(QStringLiteral("The file could not be deleted."), file.fileName(),
+                 file.errorString());
 }
 
 void OpenInputFile(const QString& name) {
@@ -113,6 +164,10 @@ void OpenInputFile(const QString& name) {
 }
 
 void OpenOutputFile(const QString& name) {
+    const QString refused = whyNotWritable(DataFilePath(name));
+    if (!refused.isEmpty())
+        FailFile(QStringLiteral("The file could not be opened for writing."), DataFilePath(name),
+                 refused);
     openUnderFreshNumber(name, QIODevice::WriteOnly | QIODevice::Truncate,
                          QStringLiteral("The file could not be opened for writing."));
 }
@@ -150,48 +205,74 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes) {
     QFile& file = OpenFileByNumber(number);
     const QByteArray data = file.read(maxBytes);
     if (file.error() != QFileDevice::NoError)
-        fail(QStringLiteral("The file could not be read."), file.fileName(), file.errorString());
+        FailFile(QStringLiteral("The file could not be read."), file.fileName(),
+                 file.errorString());
     return data;
 }
 
-void ReplaceDataFile(const QString& name, const QByteArray& contents) {
-    CloseAllFiles();
-    QSaveFile file(DataFilePath(name));
+namespace {
+// Writes a file whole through a temporary file renamed over it, so that the file is at every
+// instant either the old or the new whole file.
+void saveWhole(const QString& path, const QByteArray& contents) {
+    const QString what = QStringLiteral("The file could not be written.");
+    QSaveFile file(path);
     // Unbuffered, so that a short write (full disk, size limit) shows in write()'s count: with
     // buffering, Qt 6.4 commits a file cut short by a failed flush and reports success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(QStringLiteral("The file could not be written."), file.fileName(), file.errorString());
+        FailFile(what, file.fileName(), file.errorString());
     if (file.write(contents) != contents.size()) {
         const QString error = file.errorString();
         file.cancelWriting();
-        fail(QStringLiteral("The file could not be written."), file.fileName(), error);
+        FailFile(what, file.fileName(), error);
     }
     if (!file.commit())
-        fail(QStringLiteral("The file could not be written."), file.fileName(), file.errorString());
+        FailFile(what, file.fileName(), file.errorString());
+}
+} // namespace
+
+void ReplaceDataFile(const QString& name, const QByteArray& contents) {
+    CloseAllFiles();
+    // QSaveFile would follow a link wherever it leads and rename its new file over whatever is
+    // there, a device node included: only a missing or ordinary file is replaced.
+    const QString refused = whyNotWritable(DataFilePath(name));
+    if (!refused.isEmpty())
+        FailFile(QStringLiteral("The file could not be written."), DataFilePath(name), refused);
+    saveWhole(DataFilePath(name), contents);
+}
+
+void RemoveInterruptedSaves(const QStringList& names) {
+    // QSaveFile writes "<name>.XXXXXX" (six letters or digits) beside the file and renames it over
+    // the file; a process killed in between leaves it behind. Only those names are touched, only
+    // ordinary files, only in the program folder itself (not in Backup, not behind links).
+    QStringList escaped;
+    for (const QString& name : names)
+        escaped << QRegularExpression::escape(normalisedName(name).mid(1));
+    const QRegularExpression leftover(
+        QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(u'|')));
+    QDirIterator it(ProgramFolder(), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo entry = it.fileInfo();
+        if (entry.isSymLink() || !entry.isFile() || !leftover.match(entry.fileName()).hasMatch())
+            continue;
+        // A leftover that cannot be removed does no harm: the next save writes a new one.
+        QFile::remove(entry.filePath());
+    }
 }
 
 void WriteChosenFile(const QString& path, const QByteArray& contents) {
-    const QString what = QStringLiteral("The file could not be written.");
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         // Renaming a new file over it would remove the device node itself.
+        const QString what = QStringLiteral("The file could not be written.");
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            fail(what, path, device.errorString());
+            FailFile(what, path, device.errorString());
         if (device.write(contents) != contents.size())
-            fail(what, path, device.errorString());
+            FailFile(what, path, device.errorString());
         return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(what, path, file.errorString());
-    if (file.write(contents) != contents.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        fail(what, path, error);
-    }
-    if (!file.commit())
-        fail(what, path, file.errorString());
+    saveWhole(path, contents);
 }
 
 } // namespace LorvexRoutines

@@ -3,6 +3,7 @@
 // shutdown, the web link and the report of unexpected failures.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 #include <type_traits>
 
@@ -29,6 +30,9 @@ QString DataFilePath(const QString& name);
 // Full path of the backup copy of a data file.
 QString BackupFilePath(const QString& name);
 
+// Throws the LorvexFailure of a file routine: what failed, the file and the reason, one a line.
+[[noreturn]] void FailFile(const QString& what, const QString& path, const QString& error);
+
 void MakeBackupFolder();
 bool DataFileExists(const QString& name);
 void DeleteDataFile(const QString& name);
@@ -48,12 +52,19 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
 // Replaces a data file whole and atomically: the new contents go to a temporary file in the
 // program folder, which is flushed and renamed over the old one, so that the file is at every
 // instant either the old or the new whole file. Closes every open file first, as a delete does.
+// A folder, device or pipe in the file's place, or a link to one of them or to nothing, is never
+// written nor replaced (a LorvexFailure that says why); a link to an ordinary file is written
+// through, and the file it leads to is replaced.
 void ReplaceDataFile(const QString& name, const QByteArray& contents);
 // Writes a file the user chose outside the data folder (a printed document) whole, with the
 // same failure message as the data files. An ordinary file is replaced as ReplaceDataFile does,
 // so a failed write leaves the old file, or none, and no part of the new one; a device or pipe
 // takes the bytes directly and is never replaced.
 void WriteChosenFile(const QString& path, const QByteArray& contents);
+// Removes the temporary files that a save of one of these data files left in the program folder
+// when the program was killed between writing and renaming. Run at start-up, once the program
+// holds the single-copy lock, so that no save of a running copy is touched.
+void RemoveInterruptedSaves(const QStringList& names);
 
 // ---- Start-up, shutdown, web link ----
 

@@ -8,14 +8,13 @@
 #include "app/ProgramStyle.h"
 #include "app/Services.h"
 #include "app/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 
-#include <QCryptographicHash>
-#include <QDir>
 #include <QLockFile>
-#include <QStandardPaths>
 #include <QUrl>
+#include <cerrno>
 #include <memory>
 
 namespace SingleCopy {
@@ -24,15 +23,8 @@ std::unique_ptr<QLockFile> heldLock;
 }
 
 QString LockPath() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    const QByteArray key =
-        QCryptographicHash::hash(QDir(LorvexRoutines::ProgramFolder()).canonicalPath().toUtf8() +
-                                     LorvexRoutines::ProgramFolder().toUtf8(),
-                                 QCryptographicHash::Sha1);
-    return folder + QStringLiteral("/%1-%2.lock")
-                        .arg(ProgramTitle(), QString::fromLatin1(key.toHex().left(16)));
+    // A hidden name: no data file begins with a full stop, and listings of the data files skip it.
+    return LorvexRoutines::ProgramFolder() + QStringLiteral("/.%1.lock").arg(ProgramTitle());
 }
 
 bool Acquire() {
@@ -41,8 +33,18 @@ bool Acquire() {
     auto lock = std::make_unique<QLockFile>(LockPath());
     // Only a lock whose process still runs blocks: one left by a crash is stale at once.
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0))
-        return false;
+    errno = 0;
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return false;
+        // A read-only or full folder: QLockFile keeps no reason of its own, but the failed call
+        // left the system's in errno.
+        const int error = errno;
+        LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), LockPath(),
+                                 error != 0 && error != EEXIST
+                                     ? qt_error_string(error)
+                                     : QStringLiteral("The lock file could not be made."));
+    }
     heldLock = std::move(lock);
     return true;
 }
@@ -65,6 +67,9 @@ bool StartProgram() {
     }
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
+    // Holding the lock, no other copy is saving: what a killed save left behind can go.
+    RemoveInterruptedSaves(
+        {BusinessFile, OptionsFile, InvoiceCounter::FileName, InvoiceCounter::DamagedFileName});
     MakeBackupFolder();
     LoadBusinessIdentity();
     LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it
@@ -102,6 +107,7 @@ void OpenWebPage(const QString& address) {
 
 void ReportUnexpectedFailure(const QString& message) {
     CloseAllFiles();
+    SingleCopy::Release(); // the program stops at once, without its static clean-up
     Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
     Services::Terminate(1);
 }

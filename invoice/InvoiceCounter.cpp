@@ -11,8 +11,6 @@
 namespace InvoiceCounter {
 namespace {
 
-const QString FileName = QStringLiteral("\\InvoiceCounter.txt");
-
 // One item of the file: the text up to the next comma or line end, spaces around it removed.
 // `position` moves past the item and its separator (CR LF counts as one line end).
 QString nextItem(const QString& text, qsizetype& position) {
@@ -74,9 +72,11 @@ InvoiceCounterState Load(const QDate& today) {
         if (const auto stored = ParseCounter(contents)) {
             state = *stored;
         } else {
-            // Going on silently could hand out numbers already printed: say so, then start the
-            // day afresh and let the save below replace the unreadable file.
-            Services::MsgBox(QStringList{BadFileLine1, BadFileLine2}, ProgramTitle());
+            // Going on silently could hand out numbers already printed: keep the file's bytes,
+            // the only record of the last number, then say so, start the day afresh and let the
+            // save below replace the unreadable file. Nothing is rewritten when the copy fails.
+            LorvexRoutines::ReplaceDataFile(DamagedFileName, contents);
+            Services::MsgBox(QStringList{BadFileLine1, BadFileLine2, BadFileLine3}, ProgramTitle());
         }
     }
     if (state.InvoiceDay != today.dayOfYear()) {

@@ -14,12 +14,19 @@ namespace InvoiceCounter {
 constexpr int MaxDay = 366;
 constexpr int MaxSerial = 32767;
 
+inline const QString FileName = QStringLiteral("\\InvoiceCounter.txt");
+// Where the bytes of a counter file that holds no valid counter are kept before numbering
+// restarts, replacing an older copy.
+inline const QString DamagedFileName = QStringLiteral("\\InvoiceCounter.txt.damaged");
+
 // Message shown when the file does not hold a valid counter.
 inline const QString BadFileLine1 =
     QStringLiteral("The invoice counter file InvoiceCounter.txt does not hold a valid counter.");
 inline const QString BadFileLine2 = QStringLiteral(
     "Numbering starts again at today's day with serial 1; check the number of the last invoice "
     "you printed.");
+inline const QString BadFileLine3 = QStringLiteral(
+    "The unreadable file was kept as InvoiceCounter.txt.damaged in the program folder.");
 // Message shown when the serial of the day cannot advance; %1 is the current number.
 inline const QString FullSerialLine1 = QStringLiteral(
     "The invoice counter in InvoiceCounter.txt has reached the highest serial of the day, 32767.");
@@ -31,7 +38,8 @@ inline const QString FullSerialLine2 = QStringLiteral(
 std::optional<InvoiceCounterState> ParseCounter(const QByteArray& contents);
 // Steps of LoadInvoiceCounter: today's day and serial 1, or what the file holds for today;
 // sets InvoiceNumber and saves the file. `today` comes from Services::Today(). A file that
-// holds no valid counter is reported in a message box and replaced by today's day, serial 1.
+// holds no valid counter is first kept whole as InvoiceCounter.txt.damaged, then reported in a
+// message box and replaced by today's day, serial 1.
 InvoiceCounterState Load(const QDate& today);
 // Replaces the file with the state.
 void Save(const InvoiceCounterState& state);

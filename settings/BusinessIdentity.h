@@ -7,6 +7,8 @@
 #include <QByteArray>
 
 namespace LorvexRoutines {
+inline const QString BusinessFile = QStringLiteral("/MyBusinessData.txt");
+
 // Reads the record from a file's bytes. Never fails: an item that is missing or is not a text
 // (a #TRUE#-like item) leaves its field empty; items after the ninth are ignored.
 BusinessIdentityRecord ParseBusinessIdentity(const QByteArray& contents);

@@ -30,6 +30,8 @@ struct InvoiceOptionValues {
 };
 
 namespace LorvexRoutines {
+inline const QString OptionsFile = QStringLiteral("/FreeInfo.txt");
+
 // Reads the items from a file's bytes. Never fails: an item that is missing or of the wrong form
 // (a text where a Boolean belongs, a check-box state other than 0 or 1) keeps its first-run
 // default; items after the eighteenth are ignored.

@@ -12,9 +12,6 @@
 namespace LorvexRoutines {
 namespace {
 
-const QString BusinessFile = QStringLiteral("/MyBusinessData.txt");
-const QString OptionsFile = QStringLiteral("/FreeInfo.txt");
-
 // One item of a data line as written: quoted text, or a bare word (#TRUE#, a number).
 struct DataItem {
     bool quoted = false;

@@ -19,8 +19,11 @@
 #include <QLockFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +70,8 @@ private slots:
     void firstStartCreatesOnlyBackup();
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
+    void lockGuardsTheFolderWhateverTheRuntimeFolder();
+    void interruptedSavesAreRemovedAtStart();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
     void closeBoxOfAnyWindowEndsTheProgram_data();
@@ -153,6 +158,87 @@ void TestFrame::staleLockDoesNotBlock() {
     stale.close();
     QVERIFY(SingleCopy::Acquire());
     SingleCopy::Release();
+}
+
+// Another login, or another user of a shared installation, has a runtime folder of its own; the
+// lock guards the program folder all the same. A copy that is killed leaves its lock behind,
+// and the next start takes it over.
+void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QTemporaryDir firstRuntime, secondRuntime;
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const bool runtimeWasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    auto restoreRuntime = qScopeGuard([&] {
+        if (runtimeWasSet)
+            qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    });
+
+    QProcess first;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", firstRuntime.path());
+    first.setProcessEnvironment(environment);
+    first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    first.start(QStringLiteral(LORVEX_STARTCOPY), {folder.path()});
+    QVERIFY2(first.waitForStarted(10000), qPrintable(first.errorString()));
+    while (!first.canReadLine())
+        QVERIFY2(first.waitForReadyRead(30000), "the first copy never started");
+    QCOMPARE(first.readLine(), QByteArray("started\n"));
+
+    qputenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit());
+    QVERIFY(!LorvexRoutines::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
+    QVERIFY(FormService::OpenForms().isEmpty());
+
+    first.kill(); // no clean-up of any kind: the lock file stays
+    QVERIFY(first.waitForFinished(10000));
+    QVERIFY(QFileInfo::exists(SingleCopy::LockPath()));
+    QVERIFY(LorvexRoutines::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(Forms::Splash()->isVisible());
+}
+
+// A save killed between writing and renaming leaves "<name>.XXXXXX" beside the file; the next
+// start removes those of the program's own data files, and nothing else.
+void TestFrame::interruptedSavesAreRemovedAtStart() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QTemporaryDir elsewhere;
+    const QStringList leftovers{"FreeInfo.txt.AbCdEf", "MyBusinessData.txt.x1Y2z3",
+                                "InvoiceCounter.txt.000000", "InvoiceCounter.txt.damaged.Qw3Er5"};
+    const QStringList kept{"Backup/FreeInfo.txt.AbCdEf", "FreeInfo.txt",
+                           "FreeInfo.txt-AbCdEf",        "FreeInfo.txt.AbCdE",
+                           "FreeInfo.txt.AbCdEfG",       "InvoiceCounter.txt.damaged",
+                           "Notes.txt.AbCdEf",           "OLInventoriedItems.txt.AbCdEf",
+                           "freeinfo.txt.AbCdEf"};
+    for (const QString& name : leftovers + kept)
+        folder.write(name, "x");
+    folder.write("MyBusinessData.txt.Folder/inside.txt", "x");
+    QFile target(elsewhere.filePath("target"));
+    QVERIFY(target.open(QIODevice::WriteOnly));
+    target.close();
+    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.Link12")));
+
+    // A start refused by a running copy touches nothing: that copy may be saving right now.
+    {
+        QLockFile running(SingleCopy::LockPath());
+        QVERIFY(running.tryLock(0));
+        QVERIFY(!LorvexRoutines::StartProgram());
+    }
+    for (const QString& name : leftovers)
+        QVERIFY2(folder.exists(name), qPrintable(name));
+
+    QVERIFY(LorvexRoutines::StartProgram());
+    QStringList expected = kept;
+    expected << "Backup"
+             << "FreeInfo.txt.Link12"
+             << "MyBusinessData.txt.Folder"
+             << "MyBusinessData.txt.Folder/inside.txt";
+    expected.sort();
+    QCOMPARE(folder.entries(), expected);
 }
 
 void TestFrame::mainMenuLabelsFollowTheDate() {

@@ -122,12 +122,14 @@ class Program:
             return None
 
     def snapshot(self):
-        """Every file of the program folder with its bytes (the program itself left out)."""
+        """Every file of the program folder with its bytes (the program itself and the
+        single-copy lock it holds while it runs left out)."""
         files = {}
+        lock = os.path.join(self.folder, "." + TITLE + ".lock")
         for root, _dirs, names in os.walk(self.folder):
             for name in names:
                 full = os.path.join(root, name)
-                if full == self.path:
+                if full in (self.path, lock):
                     continue
                 with open(full, "rb") as f:
                     files[os.path.relpath(full, self.folder)] = f.read()
@@ -146,7 +148,7 @@ class Road:
         home = os.path.join(workdir, "home")
         os.makedirs(home, exist_ok=True)
         # The program's own surroundings, pinned: its style, scale and locale, and a home and
-        # runtime folder of its own (the single-copy lock lives in the runtime folder).
+        # runtime folder of its own.
         self.env_extra = {
             "QT_QPA_PLATFORM": "xcb",
             "QT_STYLE_OVERRIDE": "Fusion",

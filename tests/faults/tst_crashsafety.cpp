@@ -1,5 +1,7 @@
 // Kills a process that keeps saving the program's files and checks that every file is always one
-// whole version, never missing or cut short, and that a clean run leaves no temporary file.
+// whole version, never missing or cut short, that the next start removes the temporary files the
+// kills left, and that a clean run leaves none.
+#include "app/LorvexRoutines.h"
 #include "faults/SaveLoop.h"
 #include "support/TestSupport.h"
 
@@ -11,6 +13,7 @@
 class TestCrashSafety : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() { ResetProgramState(); }
     void killedSavesLeaveWholeFiles();
     void cleanRunLeavesOnlyTheFiles();
 };
@@ -64,14 +67,23 @@ void TestCrashSafety::killedSavesLeaveWholeFiles() {
             seen[version].append(kill);
         }
     }
-    // A kill between writing and renaming may leave a nameless or half-named temporary file; a
-    // kill can clean nothing up. Only a clean run must leave none (below).
+    // A kill between writing and renaming may leave a temporary file beside the file; a kill can
+    // clean nothing up. The next start removes them, and leaves the files as they are.
     const int leftovers = int(folder.entries().size() - files.size());
     // The kills landed at different points of the loop, not always between the same two saves.
     QVERIFY(!seen[0].isEmpty() && !seen[1].isEmpty());
     qInfo("%d kills; version 0 found %lld times, version 1 %lld times; %d temporary files left "
           "by the kills",
           Kills, qlonglong(seen[0].size()), qlonglong(seen[1].size()), leftovers);
+
+    QMap<QString, QByteArray> saved;
+    for (const SavedFile& file : files)
+        saved[file.name] = folder.read(file.name);
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    QCOMPARE(folder.entries(), QStringList{"Backup"} + dataFileNames());
+    for (const SavedFile& file : files)
+        QCOMPARE(folder.read(file.name), saved[file.name]);
 }
 
 void TestCrashSafety::cleanRunLeavesOnlyTheFiles() {
@@ -88,5 +100,5 @@ void TestCrashSafety::cleanRunLeavesOnlyTheFiles() {
         QCOMPARE(folder.read(file.name), file.contents[1]);
 }
 
-QTEST_GUILESS_MAIN(TestCrashSafety)
+QTEST_MAIN(TestCrashSafety)
 #include "tst_crashsafety.moc"

@@ -1,11 +1,13 @@
 // What the program does when its folder or its files are not as it expects: a read-only program
-// folder, a full disk, an ordinary file named Backup, a folder where a data file belongs. Every
-// failure is reported in one message box that names the error and the file, then the program
-// stops; every case keeps what was saved before and leaves no temporary file behind.
+// folder, a full disk, an ordinary file named Backup, a folder, pipe or device where a data file
+// belongs, a data file that is a symbolic link. Every failure is reported in one message box that
+// names the error and the file, then the program stops; every case keeps what was saved before,
+// writes nothing outside the program folder and leaves no temporary file behind.
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "invoice/InvoiceCounter.h"
 #include "invoice/ItemCatalogue.h"
 #include "settings/BusinessIdentity.h"
@@ -16,17 +18,22 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace LorvexRoutines;
 
 enum class Fault {
     ReadOnlyFolder,
+    ReadOnlyFolderNoBackup,
     FullDisk,
     BackupIsFile,
     BackupIsFileNoCounter,
@@ -34,6 +41,12 @@ enum class Fault {
     FolderForIdentity,
     FolderForCatalogue,
     FolderForOptionsWithBackup,
+    CounterLinkedToDevice,
+    CounterIsPipe,
+    CounterLinkedToNothing,
+    IdentityLinkedToFolder,
+    IdentityLinkedToFile,
+    OptionsLinkedToNothingWithBackup,
 };
 enum class Operation {
     LoadCounter,
@@ -43,6 +56,7 @@ enum class Operation {
     LoadOptions,
     ReadCatalogue,
     MakeBackup,
+    StartUp,
 };
 using FileMap = QMap<QString, QByteArray>;
 Q_DECLARE_METATYPE(Fault)
@@ -69,6 +83,10 @@ const BusinessIdentityRecord NewIdentity{"Ostrel & Daughters Plumbing and Heatin
                                          "(970) 555-0142",
                                          "(970) 555-0143",
                                          "84-1234567"};
+
+// In the reason column: the error line is the system's own reason why a read-only folder refuses
+// a new entry.
+const QString ReadOnlyReason = QStringLiteral("<read-only>");
 
 QByteArray catalogueRecord(const QByteArray& description) {
     return description.leftJustified(ItemCatalogue::DescriptionLength, ' ') +
@@ -124,15 +142,28 @@ void fillDisk(const TempProgramFolder& folder) {
     filler.close();
 }
 
-// Every entry of the folder: a file with its bytes, a folder as "<folder>".
-FileMap snapshot(const TempProgramFolder& folder) {
+// Every entry of a folder: a file with its bytes, a folder as "<folder>", a link with its target,
+// anything else (a pipe, a device) by its kind, unread.
+FileMap snapshot(const QString& root) {
     FileMap entries;
-    QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QString name = QDir(folder.path()).relativeFilePath(path);
-        entries[name] = it.fileInfo().isDir() ? QByteArray("<folder>") : folder.read(name);
+        const QFileInfo entry = it.fileInfo();
+        QByteArray& value = entries[QDir(root).relativeFilePath(path)];
+        if (entry.isSymLink()) {
+            value = "<link to " + QFile::encodeName(entry.symLinkTarget()) + ">";
+        } else if (entry.isDir()) {
+            value = "<folder>";
+        } else if (entry.isFile()) {
+            QFile file(path);
+            value = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        } else {
+            struct stat status {};
+            ::lstat(QFile::encodeName(path).constData(), &status);
+            value = S_ISFIFO(status.st_mode) ? "<pipe>" : "<device>";
+        }
     }
     return entries;
 }
@@ -149,6 +180,11 @@ void writeSavedFiles(const TempProgramFolder& folder) {
 void replaceByFolder(const TempProgramFolder& folder, const QString& name) {
     QFile::remove(folder.file(name));
     folder.write(name + "/keep.txt", "inside");
+}
+
+void replaceByLink(const TempProgramFolder& folder, const QString& name, const QString& target) {
+    QFile::remove(folder.file(name));
+    QVERIFY(QFile::link(target, folder.file(name)));
 }
 
 void replaceBackupByFile(const TempProgramFolder& folder) {
@@ -193,6 +229,9 @@ QString run(Operation operation, const RecordedServices& services) {
         case Operation::MakeBackup:
             MakeBackupFolder();
             break;
+        case Operation::StartUp:
+            outcome = StartProgram() ? QStringLiteral("started") : QStringLiteral("refused");
+            break;
         }
     });
     handler();
@@ -208,65 +247,101 @@ void TestFaultTable::faults_data() {
     QTest::addColumn<QString>("file");    // the file the message names
     QTest::addColumn<QString>("outcome");
     QTest::addColumn<FileMap>("created"); // files the operation may write
+    QTest::addColumn<QString>("reason");  // what the message's error line says; empty: anything
+    QTest::addColumn<FileMap>("outside"); // files the operation may write outside the folder
 
     const QString written = QStringLiteral("The file could not be written.");
     const QString restored = QStringLiteral("The backup copy could not be restored.");
     const FileMap none;
     using F = Fault;
     using O = Operation;
+    const QString lock = QStringLiteral(".OstrelLorvexFree.lock");
 
     QTest::newRow("read-only folder: opening an invoice")
         << F::ReadOnlyFolder << O::LoadCounter << written << "InvoiceCounter.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("read-only folder: confirmed print")
         << F::ReadOnlyFolder << O::UpdateCounter << written << "InvoiceCounter.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("read-only folder: saving the identity")
         << F::ReadOnlyFolder << O::SaveIdentity << written << "MyBusinessData.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("read-only folder: saving the options")
         << F::ReadOnlyFolder << O::SaveOptions << written << "FreeInfo.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("read-only folder: the catalogue still reads")
         << F::ReadOnlyFolder << O::ReadCatalogue << ""
         << ""
-        << "Widget|Gadget" << none;
+        << "Widget|Gadget" << none << "" << none;
 
     QTest::newRow("full disk: confirmed print")
         << F::FullDisk << O::UpdateCounter << written << "InvoiceCounter.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("full disk: saving the identity")
         << F::FullDisk << O::SaveIdentity << written << "MyBusinessData.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("full disk: saving the options")
         << F::FullDisk << O::SaveOptions << written << "FreeInfo.txt"
-        << "" << none;
+        << "" << none << "" << none;
 
     QTest::newRow("Backup is a file: start-up leaves it") << F::BackupIsFile << O::MakeBackup << ""
                                                           << ""
-                                                          << "" << none;
+                                                          << "" << none << "" << none;
     QTest::newRow("Backup is a file: counter read as usual")
         << F::BackupIsFile << O::LoadCounter << ""
         << ""
-        << "45-3" << none;
+        << "45-3" << none << "" << none;
     QTest::newRow("Backup is a file: no counter, numbering starts")
         << F::BackupIsFileNoCounter << O::LoadCounter << ""
         << ""
-        << "45-1" << FileMap{{"InvoiceCounter.txt", "45,1\r\n"}};
+        << "45-1" << FileMap{{"InvoiceCounter.txt", "45,1\r\n"}} << "" << none;
 
     QTest::newRow("folder for the counter")
         << F::FolderForCounter << O::LoadCounter << written << "InvoiceCounter.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("folder for the identity")
         << F::FolderForIdentity << O::SaveIdentity << written << "MyBusinessData.txt"
-        << "" << none;
+        << "" << none << "" << none;
     QTest::newRow("folder for the catalogue: no list")
         << F::FolderForCatalogue << O::ReadCatalogue << ""
         << ""
-        << "no catalogue" << none;
+        << "no catalogue" << none << "" << none;
     QTest::newRow("folder for the options, copy in Backup")
         << F::FolderForOptionsWithBackup << O::LoadOptions << restored << "FreeInfo.txt"
-        << "" << none;
+        << "" << none << "" << none;
+
+    QTest::newRow("read-only folder: start-up cannot take the lock")
+        << F::ReadOnlyFolder << O::StartUp << written << lock << "" << none << ReadOnlyReason
+        << none;
+    QTest::newRow("read-only folder: the Backup folder cannot be made")
+        << F::ReadOnlyFolderNoBackup << O::MakeBackup << "The folder could not be created."
+        << "Backup"
+        << "" << none << ReadOnlyReason << none;
+    QTest::newRow("full disk: start-up cannot take the lock")
+        << F::FullDisk << O::StartUp << written << lock << "" << none << "" << none;
+
+    QTest::newRow("counter linked to a device: opening an invoice")
+        << F::CounterLinkedToDevice << O::LoadCounter << written << "InvoiceCounter.txt"
+        << "" << none << "a link to a device" << none;
+    QTest::newRow("counter linked to a device: confirmed print")
+        << F::CounterLinkedToDevice << O::UpdateCounter << written << "InvoiceCounter.txt"
+        << "" << none << "a link to a device" << none;
+    QTest::newRow("counter is a pipe")
+        << F::CounterIsPipe << O::LoadCounter << written << "InvoiceCounter.txt"
+        << "" << none << "a pipe" << none;
+    QTest::newRow("counter linked to nothing: nothing made where it leads")
+        << F::CounterLinkedToNothing << O::LoadCounter << written << "InvoiceCounter.txt"
+        << "" << none << "does not exist" << none;
+    QTest::newRow("identity linked to a folder")
+        << F::IdentityLinkedToFolder << O::SaveIdentity << written << "MyBusinessData.txt"
+        << "" << none << "a link to a folder" << none;
+    QTest::newRow("identity linked to an ordinary file: written through")
+        << F::IdentityLinkedToFile << O::SaveIdentity << ""
+        << ""
+        << "" << none << "" << FileMap{{"MyBusinessData.txt", FormatBusinessIdentity(NewIdentity)}};
+    QTest::newRow("options linked to nothing, copy in Backup: not restored through the link")
+        << F::OptionsLinkedToNothingWithBackup << O::LoadOptions << restored << "FreeInfo.txt"
+        << "" << none << "does not exist" << none;
 }
 
 void TestFaultTable::faults() {
@@ -276,10 +351,15 @@ void TestFaultTable::faults() {
     QFETCH(QString, file);
     QFETCH(QString, outcome);
     QFETCH(FileMap, created);
+    QFETCH(QString, reason);
+    QFETCH(FileMap, outside);
 
     TempProgramFolder folder;
+    QTemporaryDir elsewhere; // where links lead: outside the program folder
     RecordedServices services;
-    const bool wantsTmpfs = fault == Fault::ReadOnlyFolder || fault == Fault::FullDisk;
+    const bool readOnlyFault =
+        fault == Fault::ReadOnlyFolder || fault == Fault::ReadOnlyFolderNoBackup;
+    const bool wantsTmpfs = readOnlyFault || fault == Fault::FullDisk;
     std::optional<TmpfsOverFolder> tmpfs;
     if (wantsTmpfs && geteuid() == 0)
         tmpfs.emplace(folder.path());
@@ -288,6 +368,9 @@ void TestFaultTable::faults() {
 
     std::optional<FileSizeLimit> sizeLimit;
     switch (fault) {
+    case Fault::ReadOnlyFolderNoBackup:
+        QDir(folder.path()).rmdir("Backup");
+        [[fallthrough]];
     case Fault::ReadOnlyFolder:
         if (geteuid() != 0)
             QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
@@ -319,8 +402,41 @@ void TestFaultTable::faults() {
         folder.write("Backup/FreeInfo.txt", FormatInvoiceOptions(InvoiceOptionValues{}));
         replaceByFolder(folder, "FreeInfo.txt");
         break;
+    case Fault::CounterLinkedToDevice: {
+        // A device node of its own, as /dev/null is (never the machine's own device).
+        const QString device = elsewhere.filePath("null");
+        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("no device node can be made here");
+        replaceByLink(folder, "InvoiceCounter.txt", device);
+        break;
     }
-    const FileMap before = snapshot(folder);
+    case Fault::CounterIsPipe:
+        QFile::remove(folder.file("InvoiceCounter.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(folder.file("InvoiceCounter.txt")).constData(), 0666),
+                 0);
+        break;
+    case Fault::CounterLinkedToNothing:
+        replaceByLink(folder, "InvoiceCounter.txt", elsewhere.filePath("InvoiceCounter.txt"));
+        break;
+    case Fault::IdentityLinkedToFolder:
+        QVERIFY(QDir(elsewhere.path()).mkdir("Business"));
+        replaceByLink(folder, "MyBusinessData.txt", elsewhere.filePath("Business"));
+        break;
+    case Fault::IdentityLinkedToFile: {
+        QFile file(elsewhere.filePath("MyBusinessData.txt"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(FormatBusinessIdentity(SavedIdentity));
+        file.close();
+        replaceByLink(folder, "MyBusinessData.txt", file.fileName());
+        break;
+    }
+    case Fault::OptionsLinkedToNothingWithBackup:
+        folder.write("Backup/FreeInfo.txt", FormatInvoiceOptions(InvoiceOptionValues{}));
+        replaceByLink(folder, "FreeInfo.txt", elsewhere.filePath("FreeInfo.txt"));
+        break;
+    }
+    const FileMap before = snapshot(folder.path());
+    const FileMap snapshotElsewhere = snapshot(elsewhere.path());
 
     if (fault == Fault::FullDisk && !onTmpfs)
         sizeLimit.emplace(4); // no tmpfs here: every write runs out of room after four bytes
@@ -342,14 +458,26 @@ void TestFaultTable::faults() {
         QCOMPARE(lines.at(1), "File: " + QDir::toNativeSeparators(folder.file(file)));
         QVERIFY2(lines.at(2).startsWith("Error: ") && lines.at(2).size() > 8,
                  qPrintable(lines.at(2)));
+        if (reason == ReadOnlyReason)
+            QCOMPARE(lines.at(2), "Error: " + qt_error_string(onTmpfs ? EROFS : EACCES));
+        else
+            QVERIFY2(lines.at(2).contains(reason), qPrintable(lines.at(2)));
         QCOMPARE(services.terminations, QList<int>{1});
     }
 
-    // Nothing saved before is lost or changed, and nothing but the expected files appeared.
-    FileMap after = snapshot(folder);
+    // Nothing saved before is lost or changed, and nothing but the expected files appeared, in
+    // the program folder or wherever its links lead.
+    FileMap after = snapshot(folder.path());
     for (auto it = created.cbegin(); it != created.cend(); ++it)
         QCOMPARE(after.take(it.key()), it.value());
     QCOMPARE(after, before);
+    FileMap afterElsewhere = snapshot(elsewhere.path());
+    FileMap untouched = snapshotElsewhere;
+    for (auto it = outside.cbegin(); it != outside.cend(); ++it) {
+        QCOMPARE(afterElsewhere.take(it.key()), it.value());
+        untouched.remove(it.key());
+    }
+    QCOMPARE(afterElsewhere, untouched);
     QCOMPARE(OpenFileCount(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include "invoice/InvoiceCounter.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QTest>
 
 using InvoiceCounter::Load;
@@ -29,6 +30,7 @@ private slots:
     void readingItems_data();
     void readingItems();
     void badFileIsReportedAndReplaced();
+    void damagedFileThatCannotBeKeptIsNotReplaced();
     void fullSerialIsNotAdvanced();
 };
 
@@ -169,18 +171,40 @@ void TestCounter::badFileIsReportedAndReplaced() {
         TempProgramFolder folder;
         RecordedServices services;
         folder.write(Counter, contents);
+        folder.write(Counter + ".damaged", "an older damaged file");
+        // The message comes after the damaged file is kept and before the counter is rewritten.
+        services.onMessage = [&](const Services::MessageRequest&) {
+            QCOMPARE(folder.read(Counter + ".damaged"), contents);
+            QCOMPARE(folder.read(Counter), contents);
+        };
         const InvoiceCounterState state = Load(Feb14);
         QCOMPARE(InvoiceCounter::NumberText(state), QString("45-1"));
         QCOMPARE(folder.read(Counter), QByteArray("45,1\r\n"));
+        QCOMPARE(folder.read(Counter + ".damaged"), contents);
+        QCOMPARE(folder.entries(), (QStringList{Counter, Counter + ".damaged"}));
         QCOMPARE(services.messages.size(), 1);
         QCOMPARE(services.messages[0].title, ProgramTitle());
         QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
         QCOMPARE(services.messages[0].text,
                  QString("The invoice counter file InvoiceCounter.txt does not hold a valid "
                          "counter.\r\nNumbering starts again at today's day with serial 1; "
-                         "check the number of the last invoice you printed."));
+                         "check the number of the last invoice you printed.\r\nThe unreadable "
+                         "file was kept as InvoiceCounter.txt.damaged in the program folder."));
         QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+        // A valid file later leaves the kept copy alone.
+        Update(state);
+        QCOMPARE(folder.read(Counter + ".damaged"), contents);
     }
+}
+
+void TestCounter::damagedFileThatCannotBeKeptIsNotReplaced() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(Counter, "45,x\r\n");
+    QDir(folder.path()).mkdir(Counter + ".damaged"); // no file can be written under that name
+    QVERIFY_THROWS_EXCEPTION(LorvexFailure, Load(Feb14));
+    QCOMPARE(folder.read(Counter), QByteArray("45,x\r\n"));
+    QVERIFY(services.messages.isEmpty());
 }
 
 void TestCounter::fullSerialIsNotAdvanced() {

@@ -46,10 +46,14 @@ bool TempProgramFolder::exists(const QString& relative) const {
 
 QStringList TempProgramFolder::entries() const {
     QStringList names;
+    const QString lock = SingleCopy::LockPath();
     QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        names << QDir(dir_.path()).relativeFilePath(it.next());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path != lock)
+            names << QDir(dir_.path()).relativeFilePath(path);
+    }
     names.sort();
     return names;
 }

@@ -22,6 +22,7 @@ public:
     QByteArray read(const QString& relative) const;
     bool exists(const QString& relative) const;
     // The names in the folder (recursively, relative, sorted), for "nothing else was written".
+    // The single-copy lock of a running program is left out.
     QStringList entries() const;
 
 private:
