@@ -13,6 +13,7 @@
 #include "settings/frmSetup.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -294,6 +295,8 @@ private slots:
     void customerBlock();
     void catalogue_data();
     void catalogue();
+    void openPopupTakesItsKeys();
+    void focusMovesToQuantityOnlyOnPick();
     void fiftyLinesAboveAMillion();
     void printData();
     void print_data();
@@ -1185,6 +1188,126 @@ void tst_Invoice::catalogue() {
     QCOMPARE(focused(), w->txtQuantity);
     QCOMPARE(w->LineCount, 0); // the Enter that picked the entry posts nothing
     QCOMPARE(fixture.services.beeps, 0);
+}
+
+namespace {
+// A catalogue file of the given descriptions, one 104-byte record each.
+void writeCatalogue(const TempProgramFolder& folder, const QStringList& descriptions) {
+    QByteArray file;
+    for (const QString& description : descriptions) {
+        QByteArray record(104, ' ');
+        record.replace(0, description.size(), description.toLatin1());
+        file += record;
+    }
+    folder.write("OLInventoriedItems.txt", file);
+}
+
+// Opens the description list from the keyboard, as the user does with Alt+Down.
+QAbstractItemView* openDescriptionList(frmInvoice* w) {
+    w->cboDescription->setFocus();
+    QTest::keyClick(w->cboDescription, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = w->cboDescription->view();
+    return QTest::qWaitForWindowExposed(list->window()) ? list : nullptr;
+}
+} // namespace
+
+void tst_Invoice::openPopupTakesItsKeys() {
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget", "Gadget", "Gizmo"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    click(w->cmdInvoice);
+    post(w, "First", "1", "10");
+    post(w, "Second", "2", "2.50");
+
+    // Escape closes the open description list; the invoice and its lines stay.
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(w->TextMatrix(2, 2), QString("Second"));
+    QVERIFY(w->cboDescription->currentText().isEmpty());
+
+    // Enter on the open list with no entry under the cursor picks nothing and posts nothing.
+    list = openDescriptionList(w);
+    QVERIFY(list);
+    list->setCurrentIndex(QModelIndex());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(fixture.services.beeps, 0);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+
+    // Escape closes the grid's context menu; Enter picks its item.
+    for (const bool pick : {false, true}) {
+        bool closedAlone = false;
+        QTimer::singleShot(0, [&, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            if (pick)
+                menu->setActiveAction(menu->actions().first());
+            QTest::keyClick(menu, pick ? Qt::Key_Return : Qt::Key_Escape);
+            closedAlone = !menu->isVisible();
+        });
+        fixture.services.answers = {Answer::No};
+        rightClickRow(w, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+        QVERIFY(closedAlone);
+        QCOMPARE(fixture.services.messages.size(), pick ? 1 : 0);
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(fixture.services.messages[0].text, QString("Delete item First from Invoice?"));
+
+    // With no popup open, Escape is the window's cancel key again.
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QTest::keyClick(w->txtPrice, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+void tst_Invoice::focusMovesToQuantityOnlyOnPick() {
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget", "Gadget"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    // A typed description equal to an entry, then a click into the price box: the price goes
+    // where the user put it.
+    typeInto(w->cboDescription->lineEdit(), "Gadget");
+    QTest::mouseClick(w->txtPrice, Qt::LeftButton);
+    QCOMPARE(focused(), w->txtPrice);
+    QTest::keyClicks(focused(), "4");
+    QCOMPARE(w->txtPrice->text(), QString("4"));
+    QVERIFY(w->txtQuantity->text().isEmpty());
+    QCOMPARE(w->cboDescription->currentText(), QString("Gadget"));
+    // Tab from such a text goes on in the keyboard order, Enter posts (nothing is picked).
+    typeInto(w->cboDescription->lineEdit(), "");
+    tab();
+    QCOMPARE(focused(), w->txtQuantity);
+    QTest::keyClicks(focused(), "3");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 2), QString("Gadget"));
+    QCOMPARE(w->TextMatrix(1, 4), QString("$12.00"));
+    // An entry picked with the mouse moves on to the quantity.
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    const QRect entry = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseMove(list->viewport(), entry.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(w->cboDescription->currentText(), QString("Widget"));
+    QCOMPARE(focused(), w->txtQuantity);
 }
 
 void tst_Invoice::fiftyLinesAboveAMillion() {
