@@ -1,6 +1,7 @@
 #include "app/Controls.h"
 
 #include "app/Codepage.h"
+#include "app/ProgramStyle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -85,6 +86,13 @@ LorvexComboBox::LorvexComboBox(QWidget* parent) : QComboBox(parent) {
         picking_ = false;
         emit entryPicked(index);
     });
+}
+
+void LorvexComboBox::showPopup() {
+    // The toolkit hands the combo's own colours on to its list whenever they change.
+    QWidget* popup = view()->window();
+    popup->setPalette(ProgramStyle::SystemPalette(popup));
+    QComboBox::showPopup();
 }
 
 bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {

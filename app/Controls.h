@@ -54,6 +54,8 @@ class LorvexComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit LorvexComboBox(QWidget* parent = nullptr);
+    // The open list is a popup with the system's colours, not those of the combo's window.
+    void showPopup() override;
 
 signals:
     void entryPicked(int index);

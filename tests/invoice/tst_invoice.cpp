@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
+#include "app/ProgramStyle.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
@@ -297,6 +298,7 @@ private slots:
     void catalogue();
     void openPopupTakesItsKeys();
     void focusMovesToQuantityOnlyOnPick();
+    void menusAndPopupsKeepSystemColours();
     void fiftyLinesAboveAMillion();
     void printData();
     void print_data();
@@ -1308,6 +1310,57 @@ void tst_Invoice::focusMovesToQuantityOnlyOnPick() {
     QTRY_VERIFY(!list->window()->isVisible());
     QCOMPARE(w->cboDescription->currentText(), QString("Widget"));
     QCOMPARE(focused(), w->txtQuantity);
+}
+
+void tst_Invoice::menusAndPopupsKeepSystemColours() {
+    ProgramStyle::Install(); // as the program's start does
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    // The window itself stays black with light-blue captions.
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(w->Label3->palette().color(QPalette::WindowText), QColor(128, 128, 255));
+    QCOMPARE(w->fraData->palette().color(QPalette::Window), QColor(Qt::black));
+
+    // The colours that matter for reading a menu or a list, in every state.
+    const auto readable = [](QWidget* widget) {
+        QStringList differences;
+        const QPalette system = QApplication::palette(widget);
+        const QPalette shown = widget->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const auto role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                  QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+                if (shown.color(group, role) != system.color(group, role))
+                    differences << QStringLiteral("%1/%2: %3 instead of %4")
+                                       .arg(group)
+                                       .arg(role)
+                                       .arg(shown.color(group, role).name(),
+                                            system.color(group, role).name());
+        return differences.join(QStringLiteral("; "));
+    };
+    QCOMPARE(readable(w->menuBar()), QString());
+    QCOMPARE(readable(w->mnuPopup), QString());
+
+    click(w->cmdInvoice);
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    QCOMPARE(readable(list->window()), QString());
+    QCOMPARE(readable(list), QString());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+
+    post(w, "Widget", "1", "5");
+    QString menuColours = "no menu";
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuColours = readable(menu);
+            menu->close();
+        }
+    });
+    rightClickRow(w, 1);
+    QCOMPARE(menuColours, QString());
 }
 
 void tst_Invoice::fiftyLinesAboveAMillion() {
