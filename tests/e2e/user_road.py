@@ -65,10 +65,10 @@ BUSINESS = ["Hartwell Tools, Ltd", "12 Mill Lane", "Suite 4", "Springfield", "IL
 CUSTOMER_1 = ["Ada Quill", "88 Harbor Road", "Apt 2B", "Shelbyville", "IL", "62565",
               "217-555-0199"]
 LINES_1 = [("Claw hammer", "2", "14.95"), ("Box of nails", "3", "4.20"),
-           ("Tape measure 25 ft", "1", "9.99")]
-# The fourth line is picked from the item list: its first entry.
+           ("Tape measure 25 ft", "1", "9.99"), ("Work gloves", "4", "6.50")]
+# The item catalogue of the road; the last line of LINES_1 is picked from it (its first entry),
+# the others are typed.
 CATALOGUE = ["Work gloves", "Claw hammer", "Wood glue"]
-PICKED_LINE = ("4", "6.50")
 
 EXPECTED_BUSINESS_FILE = (b'"Hartwell Tools, Ltd","12 Mill Lane","Suite 4","Springfield","IL",'
                           b'"62704","217-555-0101","217-555-0102","36-1234567"\r\n')
@@ -365,7 +365,7 @@ class Road:
         # A button's access key clicks it a moment later (an animated click); the mouse
         # clicks at once, so the keys that follow reach the line entry.
         s.click(invoice, *INVOICE_START)
-        for description, quantity, price in LINES_1:
+        for description, quantity, price in LINES_1[:-1]:
             s.type(description)
             s.key("Tab")
             s.type(quantity)
@@ -391,7 +391,7 @@ class Road:
         s.wait_for(lambda: set(s.windows(pid=program.pid)) - before, "the item list")
         s.key("Home", "Return")  # picks the first entry; the focus moves on to the quantity
         s.wait_for(lambda: set(s.windows(pid=program.pid)) <= before, "the item list to close")
-        quantity, price = PICKED_LINE
+        _description, quantity, price = LINES_1[-1]
         s.type(quantity)
         s.key("Tab")
         s.type(price)
