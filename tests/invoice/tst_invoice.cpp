@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -1361,6 +1362,22 @@ void tst_Invoice::menusAndPopupsKeepSystemColours() {
     });
     rightClickRow(w, 1);
     QCOMPARE(menuColours, QString());
+
+    // A real message box over the window.
+    Services::SetMessageBoxHandler({});
+    QString boxColours = "no message box";
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            boxColours = readable(box);
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    QApplication::setActiveWindow(w);
+    Services::MsgBox("Delete item Widget from Invoice?", "Item Deletion", Services::Buttons::YesNo);
+    QCOMPARE(boxColours, QString());
 }
 
 void tst_Invoice::fiftyLinesAboveAMillion() {
