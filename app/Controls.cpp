@@ -1,16 +1,22 @@
 #include "app/Controls.h"
 
 #include "app/Codepage.h"
+#include "app/ProgramStyle.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -67,6 +73,49 @@ void LorvexTextBox::focusOutEvent(QFocusEvent* event) {
     emit focusLost();
 }
 
+LorvexComboBox::LorvexComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // The toolkit's completer would finish a typed "1" as "10" from the list.
+    setCompleter(nullptr);
+    // The list takes the user's pick (a click or Enter) in its own event filter and then
+    // reports it as activated. The same signal also comes when editing ends on a text that
+    // equals an entry, so only an activation that follows a pick gesture counts.
+    view()->installEventFilter(this);
+    view()->viewport()->installEventFilter(this);
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!picking_)
+            return;
+        picking_ = false;
+        emit entryPicked(index);
+    });
+}
+
+void LorvexComboBox::showPopup() {
+    // The toolkit hands the combo's own colours on to its list whenever they change.
+    QWidget* popup = view()->window();
+    popup->setPalette(ProgramStyle::SystemPalette(popup));
+    QComboBox::showPopup();
+}
+
+bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
+    bool gesture = false;
+    if (watched == view() &&
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        gesture = key == Qt::Key_Return || key == Qt::Key_Enter;
+    } else if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        gesture = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    }
+    if (gesture && view()->isVisible()) {
+        // The list handles the gesture right after this filter, within the same event; a
+        // gesture that picked nothing is forgotten before the next event.
+        picking_ = true;
+        QTimer::singleShot(0, this, [this] { picking_ = false; });
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
 void MakeFlatButton(QPushButton* button, const QColor& colour) {
     button->setFlat(true);
     button->setAutoFillBackground(true);
@@ -78,7 +127,34 @@ void MakeFlatButton(QPushButton* button, const QColor& colour) {
 }
 
 namespace {
+// While a popup is open (a combo box's list, a context menu, a menu of the menu bar), Enter and
+// Escape belong to it. A window shortcut would otherwise take them first, since the toolkit
+// matches the window's shortcuts while one of its popups is open: Escape meant to close a list
+// would click the window's cancel button. Claiming the keys in the shortcut-override step hands
+// them to the popup as ordinary key presses.
+class PopupKeysFirst : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride && QApplication::activePopupWidget()) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+                event->accept();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void installPopupKeysFirst() {
+    static QPointer<PopupKeysFirst> filter;
+    if (!filter && qApp) {
+        filter = new PopupKeysFirst;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
 void clickWhenAvailable(QWidget* window, QPushButton* button, const QKeySequence& keys) {
+    installPopupKeysFirst();
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {

@@ -1,6 +1,8 @@
 #pragma once
 // Control services shared by the windows: text boxes with a character event and focus events,
-// flat coloured buttons, default and cancel buttons, geometry in twips.
+// combo boxes with typable text, flat coloured buttons, default and cancel buttons, geometry in
+// twips.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRect>
 #include <functional>
@@ -45,10 +47,34 @@ private:
     CharHandler charHandler_;
 };
 
+// A combo box with typable text. Its text is exactly what was typed or picked: nothing completes
+// a typed text from the list, and a typed text never joins the list. entryPicked fires only when
+// the user picks an entry of the open list (a click on it, or Enter); a typed text that happens
+// to equal an entry picks nothing.
+class LorvexComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LorvexComboBox(QWidget* parent = nullptr);
+    // The open list is a popup with the system's colours, not those of the combo's window.
+    void showPopup() override;
+
+signals:
+    void entryPicked(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // True from the user's pick gesture on the open list until the combo box has taken it.
+    bool picking_ = false;
+};
+
 // A flat button that shows its own background colour instead of the system's button face.
 void MakeFlatButton(QPushButton* button, const QColor& colour);
 
-// Enter clicks `button` while it is visible and enabled; Escape clicks the cancel button.
+// Enter clicks `button` while it is visible and enabled; Escape clicks the cancel button. While a
+// drop-down list, a menu or another popup is open, Enter and Escape are the popup's own (they
+// pick or close) and click neither button.
 void SetDefaultButton(QWidget* window, QPushButton* button);
 void SetCancelButton(QWidget* window, QPushButton* button);
 

@@ -1,7 +1,10 @@
 #include "app/ProgramStyle.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QIconEngine>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -51,9 +54,24 @@ private:
     std::optional<QIcon> icon_; // empty until first needed
 };
 
+// Menus, popups and dialogs keep the system's colours whatever window they belong to: a black
+// window with light-blue captions would otherwise pass its palette on to its menu bar, its
+// context menus and its drop-down lists, and their texts would vanish into the background.
+bool keepsSystemColours(const QWidget* widget) {
+    return qobject_cast<const QMenuBar*>(widget) || qobject_cast<const QMenu*>(widget) ||
+           qobject_cast<const QDialog*>(widget) || widget->windowType() == Qt::Popup;
+}
+
 class LorvexStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
+
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        if (keepsSystemColours(widget))
+            widget->setPalette(ProgramStyle::SystemPalette(widget));
+    }
+    using QProxyStyle::polish;
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
@@ -82,6 +100,17 @@ void Install() {
 
 QStyle* BaseStyle() {
     return installed ? installed->baseStyle() : QApplication::style();
+}
+
+QPalette SystemPalette(const QWidget* widget) {
+    QPalette palette = QApplication::palette(widget);
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = static_cast<QPalette::ColorGroup>(group);
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            palette.setBrush(g, r, palette.brush(g, r));
+        }
+    return palette;
 }
 
 } // namespace ProgramStyle

@@ -2,6 +2,7 @@
 
 #include "app/ProgramInfo.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -17,6 +18,12 @@ std::function<void(const QUrl&)> urlOpener;
 std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
 
+// The buttons show their captions alone; some desktop styles would add an icon to each.
+void showTextOnly(QMessageBox& box) {
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+}
+
 Answer showMessageBox(const MessageRequest& request) {
     QMessageBox box(QMessageBox::NoIcon, request.title, QString(request.text).replace("\r\n", "\n"),
                     QMessageBox::NoButton, QApplication::activeWindow());
@@ -25,9 +32,11 @@ Answer showMessageBox(const MessageRequest& request) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
+        showTextOnly(box);
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    showTextOnly(box);
     box.exec();
     return Answer::Ok;
 }

@@ -23,7 +23,6 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -203,15 +202,10 @@ void frmInvoice::buildControls() {
                             QStringLiteral("Enter Invoice Line Info here"));
     lblDescription =
         makeNamedLabel(fraData, "lblDescription", QStringLiteral("Item"), 120, 300, 375);
-    cboDescription = new QComboBox(fraData);
+    auto* description = new LorvexComboBox(fraData);
+    cboDescription = description;
     cboDescription->setObjectName(QStringLiteral("cboDescription"));
-    cboDescription->setEditable(true);
-    cboDescription->setInsertPolicy(QComboBox::NoInsert);
-    cboDescription->setCompleter(nullptr); // the text stays exactly as typed
     cboDescription->setToolTip(QStringLiteral("List of Previously Created Items"));
-    // Enter that picks an entry of the open list must not also reach the default button.
-    pickList_ = cboDescription->view();
-    pickList_->installEventFilter(this);
     PlaceTwips(cboDescription, 570, 240, 2895, 345);
     lblQuantity = makeNamedLabel(fraData, "lblQuantity", QStringLiteral("Quantity"), 570, 780, 705);
     txtQuantity =
@@ -372,7 +366,7 @@ void frmInvoice::buildControls() {
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
     connect(cmdPost, &QPushButton::clicked, this, Guard([this] { cmdPost_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
-    connect(cboDescription, &QComboBox::activated, this, Guard([this] {
+    connect(description, &LorvexComboBox::entryPicked, this, Guard([this] {
                 txtQuantity->setFocus(); // an item picked from the list
             }));
     connect(mnuDeleteItem, &QAction::triggered, this, Guard([this] { mnuDeleteItem_Click(); }));
@@ -643,12 +637,6 @@ bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {
     if (watched == cmdPrint) {
         if (event->type() == QEvent::EnabledChange)
             mnuPreview->setEnabled(cmdPrint->isEnabled());
-    } else if (watched == pickList_) {
-        if (event->type() == QEvent::ShortcutOverride) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter)
-                event->accept();
-        }
     } else if ((watched == txtTotalLabor || watched == txtShip || watched == txtMisc) &&
                (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         lastFocusReason_[amountIndex(watched)] = static_cast<QFocusEvent*>(event)->reason();

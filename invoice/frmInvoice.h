@@ -199,7 +199,6 @@ private:
     // Watched parts of the grid and the description list (compared, never called, in the
     // event filter).
     QObject* gridViewport_ = nullptr;
-    QObject* pickList_ = nullptr;
     // An amount box whose entry handling has run and whose leave handling has not yet.
     bool shipEntered_ = false;
     bool miscEntered_ = false;

@@ -95,11 +95,9 @@ QCheckBox* makeCheck(QGroupBox* frame, const char* name, const QString& caption,
 
 QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& list, int left,
                      int top) {
-    auto* combo = new QComboBox(parent);
+    // What the user types or picks is the value, exactly as it stands.
+    auto* combo = new LorvexComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(true);
-    // What the user types is the value; it never joins the list.
-    combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(list);
     PlaceTwips(combo, left, top, 1095, BoxHeight);
     auto* filter = new QuoteKeyFilter(combo);

@@ -20,9 +20,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -66,7 +68,12 @@ class TestFrame : public QObject {
     Q_OBJECT
 private slots:
     void accessKeyClicksAtOnce();
-    void cleanup() { ResetProgramState(); }
+    void cleanup() {
+        // Closing the main menu ends the program; recorded, so that no real exit makes every
+        // later modal loop of this process return at once.
+        RecordedServices closing;
+        ResetProgramState();
+    }
     void firstStartCreatesOnlyBackup();
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
@@ -84,6 +91,8 @@ private slots:
     void wrappedNoticesKeepToTheirWidth();
     void menuOverflowButtonDrawsTheStylesIcon();
     void unexpectedFailureIsReportedAndStops();
+    void messageBoxButtonsShowTextOnly_data();
+    void messageBoxButtonsShowTextOnly();
 };
 
 // Alt+letter clicks its button at once, after moving the focus there, so keys typed right
@@ -502,6 +511,58 @@ void TestFrame::unexpectedFailureIsReportedAndStops() {
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
     QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
     QCOMPARE(services.terminations, QList<int>{1});
+}
+
+namespace {
+// A desktop style that puts an icon on every standard dialog button, as some desktops do.
+class IconButtonsStyle : public QProxyStyle {
+public:
+    IconButtonsStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+} // namespace
+
+void TestFrame::messageBoxButtonsShowTextOnly_data() {
+    QTest::addColumn<Services::Buttons>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("OK") << Services::Buttons::Ok << QStringList{"OK"};
+    QTest::newRow("Yes and No") << Services::Buttons::YesNo << QStringList{"&Yes", "&No"};
+}
+
+void TestFrame::messageBoxButtonsShowTextOnly() {
+    QFETCH(Services::Buttons, buttons);
+    QFETCH(QStringList, captions);
+    QString previousStyle = QApplication::style()->name();
+    if (previousStyle.isEmpty()) // the program's own style, made again at the next start
+        previousStyle = ProgramStyle::BaseStyle()->name();
+    QApplication::setStyle(new IconButtonsStyle);
+    // The real message box, answered once it shows.
+    QStringList shown;
+    QList<bool> withIcon;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+            shown << button->text();
+            withIcon << !button->icon().isNull();
+        }
+        box->defaultButton() ? box->defaultButton()->click() : box->buttons().first()->click();
+    });
+    answer.start(20);
+    Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                     QStringLiteral("Printing Confirmation"), buttons);
+    answer.stop();
+    QApplication::setStyle(previousStyle);
+    QCOMPARE(shown, captions);
+    QCOMPARE(withIcon, QList<bool>(captions.size(), false));
 }
 
 QTEST_MAIN(TestFrame)

@@ -2,9 +2,10 @@
 """The program end to end, as its user meets it.
 
 Copies the real built program into fresh folders, starts it under a private X server with a
-window manager, and drives it with real key presses and clicks: first run, setup, customer,
-an invoice with a deleted line and every add-on, printing to a PDF file through the real print
-dialog, the confirmation; then checks the data files byte for byte, the printed words and
+window manager, and drives it with real key presses and clicks: first run, setup (combo texts
+kept exactly as typed), customer, an invoice with a line picked from the item list, the open
+list closed with Escape, a deleted line and every add-on, printing to a PDF file through the
+real print dialog, the confirmation; then checks the data files byte for byte, the printed words and
 pages, the next number on a second invoice, the second-copy message and that the close box of
 each of the five windows ends the program.
 
@@ -65,13 +66,17 @@ CUSTOMER_1 = ["Ada Quill", "88 Harbor Road", "Apt 2B", "Shelbyville", "IL", "625
               "217-555-0199"]
 LINES_1 = [("Claw hammer", "2", "14.95"), ("Box of nails", "3", "4.20"),
            ("Tape measure 25 ft", "1", "9.99"), ("Work gloves", "4", "6.50")]
+# The item catalogue of the road; the last line of LINES_1 is picked from it (its first entry),
+# the others are typed.
+CATALOGUE = ["Work gloves", "Claw hammer", "Wood glue"]
 
 EXPECTED_BUSINESS_FILE = (b'"Hartwell Tools, Ltd","12 Mill Lane","Suite 4","Springfield","IL",'
                           b'"62704","217-555-0101","217-555-0102","36-1234567"\r\n')
 # Tax material and labor at 6.25 %, labor calculated at 45.50 an hour, every add-on preselected,
-# 1.5 % discount in 10 days, remittance slip, no colour, both program aids on.
+# 1.5 % discount in 1 day (typed "1", which the list's "10" must not complete), remittance slip,
+# no colour, both program aids on.
 EXPECTED_OPTIONS_FILE = (b'#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,"6.25",1,1,1,"45.50",0,"1.5",'
-                         b'"10",1,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n')
+                         b'"1",1,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n')
 
 
 def log(message):
@@ -317,10 +322,10 @@ class Road:
         for point in SETUP_CHECKS:
             s.click(setup, *point)
 
-        self.begin("setup: 1.5 % discount if paid in 10 days")
+        self.begin("setup: 1.5 % discount if paid in 1 day, typed and kept as typed")
         self.setup_subtab(setup, "Discounts")
         self.replace_text(setup, SETUP_CBO_DISCOUNT, "1.5")
-        self.replace_text(setup, SETUP_CBO_DAYS, "10")
+        self.replace_text(setup, SETUP_CBO_DAYS, "1")
 
         self.begin("setup: remittance slip, no colour")
         self.setup_subtab(setup, "Printing")
@@ -337,6 +342,11 @@ class Road:
         self.expect(program.read("FreeInfo.txt") == EXPECTED_OPTIONS_FILE,
                     "FreeInfo.txt holds %r" % program.read("FreeInfo.txt"))
 
+        self.begin("the item catalogue another program wrote")
+        with open(os.path.join(program.folder, "OLInventoriedItems.txt"), "wb") as f:
+            for description in CATALOGUE:
+                f.write(description.encode("ascii").ljust(104, b" "))
+
         self.begin("Continue opens the customer window")
         s.focus(splash)
         s.key("space")
@@ -352,18 +362,42 @@ class Road:
         s.wait_for(lambda: program.read("InvoiceCounter.txt") == counter.encode(),
                    "InvoiceCounter.txt to hold %r" % counter)
 
-        self.begin("invoice: reference, Start Invoice and four lines")
+        self.begin("invoice: reference, Start Invoice and three typed lines")
         s.type("PO-7731")
         # A button's access key clicks it a moment later (an animated click); the mouse
         # clicks at once, so the keys that follow reach the line entry.
         s.click(invoice, *INVOICE_START)
-        for description, quantity, price in LINES_1:
+        for description, quantity, price in LINES_1[:-1]:
             s.type(description)
             s.key("Tab")
             s.type(quantity)
             s.key("Tab")
             s.type(price)
             s.key("Return")
+
+        self.begin("invoice: Escape closes the open item list and keeps the invoice")
+        before = set(s.windows(pid=program.pid))
+        s.key("alt+Down")  # the focus is back in the description box
+        s.wait_for(lambda: set(s.windows(pid=program.pid)) - before, "the item list")
+        s.key("Escape")
+        s.wait_for(lambda: set(s.windows(pid=program.pid)) <= before, "the item list to close")
+        time.sleep(0.5)  # a window closing would have begun by now
+        self.expect(program.running(), "the program ended")
+        self.expect(s.windows("^" + re.escape(INVOICE) + "$", program.pid),
+                    "Escape on the open item list closed the invoice window")
+        self.expect(not s.windows("^" + re.escape(SPLASH) + "$", program.pid),
+                    "Escape on the open item list returned to the main menu")
+
+        self.begin("invoice: the fourth line picked from the item list with Enter")
+        s.key("alt+Down")
+        s.wait_for(lambda: set(s.windows(pid=program.pid)) - before, "the item list")
+        s.key("Home", "Return")  # picks the first entry; the focus moves on to the quantity
+        s.wait_for(lambda: set(s.windows(pid=program.pid)) <= before, "the item list to close")
+        _description, quantity, price = LINES_1[-1]
+        s.type(quantity)
+        s.key("Tab")
+        s.type(price)
+        s.key("Return")
 
         self.begin("invoice: delete line 2 through the grid's context menu")
         before = set(s.windows(pid=program.pid))
@@ -431,7 +465,7 @@ class Road:
             r"SHIPPING CHARGE \$12\.00",
             r"CREDIT ISSUED \(\$5\.00\)",  # the locale's negative currency form
             r"TAX \$11\.23",
-            r"Deduct a Discount of \$0\.99 if Paid in 10 days \$197\.87",
+            r"Deduct a Discount of \$0\.99 if Paid in 1 days \$197\.87",
             r"Thank you for your Business",
         ], unwanted=["Box of nails", "$12.60"])
 

@@ -5,6 +5,7 @@
 #include "app/Forms.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
+#include "app/ProgramStyle.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
@@ -13,6 +14,7 @@
 #include "settings/frmSetup.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -323,6 +326,9 @@ private slots:
     void customerBlock();
     void catalogue_data();
     void catalogue();
+    void openPopupTakesItsKeys();
+    void focusMovesToQuantityOnlyOnPick();
+    void menusAndPopupsKeepSystemColours();
     void fiftyLinesAboveAMillion();
     void printData();
     void print_data();
@@ -1240,6 +1246,193 @@ void tst_Invoice::catalogue() {
     QCOMPARE(focused(), w->txtQuantity);
     QCOMPARE(w->LineCount, 0); // the Enter that picked the entry posts nothing
     QCOMPARE(fixture.services.beeps, 0);
+}
+
+namespace {
+// A catalogue file of the given descriptions, one 104-byte record each.
+void writeCatalogue(const TempProgramFolder& folder, const QStringList& descriptions) {
+    QByteArray file;
+    for (const QString& description : descriptions) {
+        QByteArray record(104, ' ');
+        record.replace(0, description.size(), description.toLatin1());
+        file += record;
+    }
+    folder.write("OLInventoriedItems.txt", file);
+}
+
+// Opens the description list from the keyboard, as the user does with Alt+Down.
+QAbstractItemView* openDescriptionList(frmInvoice* w) {
+    w->cboDescription->setFocus();
+    QTest::keyClick(w->cboDescription, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = w->cboDescription->view();
+    return QTest::qWaitForWindowExposed(list->window()) ? list : nullptr;
+}
+} // namespace
+
+void tst_Invoice::openPopupTakesItsKeys() {
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget", "Gadget", "Gizmo"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    click(w->cmdInvoice);
+    post(w, "First", "1", "10");
+    post(w, "Second", "2", "2.50");
+
+    // Escape closes the open description list; the invoice and its lines stay.
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(w->TextMatrix(2, 2), QString("Second"));
+    QVERIFY(w->cboDescription->currentText().isEmpty());
+
+    // Enter on the open list with no entry under the cursor picks nothing and posts nothing.
+    list = openDescriptionList(w);
+    QVERIFY(list);
+    list->setCurrentIndex(QModelIndex());
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(fixture.services.beeps, 0);
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+
+    // Escape closes the grid's context menu; Enter picks its item.
+    for (const bool pick : {false, true}) {
+        bool closedAlone = false;
+        QTimer::singleShot(0, [&, pick] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            if (pick)
+                menu->setActiveAction(menu->actions().first());
+            QTest::keyClick(menu, pick ? Qt::Key_Return : Qt::Key_Escape);
+            closedAlone = !menu->isVisible();
+        });
+        fixture.services.answers = {Answer::No};
+        rightClickRow(w, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window);
+        QVERIFY(closedAlone);
+        QCOMPARE(fixture.services.messages.size(), pick ? 1 : 0);
+    }
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->LineCount, 2);
+    QCOMPARE(fixture.services.messages[0].text, QString("Delete item First from Invoice?"));
+
+    // With no popup open, Escape is the window's cancel key again.
+    QApplication::setActiveWindow(w);
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+    QTest::keyClick(w->txtPrice, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+void tst_Invoice::focusMovesToQuantityOnlyOnPick() {
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget", "Gadget"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    // A typed description equal to an entry, then a click into the price box: the price goes
+    // where the user put it.
+    typeInto(w->cboDescription->lineEdit(), "Gadget");
+    QTest::mouseClick(w->txtPrice, Qt::LeftButton);
+    QCOMPARE(focused(), w->txtPrice);
+    QTest::keyClicks(focused(), "4");
+    QCOMPARE(w->txtPrice->text(), QString("4"));
+    QVERIFY(w->txtQuantity->text().isEmpty());
+    QCOMPARE(w->cboDescription->currentText(), QString("Gadget"));
+    // Tab from such a text goes on in the keyboard order, Enter posts (nothing is picked).
+    typeInto(w->cboDescription->lineEdit(), "");
+    tab();
+    QCOMPARE(focused(), w->txtQuantity);
+    QTest::keyClicks(focused(), "3");
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 2), QString("Gadget"));
+    QCOMPARE(w->TextMatrix(1, 4), QString("$12.00"));
+    // An entry picked with the mouse moves on to the quantity.
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    const QRect entry = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseMove(list->viewport(), entry.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(w->cboDescription->currentText(), QString("Widget"));
+    QCOMPARE(focused(), w->txtQuantity);
+}
+
+void tst_Invoice::menusAndPopupsKeepSystemColours() {
+    ProgramStyle::Install(); // as the program's start does
+    Fixture fixture;
+    writeCatalogue(fixture.folder, {"Widget"});
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    // The window itself stays black with light-blue captions.
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(w->Label3->palette().color(QPalette::WindowText), QColor(128, 128, 255));
+    QCOMPARE(w->fraData->palette().color(QPalette::Window), QColor(Qt::black));
+
+    // The colours that matter for reading a menu or a list, in every state.
+    const auto readable = [](QWidget* widget) {
+        QStringList differences;
+        const QPalette system = QApplication::palette(widget);
+        const QPalette shown = widget->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const auto role :
+                 {QPalette::Window, QPalette::WindowText, QPalette::Button, QPalette::ButtonText,
+                  QPalette::Base, QPalette::Text, QPalette::Highlight, QPalette::HighlightedText})
+                if (shown.color(group, role) != system.color(group, role))
+                    differences << QStringLiteral("%1/%2: %3 instead of %4")
+                                       .arg(group)
+                                       .arg(role)
+                                       .arg(shown.color(group, role).name(),
+                                            system.color(group, role).name());
+        return differences.join(QStringLiteral("; "));
+    };
+    QCOMPARE(readable(w->menuBar()), QString());
+    QCOMPARE(readable(w->mnuPopup), QString());
+
+    click(w->cmdInvoice);
+    QAbstractItemView* list = openDescriptionList(w);
+    QVERIFY(list);
+    QCOMPARE(readable(list->window()), QString());
+    QCOMPARE(readable(list), QString());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+
+    post(w, "Widget", "1", "5");
+    QString menuColours = "no menu";
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menuColours = readable(menu);
+            menu->close();
+        }
+    });
+    rightClickRow(w, 1);
+    QCOMPARE(menuColours, QString());
+
+    // A real message box over the window.
+    Services::SetMessageBoxHandler({});
+    QString boxColours = "no message box";
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer.stop();
+            boxColours = readable(box);
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answer.start(20);
+    QApplication::setActiveWindow(w);
+    Services::MsgBox("Delete item Widget from Invoice?", "Item Deletion", Services::Buttons::YesNo);
+    QCOMPARE(boxColours, QString());
 }
 
 void tst_Invoice::fiftyLinesAboveAMillion() {

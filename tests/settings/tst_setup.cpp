@@ -12,6 +12,7 @@
 #include "settings/frmSetup.h"
 #include "support/TestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +103,10 @@ private slots:
     void hourlyRateReadsTypedPoint();
     void paperSupplierQuestion();
     void failedSaveKeepsOldFiles();
+    void typedComboTextKeptExactly_data();
+    void typedComboTextKeptExactly();
+    void openComboListTakesItsKeys_data();
+    void openComboListTakesItsKeys();
 };
 
 void TestSetup::captions_data() {
@@ -628,6 +634,113 @@ void TestSetup::failedSaveKeepsOldFiles() {
     QCOMPARE(folder.read("MyBusinessData.txt"), QByteArray("\"Old\"\r\n"));
     QCOMPARE(folder.read("FreeInfo.txt"), QByteArray("#TRUE#\r\n"));
     QCOMPARE(folder.entries(), (QStringList{"Backup", "FreeInfo.txt", "MyBusinessData.txt"}));
+}
+
+namespace {
+// An option combo by name, with the sub-tab that shows it.
+struct ComboOnTab {
+    QComboBox* combo;
+    int subTab;
+};
+
+ComboOnTab optionCombo(frmSetup* setup, const QString& name) {
+    if (name == "cboRate")
+        return {setup->cboRate, 1};
+    if (name == "cboDiscount")
+        return {setup->cboDiscount, 3};
+    return {setup->cboDays, 3};
+}
+
+// Opens the setup window on the sub-tab of the named combo, the combo focused.
+QComboBox* focusOptionCombo(frmSetup* setup, const QString& name) {
+    const ComboOnTab found = optionCombo(setup, name);
+    setup->tabInfo->setCurrentIndex(2);
+    setup->SSTab2Tab[found.subTab]->click();
+    found.combo->setFocus();
+    return found.combo;
+}
+} // namespace
+
+void TestSetup::typedComboTextKeptExactly_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("item"); // its item in FreeInfo.txt, counted from 1
+    // Each typed text is the start of a list entry, which the toolkit would complete it to.
+    QTest::newRow("days 1 (list has 10)") << "cboDays"
+                                          << "1" << 13;
+    QTest::newRow("days 3 (list has 30)") << "cboDays"
+                                          << "3" << 13;
+    QTest::newRow("rate 6 (list has 6.0)") << "cboRate"
+                                           << "6" << 6;
+    QTest::newRow("discount 1 (list has 1.0)") << "cboDiscount"
+                                               << "1" << 12;
+    QTest::newRow("discount 2. (list has 2.0)") << "cboDiscount"
+                                                << "2." << 12;
+}
+
+void TestSetup::typedComboTextKeptExactly() {
+    QFETCH(QString, combo);
+    QFETCH(QString, typed);
+    QFETCH(int, item);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QVERIFY(QTest::qWaitForWindowActive(setup));
+    QComboBox* box = focusOptionCombo(setup, combo);
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), typed);
+    QCOMPARE(box->currentText(), typed);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Tab); // leaving the box keeps the text too
+    QCOMPARE(box->currentText(), typed);
+    setup->cmdQuit->click();
+    const QList<QByteArray> items = folder.read("FreeInfo.txt").trimmed().split(',');
+    QCOMPARE(items.size(), 18);
+    QCOMPARE(items[item - 1], '"' + typed.toLatin1() + '"');
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestSetup::openComboListTakesItsKeys_data() {
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("picked"); // the second entry of its list
+    QTest::newRow("cboRate") << "cboRate"
+                             << "5.0";
+    QTest::newRow("cboDiscount") << "cboDiscount"
+                                 << "1.0";
+    QTest::newRow("cboDays") << "cboDays"
+                             << "10";
+}
+
+void TestSetup::openComboListTakesItsKeys() {
+    QFETCH(QString, combo);
+    QFETCH(QString, picked);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QVERIFY(QTest::qWaitForWindowActive(setup));
+    QComboBox* box = focusOptionCombo(setup, combo);
+    const QString before = box->currentText();
+    const QStringList files = folder.entries();
+    QAbstractItemView* list = box->view();
+    // Escape closes the open list and does nothing else.
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QVERIFY(setup->isVisible());
+    QCOMPARE(box->currentText(), before);
+    // Enter picks the entry under the cursor and does nothing else.
+    QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(box->currentText(), picked);
+    QVERIFY(setup->isVisible());
+    QCOMPARE(FormService::ActiveForm(), setup);
+    QCOMPARE(folder.entries(), files);
+    QVERIFY(services.messages.isEmpty());
 }
 
 QTEST_MAIN(TestSetup)
