@@ -50,6 +50,12 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
 // instant either the old or the new whole file. Closes every open file first, as a delete does.
 void ReplaceDataFile(const QString& name, const QByteArray& contents);
 
+// Creates a folder below the program folder, with any missing folders above it ("\Invoices\2026").
+// An existing folder is left as it is; anything else in the way is a failure.
+void MakeDataFolder(const QString& name);
+// Renames a file of the program folder; the new name must not exist yet.
+void RenameDataFile(const QString& name, const QString& newName);
+
 // ---- Start-up, shutdown, web link ----
 
 // Runs start-up; answers false when another copy runs (the program must then end).

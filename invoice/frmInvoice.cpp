@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
+#include "invoice/InvoiceArchive.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
 #include "invoice/VerifyData.h"
@@ -735,6 +736,9 @@ void frmInvoice::cmdPrint_Click() {
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
     steps.closeOut = [this] {
+        // The confirmed invoice is kept before the window forgets it; a copy that cannot be
+        // written is reported and the close-out goes on.
+        InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber);
         ClearInvoice();
         UpdateInvoiceCounter();
     };
