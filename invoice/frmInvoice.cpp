@@ -181,6 +181,8 @@ void frmInvoice::buildControls() {
     txtPO = makeBox(client, "txtPO", QString(), 180, 2160, 1335, 330);
     setBoxColours(txtPO, CaptionColour, Qt::black);
     txtInvoiceNo = makeBox(client, "txtInvoiceNo", QString(), 2070, 2160, 1230, 330, true);
+    // No caption or tooltip names this box; a screen reader still needs a name for it.
+    txtInvoiceNo->setAccessibleName(QStringLiteral("Invoice Number"));
     txtInvoiceNo->setText(QStringLiteral("Inv No"));
     setBoxColours(txtInvoiceNo, CaptionColour, Qt::black);
 
