@@ -3,8 +3,10 @@
 #include "app/Codepage.h"
 #include "app/ProgramStyle.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -257,4 +259,97 @@ QLabel* MakeWrappedLabel(QWidget* parent, const QString& caption, int left, int 
     if (needed > label->height())
         label->resize(label->width(), needed);
     return label;
+}
+
+QString WithoutAccessKey(const QString& caption) {
+    QString result;
+    result.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&')
+                result += caption[++i];
+            continue;
+        }
+        result += caption[i];
+    }
+    return result;
+}
+
+namespace {
+
+// How far a label may stand from the control it names, in pixels: a caption stands just above
+// its box, or on the same row before it (or after it, as "% if Paid in" after its combo box),
+// across a wider gap.
+constexpr int ReachAbove = 20;
+constexpr int ReachBeside = 100;
+
+// The label beside a control in the same container: just above it, overlapping it sideways, or
+// on the same row to its left or right. The nearest wins.
+QLabel* LabelBeside(QWidget* control, const QList<QLabel*>& labels) {
+    const QRect box = control->geometry();
+    QLabel* best = nullptr;
+    int bestGap = ReachBeside + 1;
+    for (QLabel* label : labels) {
+        if (label->parentWidget() != control->parentWidget() || label->text().trimmed().isEmpty())
+            continue;
+        const QRect caption = label->geometry();
+        int gap = bestGap;
+        const bool overlapsSideways = caption.left() < box.right() && caption.right() > box.left();
+        const bool sameRow = caption.top() < box.bottom() && caption.bottom() > box.top();
+        if (overlapsSideways && caption.bottom() <= box.top() + 2 &&
+            box.top() - caption.bottom() <= ReachAbove)
+            gap = box.top() - caption.bottom();
+        else if (sameRow && caption.right() <= box.left() + 2)
+            gap = box.left() - caption.right();
+        else if (sameRow && caption.left() >= box.right() - 2)
+            gap = caption.left() - box.right();
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = label;
+        }
+    }
+    return best;
+}
+
+QString LabelText(const QLabel* label) {
+    return WithoutAccessKey(label->text()).simplified();
+}
+
+} // namespace
+
+void NameControlsForScreenReaders(QWidget* window) {
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (qobject_cast<QLabel*>(control) || !control->accessibleName().isEmpty() ||
+            control->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (qobject_cast<QComboBox*>(control->parentWidget()))
+            continue; // named with its combo box below
+        QString name;
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            name = WithoutAccessKey(button->text());
+        if (name.isEmpty()) {
+            for (QLabel* label : labels)
+                if (label->buddy() == control)
+                    name = LabelText(label);
+        }
+        if (name.isEmpty()) {
+            if (QLabel* label = LabelBeside(control, labels)) {
+                name = LabelText(label);
+                // As its buddy the label is also the control's label relation, through which a
+                // screen reader names a combo box. A caption with an "&" would turn it into an
+                // access key, so such a label is left as it is.
+                if (!label->buddy() && !label->text().contains(u'&'))
+                    label->setBuddy(control);
+            }
+        }
+        if (name.isEmpty())
+            name = control->toolTip();
+        if (name.isEmpty())
+            continue;
+        control->setAccessibleName(name);
+        if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+            combo->lineEdit()->setAccessibleName(name);
+    }
 }

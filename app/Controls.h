@@ -104,3 +104,12 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, int left, int top, in
 // needs more lines than the design's, never sideways over its neighbours.
 QLabel* MakeWrappedLabel(QWidget* parent, const QString& caption, int left, int top, int width,
                          int height);
+
+// A caption without its access-key marks: "&Print" reads "Print", "&&" reads "&".
+QString WithoutAccessKey(const QString& caption);
+// Gives every control of the window that takes input or focus a name for screen readers (its
+// accessible name), unless it has one: a button is named by its caption without the access-key
+// mark; any other control by its label (the label whose buddy it is, else the label just above
+// it or just left of it in the same container), else by its tooltip. A text box inside a combo
+// box takes the combo box's name. Runs once the window's controls are made.
+void NameControlsForScreenReaders(QWidget* window);

@@ -275,4 +275,25 @@ void WriteChosenFile(const QString& path, const QByteArray& contents) {
     saveWhole(path, contents);
 }
 
+void MakeDataFolder(const QString& name) {
+    const QString path = DataFilePath(name);
+    const QFileInfo info(path);
+    if (info.isDir())
+        return;
+    if (info.exists() || info.isSymLink())
+        fail(QStringLiteral("The folder could not be created."), path,
+             QStringLiteral("another file of that name is in the way"));
+    errno = 0;
+    if (!QDir().mkpath(path))
+        fail(QStringLiteral("The folder could not be created."), path,
+             errno ? qt_error_string(errno) : QStringLiteral("permission denied or disk full"));
+}
+
+void RenameDataFile(const QString& name, const QString& newName) {
+    CloseAllFiles();
+    QFile file(DataFilePath(name));
+    if (!file.rename(DataFilePath(newName)))
+        fail(QStringLiteral("The file could not be renamed."), file.fileName(), file.errorString());
+}
+
 } // namespace LorvexRoutines

@@ -1,5 +1,7 @@
 #include "app/FormService.h"
 
+#include "app/Controls.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +34,7 @@ void makeActive(LorvexForm* form) {
 
 void Register(LorvexForm* form) {
     openForms.append(form);
+    NameControlsForScreenReaders(form);
     FormServiceAccess::created(form);
 }
 

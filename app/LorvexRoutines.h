@@ -66,6 +66,12 @@ void WriteChosenFile(const QString& path, const QByteArray& contents);
 // holds the single-copy lock, so that no save of a running copy is touched.
 void RemoveInterruptedSaves(const QStringList& names);
 
+// Creates a folder below the program folder, with any missing folders above it ("\Invoices\2026").
+// An existing folder is left as it is; anything else in the way is a failure.
+void MakeDataFolder(const QString& name);
+// Renames a file of the program folder; the new name must not exist yet.
+void RenameDataFile(const QString& name, const QString& newName);
+
 // ---- Start-up, shutdown, web link ----
 
 // Runs start-up; answers false when another copy runs (the program must then end).

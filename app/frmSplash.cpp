@@ -7,6 +7,7 @@
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/frmAbout.h"
+#include "invoice/InvoiceArchive.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
 
@@ -65,6 +66,7 @@ frmSplash::frmSplash() {
     mnuCreate = files->addAction(QStringLiteral("Create/Modify"));
     mnuVisit = files->addAction(QStringLiteral("Visit Us- Download TBYB"));
     mnuBasic = files->addAction(QStringLiteral("Buy Ostrel Lorvex"));
+    mnuInvoices = files->addAction(QStringLiteral("Printed &Invoices"));
     mnuExit = files->addAction(QStringLiteral("Exit"));
     mnuAbout = menuBar()->addAction(QStringLiteral("About"));
     mnuHelp = menuBar()->addAction(QStringLiteral("Help"));
@@ -83,6 +85,8 @@ frmSplash::frmSplash() {
                 LorvexRoutines::OpenWebPage(
                     MakerSiteAddress() + QStringLiteral("/User Manuals/OstrelLorvexFree User.pdf"));
             }));
+    connect(mnuInvoices, &QAction::triggered, this,
+            Guard([] { InvoiceArchive::OpenInvoicesFolder(); }));
     connect(mnuExit, &QAction::triggered, this, Guard([] { LorvexRoutines::EndProgram(); }));
 
     resize(TwipsToPixels(5200), TwipsToPixels(3500) + menuBar()->sizeHint().height());

@@ -23,6 +23,7 @@ public:
     QAction* mnuCreate = nullptr;
     QAction* mnuVisit = nullptr;
     QAction* mnuBasic = nullptr;
+    QAction* mnuInvoices = nullptr;
     QAction* mnuExit = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuHelp = nullptr;

@@ -1,11 +1,15 @@
 // Printing a full invoice to PDF through the program's printing code, against a bare program
 // that draws the same texts, lines and boxes, page by page, with QPainter on a PDF QPrinter.
 // The two run alternately in this one process, each into a fresh PDF file; medians of the
-// wall time from creating the printer to the finished file.
+// wall time from creating the printer to the finished file. A third row times the archive copy
+// that a confirmed print keeps: the same invoice as a PDF file in the program folder's Invoices
+// folder, written atomically, and its journal line.
 //
 //   bench_print [runs, default 21]
+#include "app/LorvexRoutines.h"
 #include "app/Money.h"
 #include "bench/BenchTable.h"
+#include "invoice/InvoiceArchive.h"
 #include "print/MoneyPrint.h"
 #include "print/PrinterDeviceSurface.h"
 
@@ -183,6 +187,13 @@ double PrintBare(const QList<BarePage>& job, const QString& file) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+double Archive(const InvoicePrintData& data) {
+    QElapsedTimer timer;
+    timer.start();
+    InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-1"));
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,7 +214,11 @@ int main(int argc, char** argv) {
             (item.kind == SurfaceItem::Kind::Text ? texts : lines)++;
     const QList<BarePage> bare = BareJob(pages, reference);
 
-    std::vector<double> program, floor, layout;
+    // The archive goes into a program folder of its own; each run keeps one more copy
+    // ("45-1 (2).pdf" ...) and one more journal line, as repeated numbers would.
+    QTemporaryDir programFolder;
+    LorvexRoutines::SetProgramFolder(programFolder.path());
+    std::vector<double> program, floor, layout, archive;
     constexpr int WarmUp = 3;
     for (int run = 0; run < runs + WarmUp; ++run) {
         const QString a = folder.filePath(QStringLiteral("program.pdf"));
@@ -221,7 +236,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         const double tLayout = LayOut(data);
+        const double tArchive = Archive(data);
         if (run >= WarmUp) {
+            archive.push_back(tArchive);
             layout.push_back(tLayout);
             program.push_back(tProgram);
             floor.push_back(tBare);
@@ -240,5 +257,12 @@ int main(int argc, char** argv) {
                     BenchTable::Ms(mLayout), QString(),
                     BenchTable::Ratio(mLayout / mBare) + QStringLiteral(" of the floor"),
                     QString());
+    const double mArchive = BenchTable::Median(archive);
+    BenchTable::Row(QStringLiteral("Archive copy of the same invoice (PDF and journal line)"),
+                    BenchTable::Ms(mArchive),
+                    BenchTable::Ms(mProgram) + QStringLiteral(" (its print to PDF above)"),
+                    BenchTable::Ratio(mArchive / mProgram),
+                    QStringLiteral("no visible wait (≤ 100 ms)"));
+    LorvexRoutines::SetProgramFolder(QString());
     return 0;
 }

@@ -34,6 +34,7 @@ void UpdateCounter(const PrintCommandSteps& steps) {
 
 // The confirmed print closes the invoice out, one step after the other.
 void CloseOut(const PrintCommandSteps& steps) {
+    steps.keepCopy();
     steps.clearInvoice();
     UpdateCounter(steps);
 }

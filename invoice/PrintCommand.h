@@ -16,7 +16,8 @@ struct PrintCommandSteps {
     std::function<void()> printInvoice;  // throws when printing fails
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
     std::function<bool()> askRetry;      // "Would you like to Retry Printing this Invoice"
-    std::function<void()> clearInvoice;  // close-out, first step: ClearInvoice
+    std::function<void()> keepCopy;      // close-out, first step: the archive copy (never throws)
+    std::function<void()> clearInvoice;  // close-out: ClearInvoice
     std::function<void()> updateCounter; // close-out, last step: UpdateInvoiceCounter
     std::function<void(const QStringList&)> report; // a message box of these lines, OK only
     std::function<void()> finish;                   // ResetButtons(False), then the "&Menu" action

@@ -9,6 +9,7 @@
 #include "app/Services.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
+#include "invoice/InvoiceArchive.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
 #include "invoice/VerifyData.h"
@@ -179,6 +180,8 @@ void frmInvoice::buildControls() {
     txtPO = makeBox(client, "txtPO", QString(), 180, 2160, 1335, 330);
     setBoxColours(txtPO, CaptionColour, Qt::black);
     txtInvoiceNo = makeBox(client, "txtInvoiceNo", QString(), 2070, 2160, 1230, 330, true);
+    // No caption or tooltip names this box; a screen reader still needs a name for it.
+    txtInvoiceNo->setAccessibleName(QStringLiteral("Invoice Number"));
     txtInvoiceNo->setText(QStringLiteral("Inv No"));
     setBoxColours(txtInvoiceNo, CaptionColour, Qt::black);
 
@@ -713,6 +716,9 @@ void frmInvoice::cmdPrint_Click() {
                                 QStringLiteral("Print Retry"),
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
+    // The confirmed invoice is kept before the window forgets it; a copy that cannot be written
+    // is reported and the close-out goes on.
+    steps.keepCopy = [this] { InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber); };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };

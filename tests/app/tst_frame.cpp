@@ -14,9 +14,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -87,6 +90,7 @@ private slots:
     void programCloseDoesNotEndTheProgram();
     void activationIsTheProgramsOwn();
     void webLinks();
+    void printedInvoicesMenu();
     void aboutBox();
     void wrappedNoticesKeepToTheirWidth();
     void menuOverflowButtonDrawsTheStylesIcon();
@@ -415,6 +419,35 @@ void TestFrame::webLinks() {
              QByteArray("https://www.vandrel.example/User%20Manuals/OstrelLorvexFree%20User.pdf"));
     QVERIFY(splash->isVisible());
     QCOMPARE(folder.entries(), QStringList{"Backup"}); // no shortcut file is left behind
+}
+
+void TestFrame::printedInvoicesMenu() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    QStringList items;
+    for (QAction* action : splash->mnuFiles->menu()->actions())
+        items << action->text();
+    QCOMPARE(items, (QStringList{"Create/Modify", "Visit Us- Download TBYB", "Buy Ostrel Lorvex",
+                                 "Printed &Invoices", "Exit"}));
+    // The folder is made when missing and handed to the desktop's file manager.
+    splash->mnuInvoices->trigger();
+    QCOMPARE(services.urls, QList<QUrl>{QUrl::fromLocalFile(folder.file("Invoices"))});
+    QVERIFY(QFileInfo(folder.file("Invoices")).isDir());
+    splash->mnuInvoices->trigger();
+    QCOMPARE(services.urls.size(), 2);
+    QVERIFY(splash->isVisible());
+    QVERIFY(services.messages.isEmpty());
+    // A file in the folder's place is reported; nothing is opened and the program goes on.
+    QDir(folder.file("Invoices")).removeRecursively();
+    folder.write("Invoices", "an ordinary file");
+    splash->mnuInvoices->trigger();
+    QCOMPARE(services.urls.size(), 2);
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(services.messages[0].text.contains(QDir::toNativeSeparators(folder.file("Invoices"))));
+    QVERIFY(services.terminations.isEmpty());
+    QVERIFY(splash->isVisible());
 }
 
 void TestFrame::aboutBox() {

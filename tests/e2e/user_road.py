@@ -5,8 +5,9 @@ Copies the real built program into fresh folders, starts it under a private X se
 window manager, and drives it with real key presses and clicks: first run, setup (combo texts
 kept exactly as typed), customer, an invoice with a line picked from the item list, the open
 list closed with Escape, a deleted line and every add-on, printing to a PDF file through the
-real print dialog, the confirmation; then checks the data files byte for byte, the printed words and
-pages, the next number on a second invoice, the second-copy message and that the close box of
+real print dialog, the confirmation; then checks the data files byte for byte, the printed
+words and pages, the archive copy's words and its journal line (read with a CSV reader), the
+next number on a second invoice, the second-copy message and that the close box of
 each of the five windows ends the program.
 
 When a step does not happen it stops with a screenshot, the program's output and a log in a
@@ -16,7 +17,9 @@ Usage: user_road.py --program PATH [--keep]
 """
 
 import argparse
+import csv
 import datetime
+import io
 import os
 import re
 import shutil
@@ -256,6 +259,27 @@ class Road:
             self.expect(not any(word in line for line in lines),
                         "%s still shows %r" % (pdf_path, word))
 
+    def archive_path(self, program, number):
+        """The archive copy of a confirmed invoice: Invoices/<year>/<number>.pdf."""
+        return os.path.join(program.folder, "Invoices", str(datetime.date.today().year),
+                            "%s.pdf" % number)
+
+    def journal(self, program):
+        """The records of Invoices/journal.csv, read with a CSV reader."""
+        data = program.read(os.path.join("Invoices", "journal.csv"))
+        self.expect(data is not None, "no Invoices/journal.csv")
+        self.expect(data.endswith(b"\r\n"), "the journal does not end with CR LF")
+        return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+
+    def expect_journal_line(self, record, number, fields):
+        """A journal record: the number, the day printed (ISO 8601), then the given fields and
+        the archive file's name."""
+        days = {datetime.date.today(), datetime.date.today() - datetime.timedelta(days=1)}
+        year = datetime.date.today().year
+        self.expect(record[0] == number and record[1] in {d.isoformat() for d in days} and
+                    record[2:] == fields + ["%d/%s.pdf" % (year, number)],
+                    "journal line %r, expected %s, a date, %r" % (record, number, fields))
+
     def close_box_ends_program(self, program, title):
         """Closes a window with its close box and checks that the whole program ends, having
         written nothing."""
@@ -469,6 +493,27 @@ class Road:
             r"Thank you for your Business",
         ], unwanted=["Box of nails", "$12.60"])
 
+        self.begin("the archive copy of the first invoice and its journal line")
+        archive1 = self.archive_path(program, "%d-1" % day)
+        s.wait_for(lambda: os.path.exists(archive1), "the archive copy %s" % archive1)
+        self.expect_pdf(archive1, 1, [
+            r"Hartwell Tools, Ltd",
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-1" % day,
+            r"Ada Quill",
+            r"2 Claw hammer \$14\.95 \$29\.90",
+            r"4 Work gloves \$6\.50 \$26\.00",
+            r"CREDIT ISSUED \(\$5\.00\)",
+            r"Deduct a Discount of \$0\.99 if Paid in 10 days \$197\.87",
+        ], unwanted=["Box of nails"])
+        journal = self.journal(program)
+        self.expect(journal[0] == ["Number", "Date", "Customer", "Reference", "Sub-total", "Tax",
+                                   "Labor", "Shipping", "Miscellaneous", "Total", "Discount",
+                                   "PDF file"], "journal header %r" % journal[0])
+        self.expect(len(journal) == 2, "the journal holds %d records" % len(journal))
+        self.expect_journal_line(journal[1], "%d-1" % day, [
+            "Ada Quill", "PO-7731", "65.89", "11.23", "113.75", "12.00", "-5.00", "197.87",
+            "0.99"])
+
         self.begin("second copy: refused with its message, the first copy untouched")
         files = program.snapshot()
         second = self.start("road", "second-copy")
@@ -519,6 +564,18 @@ class Road:
             r"TAX \$0\.50",
             r"Thank you for your Business \$8\.50",
         ], unwanted=["Claw hammer", "LABOR", "Deduct a Discount"])
+        self.expect_pdf(self.archive_path(program, "%d-2" % day), 1, [
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-2" % day,
+            r"Second Customer",
+            r"Thank you for your Business \$8\.50",
+        ], unwanted=["Claw hammer"])
+        journal = self.journal(program)
+        self.expect(len(journal) == 3, "the journal holds %d records" % len(journal))
+        self.expect_journal_line(journal[1], "%d-1" % day, [
+            "Ada Quill", "PO-7731", "65.89", "11.23", "113.75", "12.00", "-5.00", "197.87",
+            "0.99"])
+        self.expect_journal_line(journal[2], "%d-2" % day, [
+            "Second Customer", "", "8.00", "0.50", "0.00", "0.00", "0.00", "8.50", "0.00"])
 
         self.begin("About, then its close box ends the program")
         splash = s.wait_window(SPLASH, program.pid)

@@ -39,6 +39,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <optional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using Services::Answer;
 
@@ -278,6 +281,32 @@ struct PreviewProbe {
     ~PreviewProbe() { InstallPrintingStandIns(); }
 };
 
+// A folder made read-only for the life of the object: by its permissions, or, for root, who
+// writes through permissions, by a read-only tmpfs mounted over it where the machine allows.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const QString& path) : path_(QFile::encodeName(path)) {
+        if (geteuid() != 0)
+            locked_ = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+        else
+            mounted_ = locked_ =
+                ::mount("lorvex-test", path_.constData(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_)
+            ::umount2(path_.constData(), MNT_DETACH);
+        else if (locked_)
+            QFile::setPermissions(QFile::decodeName(path_),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool locked() const { return locked_; }
+
+private:
+    QByteArray path_;
+    bool locked_ = false;
+    bool mounted_ = false;
+};
+
 } // namespace
 
 class tst_Invoice : public QObject {
@@ -336,6 +365,8 @@ private slots:
     void printFailures_data();
     void printFailures();
     void unexpectedPrintingMeetsTheStandIns();
+    void printWithFailingArchive_data();
+    void printWithFailingArchive();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -1506,20 +1537,22 @@ void tst_Invoice::print_data() {
     QTest::addColumn<QList<Answer>>("answers");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QByteArray>("counter");
-    QTest::newRow("dialog cancelled")
-        << QList<bool>{false} << QList<Answer>{} << QStringList{} << QByteArray("45,1\r\n");
+    QTest::addColumn<bool>("archived"); // a PDF copy and a journal line kept
+    QTest::newRow("dialog cancelled") << QList<bool>{false} << QList<Answer>{} << QStringList{}
+                                      << QByteArray("45,1\r\n") << false;
     QTest::newRow("printed") << QList<bool>{true} << QList<Answer>{Answer::Yes}
-                             << QStringList{"Printing Confirmation"} << QByteArray("45,2\r\n");
+                             << QStringList{"Printing Confirmation"} << QByteArray("45,2\r\n")
+                             << true;
     QTest::newRow("not printed, no retry")
         << QList<bool>{true} << QList<Answer>{Answer::No, Answer::No}
-        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n");
+        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n") << false;
     QTest::newRow("retried, then printed")
         << QList<bool>{true, true} << QList<Answer>{Answer::No, Answer::Yes, Answer::Yes}
         << QStringList{"Printing Confirmation", "Print Retry", "Printing Confirmation"}
-        << QByteArray("45,2\r\n");
+        << QByteArray("45,2\r\n") << true;
     QTest::newRow("retried, then cancelled")
         << QList<bool>{true, false} << QList<Answer>{Answer::No, Answer::Yes}
-        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n");
+        << QStringList{"Printing Confirmation", "Print Retry"} << QByteArray("45,1\r\n") << false;
 }
 
 void tst_Invoice::print() {
@@ -1527,6 +1560,7 @@ void tst_Invoice::print() {
     QFETCH(QList<Answer>, answers);
     QFETCH(QStringList, titles);
     QFETCH(QByteArray, counter);
+    QFETCH(bool, archived);
     Fixture fixture;
     int dialogs = 0;
     QStringList jobNames;
@@ -1539,7 +1573,7 @@ void tst_Invoice::print() {
         printer.setOutputFileName(pdf);
         return dialogAnswers.value(dialogs++);
     });
-    frmInvoice* w = fixture.open();
+    frmInvoice* w = fixture.open(Options(), {"Jane Doe"});
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
     fixture.services.answers = answers;
@@ -1569,6 +1603,68 @@ void tst_Invoice::print() {
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
     QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+    // Only a confirmed print is kept, once, however many tries it took.
+    if (!archived) {
+        QVERIFY(!fixture.folder.exists("Invoices"));
+        return;
+    }
+    QCOMPARE(fixture.folder.entries().filter("Invoices"),
+             (QStringList{"Invoices", "Invoices/2026", "Invoices/2026/45-1.pdf",
+                          "Invoices/journal.csv"}));
+    const PdfText copy = ReadPdf(fixture.folder.file("Invoices/2026/45-1.pdf"));
+    QCOMPARE(copy.find("45-1").size(), 1);
+    QCOMPARE(copy.find("Jane").size(), 1);
+    QCOMPARE(copy.find("$10.60").size(), 1); // the grand total
+    QCOMPARE(fixture.folder.read("Invoices/journal.csv"),
+             QByteArray("Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
+                        "Miscellaneous,Total,Discount,PDF file\r\n"
+                        "45-1,2026-02-14,Jane Doe,,10.00,0.60,0.00,0.00,0.00,10.60,0.00,"
+                        "2026/45-1.pdf\r\n"));
+}
+
+void tst_Invoice::printWithFailingArchive_data() {
+    QTest::addColumn<bool>("readOnly"); // a read-only Invoices folder, else a file in its place
+    QTest::newRow("read-only Invoices folder") << true;
+    QTest::newRow("a file named Invoices") << false;
+}
+
+void tst_Invoice::printWithFailingArchive() {
+    QFETCH(bool, readOnly);
+    Fixture fixture;
+    std::optional<ReadOnlyFolder> locked;
+    if (readOnly) {
+        QDir(fixture.folder.path()).mkdir("Invoices");
+        locked.emplace(fixture.folder.file("Invoices"));
+        if (!locked->locked())
+            QSKIP("running as root, who writes into read-only folders, and no read-only tmpfs "
+                  "can be mounted here");
+    } else {
+        fixture.folder.write("Invoices", "an ordinary file");
+    }
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.answers = {Answer::Yes};
+    startWithSubTotal(w, "10");
+    click(w->cmdPrint);
+    QTRY_VERIFY(!window || window->isClosing());
+    // The copy's failure is shown, naming the file and the reason; the close-out goes on.
+    QCOMPARE(fixture.services.messages.size(), 2);
+    const Services::MessageRequest& failure = fixture.services.messages[1];
+    QCOMPARE(failure.buttons, Services::Buttons::Ok);
+    QVERIFY2(failure.text.contains("\r\nFile: " +
+                                   QDir::toNativeSeparators(fixture.folder.file("Invoices/2026"))),
+             qPrintable(failure.text));
+    QVERIFY2(failure.text.contains("\r\nError: "), qPrintable(failure.text));
+    QVERIFY(fixture.services.terminations.isEmpty());
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,2\r\n"));
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+    locked.reset();
+    if (readOnly)
+        QCOMPARE(fixture.folder.entries().filter("Invoices"), QStringList{"Invoices"});
+    else
+        QCOMPARE(fixture.folder.read("Invoices"), QByteArray("an ordinary file"));
 }
 
 void tst_Invoice::printFailures_data() {

@@ -30,15 +30,16 @@ void tst_PrintCommand::outcomes_data() {
     QTest::newRow("file not written")
         << QStringList{"select", "unwritten"} << "dialog,busy,print,report,arrow,finish" << 0;
     QTest::newRow("yes") << QStringList{"select", "print", "yes", "saved"}
-                         << "dialog,busy,print,ok?,clear,counter,arrow,finish" << 1;
+                         << "dialog,busy,print,ok?,keep,clear,counter,arrow,finish" << 1;
     QTest::newRow("yes, counter not saved")
         << QStringList{"select", "print", "yes", "unsaved"}
-        << "dialog,busy,print,ok?,clear,counter,report,arrow,finish" << 0;
+        << "dialog,busy,print,ok?,keep,clear,counter,report,arrow,finish" << 0;
     QTest::newRow("no, no") << QStringList{"select", "print", "no", "no"}
                             << "dialog,busy,print,ok?,retry?,arrow,finish" << 0;
     QTest::newRow("no, yes, yes")
         << QStringList{"select", "print", "no", "yes", "select", "print", "yes", "saved"}
-        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,clear,counter,arrow,finish" << 1;
+        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,keep,clear,counter,arrow,finish"
+        << 1;
     QTest::newRow("no, yes, then cancel")
         << QStringList{"select", "print", "no", "yes", "cancel"}
         << "dialog,busy,print,ok?,retry?,dialog,arrow,finish" << 0;
@@ -86,6 +87,7 @@ void tst_PrintCommand::outcomes() {
         trace << "retry?";
         return next() == "yes";
     };
+    steps.keepCopy = [&] { trace << "keep"; };
     steps.clearInvoice = [&] { trace << "clear"; };
     steps.updateCounter = [&] {
         trace << "counter";
@@ -131,6 +133,7 @@ void tst_PrintCommand::finishRunsOnceAfterNestedRetries() {
     steps.printInvoice = [&] { ++prints; };
     steps.askPrintedOk = [&] { return prints == 3; };
     steps.askRetry = [] { return true; };
+    steps.keepCopy = [] {};
     steps.clearInvoice = [] {};
     steps.updateCounter = [] { throw std::runtime_error("disk full"); };
     steps.report = [](const QStringList&) {};

@@ -1,0 +1,239 @@
+// The archive of printed invoices without the windows: the PDF copy and its name, the journal's
+// CSV and its amounts, and a journal that cannot be read.
+#include "app/LorvexRoutines.h"
+#include "invoice/InvoiceArchive.h"
+#include "print/PrintTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+using namespace InvoiceArchive;
+
+namespace {
+
+// A sample invoice with every amount set, its texts in the current locale's currency format.
+InvoicePrintData PricedInvoice() {
+    InvoicePrintData data = SampleInvoice(2);
+    data.customerName = QStringLiteral("Quill, Ada \"The Smith\"");
+    data.subTotal = FormatCurrency(Money::fromUnits(12345000));
+    data.tax = FormatCurrency(Money::fromUnits(771600));
+    data.labor = FormatCurrency(Money::fromUnits(500000));
+    data.shipping = FormatCurrency(Money::fromUnits(120000));
+    data.misc = FormatCurrency(Money::fromUnits(-50000));
+    data.grandTotal = FormatCurrency(Money::fromUnits(13686600));
+    data.discount = FormatCurrency(Money::fromUnits(185200));
+    return data;
+}
+
+QList<QStringList> JournalOf(const TempProgramFolder& folder) {
+    const auto records = ParseCsv(folder.read("Invoices/journal.csv"));
+    return records.value_or(QList<QStringList>{{"not CSV"}});
+}
+
+} // namespace
+
+class tst_Archive : public QObject {
+    Q_OBJECT
+private slots:
+    void plainAmount_data();
+    void plainAmount();
+    void journalAmountsInAnyLocale_data();
+    void journalAmountsInAnyLocale();
+    void csvRoundTrip();
+    void malformedCsv_data();
+    void malformedCsv();
+    void archiveWritesPdfAndJournalLine();
+    void repeatedNumberNeverOverwrites();
+    void unreadableJournalIsKeptAside_data();
+    void unreadableJournalIsKeptAside();
+    void journalWithoutFinalLineBreakIsExtended();
+    void folderInTheWayIsReported();
+};
+
+void tst_Archive::plainAmount_data() {
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped thousands") << qint64(12345000) << "1234.50";
+    QTest::newRow("credit") << qint64(-50000) << "-5.00";
+    QTest::newRow("zero") << qint64(0) << "0.00";
+    QTest::newRow("half a cent up") << qint64(50) << "0.01";
+    QTest::newRow("half a cent, negative") << qint64(-50) << "-0.01";
+    QTest::newRow("below half a cent") << qint64(-49) << "0.00";
+    QTest::newRow("large") << qint64(9000000000000000000LL) << "900000000000000.00";
+}
+
+void tst_Archive::plainAmount() {
+    QFETCH(qint64, units);
+    QFETCH(QString, text);
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        PinnedLocale pinned(locale);
+        QCOMPARE(PlainAmount(Money::fromUnits(units)), text);
+    }
+}
+
+void tst_Archive::journalAmountsInAnyLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << "en_US";
+    QTest::newRow("de_DE, comma decimals") << "de_DE";
+    QTest::newRow("fr_FR, blank grouping") << "fr_FR";
+}
+
+void tst_Archive::journalAmountsInAnyLocale() {
+    QFETCH(QString, locale);
+    PinnedLocale pinned(locale);
+    const InvoicePrintData data = PricedInvoice();
+    QVERIFY(data.subTotal.contains(locale == "en_US" ? "." : ","));
+    QCOMPARE(
+        JournalFields(data, "45-3", "2026/45-3.pdf"),
+        (QStringList{"45-3", "2026-02-14", "Quill, Ada \"The Smith\"", "PO-77", "1234.50", "77.16",
+                     "50.00", "12.00", "-5.00", "1368.66", "18.52", "2026/45-3.pdf"}));
+}
+
+void tst_Archive::csvRoundTrip() {
+    const QStringList fields{"plain", "with, comma",  "with \"quotes\"", "two\r\nlines", " padded ",
+                             "",      "Müller & Søn", "€ 12,50",         "=SUM(A1)",     "last"};
+    const QByteArray record = CsvRecord(fields);
+    QVERIFY(record.endsWith("\r\n"));
+    QVERIFY(record.startsWith("plain,\"with, comma\",\"with \"\"quotes\"\"\",\"two\r\nlines\","
+                              "\" padded \",,"));
+    const auto read = ParseCsv(CsvRecord(JournalHeader()) + record + record);
+    QVERIFY(read);
+    QCOMPARE(*read, (QList<QStringList>{JournalHeader(), fields, fields}));
+    // A byte order mark and a missing last line break, as a spreadsheet may leave them.
+    QCOMPARE(*ParseCsv("\xEF\xBB\xBF"
+                       "a,b\r\nc,\"d\""),
+             (QList<QStringList>{{"a", "b"}, {"c", "d"}}));
+}
+
+void tst_Archive::malformedCsv_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("quote never closed") << QByteArray("a,\"b\r\nc,d\r\n");
+    QTest::newRow("text after a closing quote") << QByteArray("a,\"b\"c\r\n");
+    QTest::newRow("not UTF-8") << QByteArray("M\xFCller,1\r\n");
+}
+
+void tst_Archive::malformedCsv() {
+    QFETCH(QByteArray, contents);
+    QVERIFY(!ParseCsv(contents));
+}
+
+void tst_Archive::archiveWritesPdfAndJournalLine() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    const InvoicePrintData data = PricedInvoice();
+    QCOMPARE(ArchiveInvoice(data, "45-3"), QString("2026/45-3.pdf"));
+    QCOMPARE(folder.entries(), (QStringList{"Invoices", "Invoices/2026", "Invoices/2026/45-3.pdf",
+                                            "Invoices/journal.csv"}));
+    // The copy is the printed invoice: its words, from the printing routine.
+    const PdfText pdf = ReadPdf(folder.file("Invoices/2026/45-3.pdf"));
+    QCOMPARE(pdf.pages, 1);
+    for (const char* word : {"INVOICE", "Harbour", "Quill,", "Item", "$1,234.50", "$1,368.66"})
+        QVERIFY2(!pdf.find(word).isEmpty(), word);
+    QCOMPARE(folder.read("Invoices/journal.csv"),
+             CsvRecord(JournalHeader()) +
+                 QByteArray("45-3,2026-02-14,\"Quill, Ada \"\"The Smith\"\"\",PO-77,1234.50,77.16,"
+                            "50.00,12.00,-5.00,1368.66,18.52,2026/45-3.pdf\r\n"));
+    QVERIFY(services.messages.isEmpty());
+}
+
+void tst_Archive::repeatedNumberNeverOverwrites() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    InvoicePrintData data = PricedInvoice();
+    QCOMPARE(ArchiveInvoice(data, "45-3"), QString("2026/45-3.pdf"));
+    const QByteArray first = folder.read("Invoices/2026/45-3.pdf");
+    data.customerName = "Second Customer";
+    QCOMPARE(ArchiveInvoice(data, "45-3"), QString("2026/45-3 (2).pdf"));
+    folder.write("Invoices/2026/45-3 (3).pdf", "someone else's");
+    QCOMPARE(ArchiveInvoice(data, "45-3"), QString("2026/45-3 (4).pdf"));
+    QCOMPARE(folder.read("Invoices/2026/45-3.pdf"), first);
+    QCOMPARE(folder.read("Invoices/2026/45-3 (3).pdf"), QByteArray("someone else's"));
+    QVERIFY(!ReadPdf(folder.file("Invoices/2026/45-3 (2).pdf")).find("Second").isEmpty());
+    const QList<QStringList> journal = JournalOf(folder);
+    QCOMPARE(journal.size(), 4);
+    QCOMPARE(journal[1].last(), QString("2026/45-3.pdf"));
+    QCOMPARE(journal[2].last(), QString("2026/45-3 (2).pdf"));
+    QCOMPARE(journal[3].last(), QString("2026/45-3 (4).pdf"));
+    // The year comes from the day printed.
+    data.date = QDate(2027, 1, 1);
+    QCOMPARE(ArchiveInvoice(data, "1-1"), QString("2027/1-1.pdf"));
+}
+
+void tst_Archive::unreadableJournalIsKeptAside_data() {
+    QTest::addColumn<QByteArray>("journal"); // empty: a folder in its place
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut in a quoted field")
+        << (CsvRecord(JournalHeader()) + "44-1,2026-02-13,\"Ada") << "not well-formed CSV";
+    QTest::newRow("not UTF-8") << (CsvRecord(JournalHeader()) + "44-1,\xFF\r\n")
+                               << "not well-formed CSV";
+    QTest::newRow("another file's header")
+        << QByteArray("Name,Amount\r\nAda,12\r\n") << "not the journal's header";
+    QTest::newRow("a line cut short")
+        << (CsvRecord(JournalHeader()) + "44-1,2026-02-13\r\n") << "line 2 does not have 12 fields";
+    QTest::newRow("a folder") << QByteArray() << "not an ordinary file";
+}
+
+void tst_Archive::unreadableJournalIsKeptAside() {
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, reason);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    if (journal.isEmpty())
+        folder.write("Invoices/journal.csv/inside.txt", "kept");
+    else
+        folder.write("Invoices/journal.csv", journal);
+    folder.write("Invoices/journal unreadable.csv", "kept from before");
+    ArchiveInvoice(PricedInvoice(), "45-3");
+    // Kept as it was, under the first free name; a new journal holds the new line.
+    if (journal.isEmpty())
+        QCOMPARE(folder.read("Invoices/journal unreadable (2).csv/inside.txt"), QByteArray("kept"));
+    else
+        QCOMPARE(folder.read("Invoices/journal unreadable (2).csv"), journal);
+    QCOMPARE(folder.read("Invoices/journal unreadable.csv"), QByteArray("kept from before"));
+    const QList<QStringList> records = JournalOf(folder);
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0], JournalHeader());
+    QCOMPARE(records[1].first(), QString("45-3"));
+    QCOMPARE(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file("Invoices/journal.csv"))),
+             qPrintable(text));
+    QVERIFY2(text.contains("journal unreadable (2).csv"), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+}
+
+void tst_Archive::journalWithoutFinalLineBreakIsExtended() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    QByteArray before = CsvRecord(JournalHeader()) +
+                        "44-1,2026-02-13,Ada,,1.00,0.00,0.00,0.00,0.00,1.00,0.00,2026/44-1.pdf";
+    folder.write("Invoices/journal.csv", before);
+    ArchiveInvoice(PricedInvoice(), "45-3");
+    const QByteArray after = folder.read("Invoices/journal.csv");
+    QVERIFY(after.startsWith(before + "\r\n45-3,"));
+    QCOMPARE(JournalOf(folder).size(), 3);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void tst_Archive::folderInTheWayIsReported() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("Invoices", "an ordinary file");
+    KeepPrintedInvoice(PricedInvoice(), "45-3");
+    QCOMPARE(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    QVERIFY2(text.startsWith("The folder could not be created."), qPrintable(text));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file("Invoices/2026"))),
+             qPrintable(text));
+    QCOMPARE(folder.read("Invoices"), QByteArray("an ordinary file"));
+    QVERIFY(services.terminations.isEmpty());
+}
+
+QTEST_MAIN(tst_Archive)
+#include "tst_archive.moc"
