@@ -121,13 +121,33 @@ QString BackupFilePath(const QString& name) {
     return ProgramFolder() + QStringLiteral("/Backup") + normalisedName(name);
 }
 
+namespace {
+// QDir::mkdir answers only yes or no; the system's own reason goes into the message.
+void createFolder(const QString& path) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        FailFile(QStringLiteral("The folder could not be created."), path, qt_error_string(errno));
+}
+
+// A folder and the missing folders above it, each with the system's reason when it fails.
+void createFolderPath(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return;
+    if (info.exists() || info.isSymLink())
+        FailFile(QStringLiteral("The folder could not be created."), path,
+                 QStringLiteral("another file of that name is in the way"));
+    const QString parent = info.path();
+    if (parent != path)
+        createFolderPath(parent);
+    createFolder(path);
+}
+} // namespace
+
 void MakeBackupFolder() {
     const QString path = ProgramFolder() + QStringLiteral("/Backup");
     if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return;
-    // QDir::mkdir answers only yes or no; the system's own reason goes into the message.
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
-        FailFile(QStringLiteral("The folder could not be created."), path, qt_error_string(errno));
+    createFolder(path);
 }
 
 bool DataFileExists(const QString& name) {
@@ -276,24 +296,15 @@ void WriteChosenFile(const QString& path, const QByteArray& contents) {
 }
 
 void MakeDataFolder(const QString& name) {
-    const QString path = DataFilePath(name);
-    const QFileInfo info(path);
-    if (info.isDir())
-        return;
-    if (info.exists() || info.isSymLink())
-        fail(QStringLiteral("The folder could not be created."), path,
-             QStringLiteral("another file of that name is in the way"));
-    errno = 0;
-    if (!QDir().mkpath(path))
-        fail(QStringLiteral("The folder could not be created."), path,
-             errno ? qt_error_string(errno) : QStringLiteral("permission denied or disk full"));
+    createFolderPath(DataFilePath(name));
 }
 
 void RenameDataFile(const QString& name, const QString& newName) {
     CloseAllFiles();
     QFile file(DataFilePath(name));
     if (!file.rename(DataFilePath(newName)))
-        fail(QStringLiteral("The file could not be renamed."), file.fileName(), file.errorString());
+        FailFile(QStringLiteral("The file could not be renamed."), file.fileName(),
+                 file.errorString());
 }
 
 } // namespace LorvexRoutines
