@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -284,6 +285,59 @@ MoneyReading ReadLocaleMoney(const QString& text) {
 
 std::optional<double> ReadLocaleDouble(const QString& text) {
     return partsToDouble(splitNumber(text, localeRules()));
+}
+
+std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text) {
+    return splitNumber(text, localeRules());
+}
+
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b) {
+    // Schoolbook product of the two digit strings, least significant digit first; the product
+    // has as many decimals as both factors together.
+    const QString x = a.integerDigits + a.fractionDigits;
+    const QString y = b.integerDigits + b.fractionDigits;
+    const qsizetype decimals = a.fractionDigits.size() + b.fractionDigits.size();
+    std::vector<std::uint32_t> product(static_cast<std::size_t>(x.size() + y.size()) + 1, 0);
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const std::uint32_t dx = x.at(x.size() - 1 - i).unicode() - u'0';
+        if (dx == 0)
+            continue;
+        std::uint32_t carry = 0;
+        std::size_t k = static_cast<std::size_t>(i);
+        for (qsizetype j = 0; j < y.size(); ++j, ++k) {
+            const std::uint32_t sum =
+                product[k] + dx * (y.at(y.size() - 1 - j).unicode() - u'0') + carry;
+            product[k] = sum % 10;
+            carry = sum / 10;
+        }
+        for (; carry != 0; ++k) {
+            const std::uint32_t sum = product[k] + carry;
+            product[k] = sum % 10;
+            carry = sum / 10;
+        }
+    }
+    // Keep four decimals: drop the digits below them, rounding on the first one dropped, or
+    // append zeros when the factors have fewer.
+    const qsizetype dropped = decimals - 4;
+    Int128 units = 0;
+    for (std::size_t k = product.size();
+         k-- > static_cast<std::size_t>(std::max<qsizetype>(dropped, 0));) {
+        units = units * 10 + product[k];
+        if (units > Int128(MaxUnits) + 1)
+            return std::nullopt;
+    }
+    for (qsizetype k = dropped; k < 0; ++k) {
+        units *= 10;
+        if (units > Int128(MaxUnits) + 1)
+            return std::nullopt;
+    }
+    if (dropped > 0 && product[static_cast<std::size_t>(dropped - 1)] >= 5)
+        ++units;
+    if (a.negative != b.negative)
+        units = -units;
+    if (units > MaxUnits || units < MinUnits)
+        return std::nullopt;
+    return Money::fromUnits(static_cast<std::int64_t>(units));
 }
 
 MoneyReading ReadTypedMoney(const QString& text) {

@@ -82,6 +82,13 @@ struct DecimalNumber {
     QString fractionDigits; // ASCII digits
 };
 
+// Locale conversion of a whole text to an exact decimal (same rules as ReadLocaleMoney).
+std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text);
+
+// a × b computed exactly and rounded once to the nearest ten-thousandth (halves away from zero);
+// nullopt when the product does not fit the money type.
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b);
+
 // Reads a typed amount whose decimal separator is always "." (the filtered amount boxes),
 // whatever the locale: optional sign, digits, one ".", digits; blanks around it ignored.
 MoneyReading ReadTypedMoney(const QString& text);

@@ -2,7 +2,8 @@
 // digits, full stops, commas, minus signs, blanks, parentheses and the locale's own separators,
 // digits and currency symbol. An accepted text has the value QLocale gives it (or gives its plain
 // number, where QLocale refuses the decoration or, for a non-ASCII decimal separator, the full
-// stop), and a text QLocale reads is refused only for grouping a leading zero.
+// stop), and a text QLocale reads is refused only for grouping a leading zero. The exact
+// product of an accepted number and typed hours (calculated labor) agrees with 128-bit arithmetic.
 //
 // Input: the first byte picks the locale; each further byte picks one piece of the text.
 #include "app/Money.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QStringList>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -86,6 +88,51 @@ QString plainNumber(const QLocale& locale, QString text) {
     return (negative ? QStringLiteral("-") : QString()) + text;
 }
 
+// Factors for the exact product: one, and hours as a user types them.
+const std::vector<DecimalNumber>& factors() {
+    static const std::vector<DecimalNumber> all = {{false, "1", ""},
+                                                   {false, "2", "66667"},
+                                                   {false, "0", "00015"},
+                                                   {true, "3", ""},
+                                                   {false, "12", "5"}};
+    return all;
+}
+
+// a × b rounded to ten-thousandths, halves away from zero, in 128-bit arithmetic; only for
+// factors of at most 18 significant digits (nullopt: does not fit the money type).
+std::optional<std::optional<Money>> smallProduct(const DecimalNumber& a, const DecimalNumber& b) {
+    using Int128 = __int128;
+    const auto mantissa = [](const DecimalNumber& n) -> std::optional<Int128> {
+        QString digits = n.integerDigits + n.fractionDigits;
+        while (digits.size() > 1 && digits.front() == u'0')
+            digits.remove(0, 1);
+        if (digits.size() > 18 || n.fractionDigits.size() > 30)
+            return std::nullopt;
+        return Int128(digits.toLongLong());
+    };
+    const auto x = mantissa(a);
+    const auto y = mantissa(b);
+    if (!x || !y)
+        return std::nullopt; // too long to check this way
+    Int128 product = *x * *y;
+    const qsizetype decimals = a.fractionDigits.size() + b.fractionDigits.size();
+    if (decimals > 4) {
+        Int128 step = 1;
+        for (qsizetype i = 4; i < decimals; ++i)
+            step *= 10;
+        product = (product + step / 2) / step;
+    } else {
+        for (qsizetype i = decimals; i < 4; ++i)
+            product *= 10;
+    }
+    if (a.negative != b.negative)
+        product = -product;
+    if (product > std::numeric_limits<std::int64_t>::max() ||
+        product < std::numeric_limits<std::int64_t>::min())
+        return std::optional<Money>();
+    return std::optional(Money::fromUnits(static_cast<std::int64_t>(product)));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +182,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const double units = *real * Money::Scale;
         FUZZ_CHECK(std::fabs(units - static_cast<double>(money.value.units())) <=
                    1.0 + std::fabs(units) * 1e-12);
+    }
+    if (money.ok()) {
+        const auto exact = ReadLocaleDecimal(text);
+        FUZZ_CHECK(exact.has_value());
+        for (const DecimalNumber& hours : factors())
+            if (const auto expected = smallProduct(*exact, hours))
+                FUZZ_CHECK(RoundedProduct(*exact, hours) == *expected);
+        FUZZ_CHECK(RoundedProduct(*exact, factors().front()) == std::optional(money.value));
     }
     return 0;
 }

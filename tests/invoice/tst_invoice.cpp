@@ -289,6 +289,7 @@ private slots:
     void unreadableAmountRefused();
     void misgroupedAmountRefused_data();
     void misgroupedAmountRefused();
+    void calculatedLaborAsTyped();
     void comingBackFromAnotherApplication();
     void counter_data();
     void counter();
@@ -1129,6 +1130,32 @@ void tst_Invoice::misgroupedAmountRefused() {
     leave();
     QCOMPARE((box == "txtHours" ? w->txtTotalLabor : target)->text(), shown);
     QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
+}
+
+// 150 an hour for 2.66667 hours is 400.0005: the hours are multiplied as typed, not rounded to
+// 2.6667 first, which would show and print 400.01 and a total a cent high.
+void tst_Invoice::calculatedLaborAsTyped() {
+    Fixture fixture;
+    Options options;
+    options.labor = options.calculatedLabor = true;
+    options.laborRate = "150";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->txtRate->text(), QString("$150.00"));
+    QTest::keyClicks(w->txtHours, "2.66667");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString("$400.00"));
+    QCOMPARE(w->Labor, Money::fromUnits(4000005));
+    click(w->Command1);
+    QCOMPARE(w->txtLabor->text(), QString("$400.00"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$506.00"));
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.labor, QString("$400.00"));
+    QCOMPARE(data.grandTotal, QString("$506.00"));
+    QCOMPARE(fixture.services.beeps, 0);
 }
 
 void tst_Invoice::comingBackFromAnotherApplication() {
