@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -24,18 +25,13 @@ std::int64_t powerOfTen(int exponent) {
     return result;
 }
 
-// A number taken apart from its text: sign, integer digits and fraction digits (ASCII).
-struct NumberParts {
-    bool negative = false;
-    QString integerDigits;
-    QString fractionDigits;
-};
-
 struct NumberRules {
     QString decimalPoint;
-    QString groupSeparator; // empty: no grouping accepted
-    QString currencySymbol; // empty: no symbol accepted
+    QString alternativePoint; // a second decimal separator; empty: none
+    QString groupSeparator;   // empty: no grouping accepted
+    QString currencySymbol;   // empty: no symbol accepted
     bool parentheses = false;
+    QLocale locale = QLocale::c(); // places the group separators
 };
 
 bool isMinus(QChar c) {
@@ -49,9 +45,30 @@ QString withoutFormatMarks(QString text) {
     return text;
 }
 
-// Splits text into sign and digits under the given rules; nullopt when it is no number.
-std::optional<NumberParts> splitNumber(QString text, NumberRules rules) {
-    NumberParts parts;
+// Where the locale's own formatting of a whole number of `digits` digits puts its group
+// separators: one character per digit ('d') or separator ('s'). Only the digit count matters, so
+// a double of that many digits stands in for numbers too long for an integer type. Empty when no
+// such double exists.
+QString groupingShape(const QLocale& locale, qsizetype digits) {
+    const double value = 1.5 * std::pow(10.0, static_cast<double>(digits - 1));
+    if (digits < 1 || !std::isfinite(value))
+        return QString();
+    QString shape;
+    for (QChar c : locale.toString(value, 'f', 0))
+        shape += c.isDigit() ? u'd' : u's';
+    return shape;
+}
+
+bool startsWithAny(QStringView text, QStringView first, QStringView second) {
+    return (!first.isEmpty() && text.startsWith(first)) ||
+           (!second.isEmpty() && text.startsWith(second));
+}
+
+// Splits text into sign and digits under the given rules; nullopt when it is no number. A group
+// separator counts only where the locale's own formatting of the same number puts one, so that
+// "2,5" under en_US or "45.50" under de_DE is no number rather than 25 or 4550.
+std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
+    DecimalNumber parts;
     text = withoutFormatMarks(text).trimmed();
     rules.currencySymbol = withoutFormatMarks(rules.currencySymbol).trimmed();
     if (rules.parentheses && text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) {
@@ -78,29 +95,40 @@ std::optional<NumberParts> splitNumber(QString text, NumberRules rules) {
     const bool spaceGroups =
         !rules.groupSeparator.isEmpty() && rules.groupSeparator.front().isSpace();
     bool inFraction = false;
+    QString shape; // the integer part as typed, in the form groupingShape answers
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        const QStringView rest = QStringView(text).mid(i);
         const int digit = c.digitValue();
         if (digit >= 0 && c.category() == QChar::Number_DecimalDigit) {
             (inFraction ? parts.fractionDigits : parts.integerDigits) += QChar(u'0' + digit);
-        } else if (!inFraction && QStringView(text).mid(i).startsWith(rules.decimalPoint)) {
+            if (!inFraction)
+                shape += u'd';
+        } else if (!inFraction && startsWithAny(rest, rules.decimalPoint, rules.alternativePoint)) {
             inFraction = true;
-            i += rules.decimalPoint.size() - 1;
+            const QString& point =
+                rest.startsWith(rules.decimalPoint) && !rules.decimalPoint.isEmpty()
+                    ? rules.decimalPoint
+                    : rules.alternativePoint;
+            i += point.size() - 1;
         } else if (!inFraction && !rules.groupSeparator.isEmpty() &&
-                   (QStringView(text).mid(i).startsWith(rules.groupSeparator) ||
-                    (spaceGroups && c.isSpace())) &&
+                   (rest.startsWith(rules.groupSeparator) || (spaceGroups && c.isSpace())) &&
                    !parts.integerDigits.isEmpty()) {
             i += (c.isSpace() ? 1 : rules.groupSeparator.size()) - 1;
+            shape += u's';
         } else {
             return std::nullopt;
         }
     }
     if (parts.integerDigits.isEmpty() && parts.fractionDigits.isEmpty())
         return std::nullopt;
+    if (shape.contains(u's') && (parts.integerDigits.startsWith(u'0') ||
+                                 shape != groupingShape(rules.locale, parts.integerDigits.size())))
+        return std::nullopt;
     return parts;
 }
 
-MoneyReading partsToMoney(const std::optional<NumberParts>& parts) {
+MoneyReading partsToMoney(const std::optional<DecimalNumber>& parts) {
     MoneyReading reading;
     if (!parts)
         return reading;
@@ -131,7 +159,7 @@ MoneyReading partsToMoney(const std::optional<NumberParts>& parts) {
     return reading;
 }
 
-std::optional<double> partsToDouble(const std::optional<NumberParts>& parts) {
+std::optional<double> partsToDouble(const std::optional<DecimalNumber>& parts) {
     if (!parts)
         return std::nullopt;
     QString ascii = (parts->negative ? QStringLiteral("-") : QString()) +
@@ -145,13 +173,20 @@ std::optional<double> partsToDouble(const std::optional<NumberParts>& parts) {
     return value;
 }
 
+// The current locale's separators and symbol. Where its decimal separator is no ASCII character
+// (U+066B in Arabic and Persian locales), a full stop is read as one too, as the price box demands.
 NumberRules localeRules() {
     const QLocale locale;
-    return {locale.decimalPoint(), locale.groupSeparator(), locale.currencySymbol(), true};
+    NumberRules rules{locale.decimalPoint(),   QString(), locale.groupSeparator(),
+                      locale.currencySymbol(), true,      locale};
+    const bool asciiPoint = rules.decimalPoint.size() == 1 && rules.decimalPoint.front() < u'\x80';
+    if (!asciiPoint && rules.groupSeparator != u'.')
+        rules.alternativePoint = QStringLiteral(".");
+    return rules;
 }
 
 NumberRules typedRules() {
-    return {QStringLiteral("."), QString(), QString(), false};
+    return {QStringLiteral("."), QString(), QString(), QString(), false};
 }
 
 // The locale's number text of 1 with d decimals, as its currency format shows it.
@@ -250,6 +285,59 @@ MoneyReading ReadLocaleMoney(const QString& text) {
 
 std::optional<double> ReadLocaleDouble(const QString& text) {
     return partsToDouble(splitNumber(text, localeRules()));
+}
+
+std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text) {
+    return splitNumber(text, localeRules());
+}
+
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b) {
+    // Schoolbook product of the two digit strings, least significant digit first; the product
+    // has as many decimals as both factors together.
+    const QString x = a.integerDigits + a.fractionDigits;
+    const QString y = b.integerDigits + b.fractionDigits;
+    const qsizetype decimals = a.fractionDigits.size() + b.fractionDigits.size();
+    std::vector<std::uint32_t> product(static_cast<std::size_t>(x.size() + y.size()) + 1, 0);
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        const std::uint32_t dx = x.at(x.size() - 1 - i).unicode() - u'0';
+        if (dx == 0)
+            continue;
+        std::uint32_t carry = 0;
+        std::size_t k = static_cast<std::size_t>(i);
+        for (qsizetype j = 0; j < y.size(); ++j, ++k) {
+            const std::uint32_t sum =
+                product[k] + dx * (y.at(y.size() - 1 - j).unicode() - u'0') + carry;
+            product[k] = sum % 10;
+            carry = sum / 10;
+        }
+        for (; carry != 0; ++k) {
+            const std::uint32_t sum = product[k] + carry;
+            product[k] = sum % 10;
+            carry = sum / 10;
+        }
+    }
+    // Keep four decimals: drop the digits below them, rounding on the first one dropped, or
+    // append zeros when the factors have fewer.
+    const qsizetype dropped = decimals - 4;
+    Int128 units = 0;
+    for (std::size_t k = product.size();
+         k-- > static_cast<std::size_t>(std::max<qsizetype>(dropped, 0));) {
+        units = units * 10 + product[k];
+        if (units > Int128(MaxUnits) + 1)
+            return std::nullopt;
+    }
+    for (qsizetype k = dropped; k < 0; ++k) {
+        units *= 10;
+        if (units > Int128(MaxUnits) + 1)
+            return std::nullopt;
+    }
+    if (dropped > 0 && product[static_cast<std::size_t>(dropped - 1)] >= 5)
+        ++units;
+    if (a.negative != b.negative)
+        units = -units;
+    if (units > MaxUnits || units < MinUnits)
+        return std::nullopt;
+    return Money::fromUnits(static_cast<std::int64_t>(units));
 }
 
 MoneyReading ReadTypedMoney(const QString& text) {

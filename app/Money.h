@@ -66,12 +66,28 @@ struct MoneyReading {
 
 // Locale conversion of a whole text to money: accepts the locale's decimal point, digit grouping
 // and currency symbol, a leading or trailing minus sign and the parenthesised negative form, so
-// every text that FormatCurrency produces reads back as its amount. Surrounding blanks are
-// ignored; an empty text is NotANumber.
+// every text that FormatCurrency produces reads back as its amount. A group separator counts only
+// where the locale's own formatting of that number puts one; anywhere else the text is
+// NotANumber. Where the locale's decimal separator is no ASCII character, a full stop is also
+// read as the decimal separator. Surrounding blanks are ignored; an empty text is NotANumber.
 MoneyReading ReadLocaleMoney(const QString& text);
 
 // Locale conversion of a whole text to a double (same rules as ReadLocaleMoney).
 std::optional<double> ReadLocaleDouble(const QString& text);
+
+// A number exactly as written: its sign and its decimal digits, nothing rounded.
+struct DecimalNumber {
+    bool negative = false;
+    QString integerDigits;  // ASCII digits
+    QString fractionDigits; // ASCII digits
+};
+
+// Locale conversion of a whole text to an exact decimal (same rules as ReadLocaleMoney).
+std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text);
+
+// a × b computed exactly and rounded once to the nearest ten-thousandth (halves away from zero);
+// nullopt when the product does not fit the money type.
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b);
 
 // Reads a typed amount whose decimal separator is always "." (the filtered amount boxes),
 // whatever the locale: optional sign, digits, one ".", digits; blanks around it ignored.

@@ -94,8 +94,12 @@ std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& disco
     return result;
 }
 
-std::optional<Money> LaborOf(Money rate, Money hours) {
-    return roundedQuotient(Int128(rate.units()) * hours.units(), Money::Scale);
+std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText) {
+    const auto rate = ReadLocaleDecimal(rateText);
+    const auto hours = ReadLocaleDecimal(hoursText);
+    if (!rate || !hours)
+        return std::nullopt;
+    return RoundedProduct(*rate, *hours);
 }
 
 std::optional<Amounts> AcceptLabor(const Amounts& amounts, const TaxSettings& tax) {

@@ -49,8 +49,10 @@ std::optional<Amounts> RemoveLine(const Amounts& amounts, Money extension, const
 // The discount note: the sub-total × the discount percent ÷ 100.
 std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& discountText);
 
-// Calculated labor: rate × hours, rounded to the nearest ten-thousandth.
-std::optional<Money> LaborOf(Money rate, Money hours);
+// Calculated labor: the locale conversions of the rate and hours texts multiplied exactly as
+// written and rounded once to the nearest ten-thousandth; nullopt when either text is no number
+// or the product does not fit.
+std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText);
 // Accepting labor: labor is taxed (once) only when material and labor are taxed; the total is
 // tax + sub-total + labor.
 std::optional<Amounts> AcceptLabor(const Amounts& amounts, const TaxSettings& tax);

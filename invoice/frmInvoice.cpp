@@ -867,10 +867,7 @@ void frmInvoice::cmdOptionsContinue_Click() {
 void frmInvoice::cmdCal_Click() {
     if (txtHours->text().isEmpty())
         return refuse(txtHours);
-    const MoneyReading rate = ReadLocaleMoney(txtRate->text());
-    const MoneyReading hours = ReadLocaleMoney(txtHours->text());
-    const auto labor =
-        rate.ok() && hours.ok() ? InvoiceTotals::LaborOf(rate.value, hours.value) : std::nullopt;
+    const auto labor = InvoiceTotals::LaborOf(txtRate->text(), txtHours->text());
     if (!labor)
         return refuse(txtHours);
     Labor = *labor;

@@ -22,6 +22,8 @@ private slots:
     void currencyReadsBack();
     void localeReading_data();
     void localeReading();
+    void localeGrouping_data();
+    void localeGrouping();
     void typedReading_data();
     void typedReading();
     void leadingNumber_data();
@@ -92,7 +94,8 @@ void TestMoney::currencyText() {
 
 void TestMoney::currencyReadsBack_data() {
     QTest::addColumn<QString>("locale");
-    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "nl_NL", "en_GB", "ar_EG"})
+    for (const char* name : {"en_US", "de_DE", "fr_FR", "de_CH", "nl_NL", "en_GB", "ar_EG", "en_IN",
+                             "hi_IN", "sv_SE", "es_ES", "pl_PL"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -139,7 +142,7 @@ void TestMoney::localeReading_data() {
     QTest::newRow("de_DE comma") << "de_DE"
                                  << "2,5" << ok << qint64(25000);
     QTest::newRow("de_DE point groups") << "de_DE"
-                                        << "45.50" << ok << qint64(45500000);
+                                        << "45.500" << ok << qint64(455000000);
 }
 
 void TestMoney::localeReading() {
@@ -152,6 +155,84 @@ void TestMoney::localeReading() {
     QCOMPARE(int(reading.status), status);
     if (reading.ok())
         QCOMPARE(reading.value.units(), units);
+}
+
+// A group separator counts only where the locale's own formatting puts one; a text grouped any
+// other way is no number rather than an amount off by a factor.
+void TestMoney::localeGrouping_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("units");
+    const auto row = [](const char* locale, const char* text, bool ok, qint64 units = 0) {
+        QTest::addRow("%s %s", locale, text)
+            << QString::fromLatin1(locale) << QString::fromUtf8(text) << ok << units;
+    };
+    row("en_US", "2,5", false);
+    row("en_US", "12,50", false);
+    row("en_US", "1,23", false);
+    row("en_US", "1234,567", false);
+    row("en_US", "12,34,567", false);
+    row("en_US", "1,234,5", false);
+    row("en_US", "1,,234", false);
+    row("en_US", ",5", false);
+    row("en_US", "0,123", false); // a leading zero is never grouped
+    row("en_US", "1,234.5,0", false);
+    row("en_US", "1 234", false);
+    row("en_US", "1,234", true, 12340000);
+    row("en_US", "-1,234,567.89", true, -12345678900);
+    row("en_US", "1234567.89", true, 12345678900);
+    row("de_DE", "2.5", false);
+    row("de_DE", "45.50", false);
+    row("de_DE", "1.23,5", false);
+    row("de_DE", "2,5", true, 25000);
+    row("de_DE", "1.234,50", true, 12345000);
+    row("de_DE", "1.234.567", true, 12345670000);
+    // Indian grouping: the last three digits, then pairs.
+    row("en_IN", "12,34,567.89", true, 12345678900);
+    row("en_IN", "1,00,000", true, 1000000000);
+    row("en_IN", "1,234", true, 12340000);
+    row("en_IN", "1,234,567", false);
+    row("en_IN", "2,5", false);
+    row("hi_IN", "₹12,34,567.50", true, 12345675000);
+    row("hi_IN", "123,456", false);
+    // Blank groups: a typed space stands for the locale's no-break space.
+    row("fr_FR", "1 234,5", true, 12345000);
+    row("fr_FR", "12 34,5", false);
+    row("sv_SE", "1 234 567", true, 12345670000);
+    // Where the decimal separator is U+066B, a full stop is one as well.
+    row("ar_EG", "12.50", true, 125000);
+    row("ar_EG", "١٢٫٥٠", true, 125000);
+    row("ar_EG", "١٬٢٣٤٫٥", true, 12345000);
+    row("ar_EG", "١٢٬٥", false);
+    row("ar_EG", "12.5.0", false);
+    row("ar_EG", "12,50", false);
+    row("fa_IR", "45.75", true, 457500);
+    row("fa_IR", "۴۵٫۷۵", true, 457500);
+    // The program's own currency texts.
+    row("en_US", "$1,234.50", true, 12345000);
+    row("en_US", "($5.00)", true, -50000);
+    row("de_DE", "1.234,50\u00A0€", true, 12345000);
+    row("de_DE", "1.234,50 €", true, 12345000);
+    row("ar_EG", "\u061C-١٬٢٣٤٫٥٠ ج.م.\u200F", true, -12345000);
+    row("fa_IR", "\u200E(ریال ۱٬۲۳۵)", true, -12350000);
+}
+
+void TestMoney::localeGrouping() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, units);
+    PinnedLocale pin(locale);
+    const MoneyReading reading = ReadLocaleMoney(text);
+    QCOMPARE(reading.ok(), ok);
+    QCOMPARE(ReadLocaleDouble(text).has_value(), ok);
+    if (!ok) {
+        QCOMPARE(reading.status, MoneyReading::Status::NotANumber);
+        return;
+    }
+    QCOMPARE(reading.value.units(), units);
+    QCOMPARE(*ReadLocaleDouble(text), double(units) / Money::Scale);
 }
 
 void TestMoney::typedReading_data() {

@@ -348,6 +348,9 @@ private slots:
     void tabbingIntoUnchosenShipping();
     void tabbingBackIntoABox();
     void unreadableAmountRefused();
+    void misgroupedAmountRefused_data();
+    void misgroupedAmountRefused();
+    void calculatedLaborAsTyped();
     void comingBackFromAnotherApplication();
     void counter_data();
     void counter();
@@ -1137,6 +1140,114 @@ void tst_Invoice::unreadableAmountRefused() {
     QCOMPARE(focused(), w->txtMisc);
     QCOMPARE(w->txtShip->palette().color(QPalette::Base),
              QApplication::palette().color(QPalette::Button));
+}
+
+// A group separator where the locale puts none makes the text no number: the box is refused as
+// any unreadable amount is, instead of taking an amount off by a factor.
+void tst_Invoice::misgroupedAmountRefused_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("alarm");
+    QTest::addColumn<QString>("corrected");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("shipping 12,50") << "en_US"
+                                    << "txtShip"
+                                    << "12,50" << true << "12.50"
+                                    << "$12.50";
+    QTest::newRow("shipping 12,50, no alarm") << "en_US"
+                                              << "txtShip"
+                                              << "12,50" << false << "1,250"
+                                              << "$1,250.00";
+    QTest::newRow("shipping 45.50 in German")
+        << "de_DE"
+        << "txtShip"
+        << "45.50" << true << "45,50" << QString::fromUtf8("45,50\u00A0€");
+    QTest::newRow("miscellaneous -2,5") << "en_US"
+                                        << "txtMisc"
+                                        << "-2,5" << true << "-2.5"
+                                        << "($2.50)";
+    QTest::newRow("labor total 2,5") << "en_US"
+                                     << "txtTotalLabor"
+                                     << "2,5" << true << "2.5"
+                                     << "$2.50";
+    QTest::newRow("hours 2,5") << "en_US"
+                               << "txtHours"
+                               << "2,5" << true << "2.5"
+                               << "$112.50";
+}
+
+void tst_Invoice::misgroupedAmountRefused() {
+    QFETCH(QString, locale);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, alarm);
+    QFETCH(QString, corrected);
+    QFETCH(QString, shown);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    Options options;
+    options.labor = options.shipping = options.misc = true;
+    options.calculatedLabor = box == "txtHours";
+    options.alarm = alarm;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    auto* target = w->findChild<QLineEdit*>(box);
+    QVERIFY(target);
+    if (box == "txtShip" || box == "txtMisc") {
+        QTest::keyClicks(w->txtTotalLabor, "0");
+        click(w->Command1);
+    }
+    if (box == "txtMisc") {
+        QTest::keyClicks(w->txtShip, "0");
+        tab();
+    }
+    QCOMPARE(focused(), target);
+    const QString total = w->txtGrandTotal->text();
+    // Leaves the box as the user does: "Calculate" for the hours, Tab for the others.
+    const auto leave = [&] { box == "txtHours" ? click(w->cmdCal) : tab(); };
+    QTest::keyClicks(target, text);
+    leave();
+    QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
+    QCOMPARE(focused(), target);
+    QCOMPARE(target->text(), text);
+    QCOMPARE(w->txtGrandTotal->text(), total);
+    QVERIFY(w->txtTotalLabor->text().isEmpty() || box != "txtHours");
+    QVERIFY(fixture.services.messages.isEmpty());
+    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(target, corrected);
+    leave();
+    QCOMPARE((box == "txtHours" ? w->txtTotalLabor : target)->text(), shown);
+    QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
+}
+
+// 150 an hour for 2.66667 hours is 400.0005: the hours are multiplied as typed, not rounded to
+// 2.6667 first, which would show and print 400.01 and a total a cent high.
+void tst_Invoice::calculatedLaborAsTyped() {
+    Fixture fixture;
+    Options options;
+    options.labor = options.calculatedLabor = true;
+    options.laborRate = "150";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->txtRate->text(), QString("$150.00"));
+    QTest::keyClicks(w->txtHours, "2.66667");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString("$400.00"));
+    QCOMPARE(w->Labor, Money::fromUnits(4000005));
+    click(w->Command1);
+    QCOMPARE(w->txtLabor->text(), QString("$400.00"));
+    QCOMPARE(w->txtGrandTotal->text(), QString("$506.00"));
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.labor, QString("$400.00"));
+    QCOMPARE(data.grandTotal, QString("$506.00"));
+    QCOMPARE(fixture.services.beeps, 0);
 }
 
 void tst_Invoice::comingBackFromAnotherApplication() {

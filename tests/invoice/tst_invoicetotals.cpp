@@ -34,6 +34,7 @@ private slots:
     void taxModesWithLabor_data();
     void taxModesWithLabor();
     void discountIsANoteOnly();
+    void calculatedLabor_data();
     void calculatedLabor();
     void shippingThenMiscellaneous();
     void readAmount_data();
@@ -153,11 +154,61 @@ void tst_InvoiceTotals::discountIsANoteOnly() {
     QCOMPARE(amounts->GrandTotal, whole(200));
 }
 
+void tst_InvoiceTotals::calculatedLabor_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<std::optional<Money>>("labor");
+    QTest::newRow("rate shown as currency") << "en_US"
+                                            << "$45.00"
+                                            << "2.5" << std::optional(units(1125000));
+    QTest::newRow("33.3333 x 0.3333") << "en_US"
+                                      << "33.3333"
+                                      << "0.3333" << std::optional(units(111100));
+    // 400.0005: the hours are not rounded to 2.6667 first, which would give 400.0050.
+    QTest::newRow("hours beyond four decimals") << "en_US"
+                                                << "$150.00"
+                                                << "2.66667" << std::optional(units(4000005));
+    QTest::newRow("product rounded once, half away")
+        << "en_US"
+        << "0.5"
+        << "0.00015" << std::optional(units(1)); // 0.000075
+    QTest::newRow("negative product rounds away") << "en_US"
+                                                  << "-0.5"
+                                                  << "0.00015" << std::optional(units(-1));
+    QTest::newRow("many decimals") << "en_US"
+                                   << "3"
+                                   << "0.33333333333333333333333333333333333333333"
+                                   << std::optional(units(10000)); // 0.99999...
+    QTest::newRow("German") << "de_DE"
+                            << "1.234,50 €"
+                            << "2,5" << std::optional(units(30862500));
+    QTest::newRow("hours no number") << "en_US"
+                                     << "$45.00"
+                                     << "two" << std::optional<Money>();
+    QTest::newRow("rate no number") << "en_US"
+                                    << ""
+                                    << "2" << std::optional<Money>();
+    QTest::newRow("too large") << "en_US"
+                               << "922337203685477.5807"
+                               << "2" << std::optional<Money>();
+    QTest::newRow("largest") << "en_US"
+                             << "922337203685477.5807"
+                             << "1"
+                             << std::optional(units(std::numeric_limits<std::int64_t>::max()));
+    QTest::newRow("smallest") << "en_US"
+                              << "-922337203685477.5808"
+                              << "1"
+                              << std::optional(units(std::numeric_limits<std::int64_t>::min()));
+}
+
 void tst_InvoiceTotals::calculatedLabor() {
-    PinnedLocale locale("en_US");
-    QCOMPARE(FormatCurrency(*LaborOf(whole(45), units(25000))), QString("$112.50"));
-    QCOMPARE(LaborOf(units(333333), units(3333)), std::optional(units(111100))); // 33.3333 x 0.3333
-    QVERIFY(!LaborOf(units(std::numeric_limits<std::int64_t>::max()), whole(2)));
+    QFETCH(QString, locale);
+    QFETCH(QString, rate);
+    QFETCH(QString, hours);
+    QFETCH(std::optional<Money>, labor);
+    PinnedLocale pin(locale);
+    QCOMPARE(LaborOf(rate, hours), labor);
 }
 
 void tst_InvoiceTotals::shippingThenMiscellaneous() {
