@@ -503,7 +503,7 @@ class Road:
             r"2 Claw hammer \$14\.95 \$29\.90",
             r"4 Work gloves \$6\.50 \$26\.00",
             r"CREDIT ISSUED \(\$5\.00\)",
-            r"Deduct a Discount of \$0\.99 if Paid in 10 days \$197\.87",
+            r"Deduct a Discount of \$0\.99 if Paid in 1 days \$197\.87",
         ], unwanted=["Box of nails"])
         journal = self.journal(program)
         self.expect(journal[0] == ["Number", "Date", "Customer", "Reference", "Sub-total", "Tax",

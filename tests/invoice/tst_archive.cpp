@@ -229,7 +229,9 @@ void tst_Archive::folderInTheWayIsReported() {
     QCOMPARE(services.messages.size(), 1);
     const QString text = services.messages[0].text;
     QVERIFY2(text.startsWith("The folder could not be created."), qPrintable(text));
-    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file("Invoices/2026"))),
+    // The message names the file that stands in the way, not the folder below it.
+    QVERIFY2(text.contains("\r\nFile: " + QDir::toNativeSeparators(folder.file("Invoices")) +
+                           "\r\nError: another file of that name is in the way"),
              qPrintable(text));
     QCOMPARE(folder.read("Invoices"), QByteArray("an ordinary file"));
     QVERIFY(services.terminations.isEmpty());

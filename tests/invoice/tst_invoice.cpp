@@ -1765,7 +1765,7 @@ void tst_Invoice::printWithFailingArchive() {
     const Services::MessageRequest& failure = fixture.services.messages[1];
     QCOMPARE(failure.buttons, Services::Buttons::Ok);
     QVERIFY2(failure.text.contains("\r\nFile: " +
-                                   QDir::toNativeSeparators(fixture.folder.file("Invoices/2026"))),
+                                   QDir::toNativeSeparators(fixture.folder.file("Invoices"))),
              qPrintable(failure.text));
     QVERIFY2(failure.text.contains("\r\nError: "), qPrintable(failure.text));
     QVERIFY(fixture.services.terminations.isEmpty());
