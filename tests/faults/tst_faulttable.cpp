@@ -13,6 +13,7 @@
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/frmSetup.h"
+#include "support/FileFaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -21,10 +22,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
-#include <csignal>
 #include <optional>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -113,23 +112,6 @@ public:
 private:
     QByteArray path_;
     bool mounted_ = false;
-};
-
-// A limit on the size of any file this process writes: the next write runs out of room as on a
-// full disk (also for root, who is not stopped by a full tmpfs reserve or by permissions).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
 };
 
 // Fills the file system of the folder with one file until it has no room left.

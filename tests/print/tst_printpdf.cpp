@@ -5,6 +5,7 @@
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
 #include "print/PrinterDeviceSurface.h"
+#include "support/FileFaults.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -17,9 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 // Points (as pdftotext reports) from twips.
@@ -32,22 +31,6 @@ void PdfOutput(QPrinter& printer, const QString& path) {
     printer.setOutputFileName(path);
 }
 
-// A limit on the size of any file this process writes: writes past it fail as on a full disk
-// (also for root).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit small = old_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-    rlimit old_{};
-};
 } // namespace
 
 class tst_PrintPdf : public QObject {
