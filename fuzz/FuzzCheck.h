@@ -34,3 +34,13 @@ inline bool WritableAsItIs(const QString& text) {
     return !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n') &&
            FromAnsi(ToAnsi(text)) == text;
 }
+
+// The money and the double reading of one text read the same number; only their ranges differ
+// (a number too large for money may still be a double, and a double may also underflow).
+#define FUZZ_CHECK_READERS_AGREE(money, real)                                                      \
+    do {                                                                                           \
+        if ((money).status == MoneyReading::Status::NotANumber)                                    \
+            FUZZ_CHECK(!(real).has_value());                                                       \
+        if ((real).has_value())                                                                    \
+            FUZZ_CHECK((money).status != MoneyReading::Status::NotANumber);                        \
+    } while (false)

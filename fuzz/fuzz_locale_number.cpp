@@ -62,12 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const MoneyReading money = ReadLocaleMoney(text);
     const std::optional<double> real = ReadLocaleDouble(text);
-    // Both read the same number; only the range differs (a number too large for money may still
-    // be a double, or too large for both).
-    if (money.status == MoneyReading::Status::NotANumber)
-        FUZZ_CHECK(!real.has_value());
-    if (real.has_value())
-        FUZZ_CHECK(money.status != MoneyReading::Status::NotANumber);
+    FUZZ_CHECK_READERS_AGREE(money, real);
     if (money.ok()) {
         const double units = *real * Money::Scale;
         FUZZ_CHECK(std::fabs(units - static_cast<double>(money.value.units())) <=

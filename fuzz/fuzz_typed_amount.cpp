@@ -148,11 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const MoneyReading money = ReadLocaleMoney(text);
     const std::optional<double> real = ReadLocaleDouble(text);
-    // Both read the same number; only the ranges differ (a double may also underflow).
-    if (money.status == MoneyReading::Status::NotANumber)
-        FUZZ_CHECK(!real.has_value());
-    if (real.has_value())
-        FUZZ_CHECK(money.status != MoneyReading::Status::NotANumber);
+    FUZZ_CHECK_READERS_AGREE(money, real);
 
     bool localeOk = false;
     const double localeValue = locale.toDouble(text, &localeOk);
