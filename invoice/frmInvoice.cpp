@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 
 namespace {
@@ -130,13 +129,7 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, 
 }
 
 InvoiceTotals::TaxSettings taxSettings() {
-    frmSetup* setup = Forms::Setup();
-    InvoiceTotals::TaxSettings tax;
-    tax.mode = setup->optNoTax->isChecked() ? InvoiceTotals::TaxMode::None
-               : setup->optAll->isChecked() ? InvoiceTotals::TaxMode::MaterialAndLabor
-                                            : InvoiceTotals::TaxMode::MaterialOnly;
-    tax.rateText = setup->cboRate->currentText();
-    return tax;
+    return CurrentInvoiceSettings().tax;
 }
 
 } // namespace
@@ -613,11 +606,11 @@ void frmInvoice::FormActivated() {
     cmdPrint->setEnabled(false);
     ResetButtons(true);
     SavedBackColor = backColour(txtMisc);
-    frmSetup* setup = Forms::Setup();
-    ckShipping->setChecked(setup->ckShipping->isChecked());
-    ckMisc->setChecked(setup->ckMisc->isChecked());
-    ckLabor->setChecked(setup->ckLabor->isChecked());
-    ckDiscount->setChecked(setup->ckDiscount->isChecked());
+    const InvoiceSettings settings = CurrentInvoiceSettings();
+    ckShipping->setChecked(settings.shipping);
+    ckMisc->setChecked(settings.misc);
+    ckLabor->setChecked(settings.labor);
+    ckDiscount->setChecked(settings.discount);
     for (QWidget* control : std::initializer_list<QWidget*>{lblRate, lblHours, txtRate, cmdCal})
         control->show();
     LoadInvoiceCounter();
@@ -732,10 +725,10 @@ void frmInvoice::cmdPrint_Click() {
 InvoicePrintData frmInvoice::PrintData() const {
     InvoicePrintData data;
     data.business = BusinessIdentity;
-    const frmSetup* setup = Forms::Setup();
-    data.remittance = setup->optReturn->isChecked();
-    data.colour = setup->ckColor->isChecked();
-    data.discountDays = setup->cboDays->currentText();
+    const InvoiceSettings settings = CurrentInvoiceSettings();
+    data.remittance = settings.remittance;
+    data.colour = settings.colour;
+    data.discountDays = settings.discountDays;
     const CustomerFields customer = Forms::Shell()->Customer();
     data.customerName = customer.name;
     data.customerStreet = customer.street;
@@ -836,9 +829,9 @@ void frmInvoice::cmdClearChecks_Click() {
 }
 
 void frmInvoice::cmdOptionsContinue_Click() {
+    const InvoiceSettings settings = CurrentInvoiceSettings();
     if (ckDiscount->isChecked()) {
-        const auto next =
-            InvoiceTotals::WithDiscount(amounts(), Forms::Setup()->cboDiscount->currentText());
+        const auto next = InvoiceTotals::WithDiscount(amounts(), settings.discountText);
         if (!next)
             return refuse(nullptr);
         setAmounts(*next);
@@ -854,9 +847,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
         return;
     }
     fraLabor->show();
-    frmSetup* setup = Forms::Setup();
-    if (setup->optCal->isChecked()) {
-        const MoneyReading rate = setup->HourlyRate();
+    if (settings.calculatedLabor) {
+        const MoneyReading& rate = settings.hourlyRate;
         txtRate->setText(rate.ok() ? FormatCurrency(rate.value) : QString());
         txtHours->setFocus();
     } else {
