@@ -461,7 +461,7 @@ void frmInvoice::mnuDeleteItem_Click() {
     const int row = CurrentRow();
     if (row < 1 || row > LineCount)
         return;
-    const QString description = TextMatrix(row, 2);
+    const QString description = draft_.LineAt(row).description;
     if (Services::MsgBox(
             QStringLiteral("Delete item ") + description + QStringLiteral(" from Invoice?"),
             QStringLiteral("Item Deletion"), Services::Buttons::YesNo) == Services::Answer::Yes)
