@@ -62,7 +62,8 @@ public:
     enum class AddOn { Shipping, Misc };
 
     const InvoiceTotals::Amounts& Amounts() const { return amounts_; }
-    // Lines posted so far; the line being entered is number LineCount + 1.
+    // Lines posted so far; the line being entered is number LineCount + 1. (A reference, so that
+    // the window can name it as its own.)
     const qint16& LineCount() const { return lineCount_; }
     // A posted line by its row, 1 to LineCount.
     const Line& LineAt(int row) const { return lines_[row - 1]; }

@@ -32,8 +32,7 @@ public:
     frmInvoice();
     ~frmInvoice() override;
 
-    // The invoice record as the draft holds it.
-    const InvoiceDraft& Draft() const { return draft_; }
+    // The invoice record as the draft holds it, under the record's names.
     const Money& Total = draft_.Amounts().Total;
     const Money& Tax = draft_.Amounts().Tax;
     const Money& GrandTotal = draft_.Amounts().GrandTotal;
