@@ -30,7 +30,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTableWidget>
 
 namespace {
@@ -45,10 +44,6 @@ const QString GridFormat = QStringLiteral("^ Item|^ Quan  |< Desctription       
 
 const QColor CaptionColour{128, 128, 255};
 const QColor AmountText{0, 0, 255};
-
-// Exact extension of a posted line, kept with its cell so that a deletion takes off exactly
-// what the post added, whatever the currency text rounds to.
-constexpr int ExactAmountRole = Qt::UserRole + 1;
 
 Qt::Alignment cellAlignment(int column) {
     switch (column) {
@@ -130,13 +125,7 @@ QCheckBox* makeCheck(QWidget* parent, const char* name, const QString& caption, 
 }
 
 InvoiceTotals::TaxSettings taxSettings() {
-    frmSetup* setup = Forms::Setup();
-    InvoiceTotals::TaxSettings tax;
-    tax.mode = setup->optNoTax->isChecked() ? InvoiceTotals::TaxMode::None
-               : setup->optAll->isChecked() ? InvoiceTotals::TaxMode::MaterialAndLabor
-                                            : InvoiceTotals::TaxMode::MaterialOnly;
-    tax.rateText = setup->cboRate->currentText();
-    return tax;
+    return CurrentInvoiceSettings().tax;
 }
 
 } // namespace
@@ -383,7 +372,7 @@ void frmInvoice::buildControls() {
     connect(cmdPrint, &QPushButton::clicked, this, Guard([this] { cmdPrint_Click(); }));
     connect(txtTotalLabor, &LorvexTextBox::focusGained, this, [this] {
         if (focusMoveCounts(txtTotalLabor))
-            laborEntered_ = true;
+            draft_.EnterLaborTotal();
     });
     connect(txtTotalLabor, &LorvexTextBox::focusLost, this,
             Guard([this] { txtTotalLabor_LostFocus(); }));
@@ -442,26 +431,20 @@ void frmInvoice::NumberLines() {
 }
 
 void frmInvoice::DeleteLine() {
-    const int row = CurrentRow();
-    if (row < 1 || row > LineCount)
+    const InvoiceDraft::LineAnswer deleted = draft_.Delete(CurrentRow(), taxSettings());
+    if (deleted.refusal == InvoiceDraft::Refusal::NoSuchLine)
         return;
-    QTableWidgetItem* extensionCell = cell(row, 4);
-    const QVariant exact = extensionCell->data(ExactAmountRole);
-    const Money extension = exact.isValid() ? Money::fromUnits(exact.toLongLong())
-                                            : ReadLocaleMoney(extensionCell->text()).value;
-    const auto next = InvoiceTotals::RemoveLine(amounts(), extension, taxSettings());
-    if (!next) {
+    if (!deleted.ok()) {
         refuse(cboDescription);
         return;
     }
-    setAmounts(*next);
     showTotals();
-    fgInvoice->removeRow(row - 1);
+    // The grid loses the same row as the draft: the rows below move up one.
+    fgInvoice->removeRow(deleted.row - 1);
     fgInvoice->setRowCount(MaxLines);
     for (int column = 1; column <= 4; ++column)
         cell(MaxLines, column);
     NumberLines();
-    --LineCount;
     setFrameCaption();
     ClearLine();
     cboDescription->setFocus();
@@ -478,7 +461,7 @@ void frmInvoice::mnuDeleteItem_Click() {
     const int row = CurrentRow();
     if (row < 1 || row > LineCount)
         return;
-    const QString description = TextMatrix(row, 2);
+    const QString description = draft_.LineAt(row).description;
     if (Services::MsgBox(
             QStringLiteral("Delete item ") + description + QStringLiteral(" from Invoice?"),
             QStringLiteral("Item Deletion"), Services::Buttons::YesNo) == Services::Answer::Yes)
@@ -487,18 +470,12 @@ void frmInvoice::mnuDeleteItem_Click() {
 
 // ---- The record ----
 
-InvoiceTotals::Amounts frmInvoice::amounts() const {
-    return InvoiceTotals::Amounts{Total, Tax, GrandTotal, Labor, Ship, Misc, Discount};
-}
-
-void frmInvoice::setAmounts(const InvoiceTotals::Amounts& amounts) {
-    Total = amounts.Total;
-    Tax = amounts.Tax;
-    GrandTotal = amounts.GrandTotal;
-    Labor = amounts.Labor;
-    Ship = amounts.Ship;
-    Misc = amounts.Misc;
-    Discount = amounts.Discount;
+void frmInvoice::showLine(int row) {
+    const InvoiceDraft::Line& line = draft_.LineAt(row);
+    cell(row, 1)->setText(line.quantity);
+    cell(row, 2)->setText(line.description);
+    cell(row, 3)->setText(line.price);
+    cell(row, 4)->setText(line.extension);
 }
 
 void frmInvoice::showTotals() {
@@ -527,16 +504,12 @@ void frmInvoice::refocus(LorvexTextBox* box) {
 }
 
 void frmInvoice::ClearInvoice() {
+    draft_.Clear();
     for (int row = 1; row <= MaxLines; ++row)
-        for (int column = 1; column <= 4; ++column) {
-            QTableWidgetItem* item = cell(row, column);
-            item->setText(QString());
-            item->setData(ExactAmountRole, QVariant());
-        }
-    LineCount = 0;
+        for (int column = 1; column <= 4; ++column)
+            cell(row, column)->setText(QString());
     setFrameCaption();
     txtInvoiceNo->setText(QStringLiteral("Inv #"));
-    setAmounts(InvoiceTotals::Amounts{});
     const QString zero = FormatCurrency(Money());
     txtTotal->setText(zero);
     txtTax->setText(zero);
@@ -613,11 +586,11 @@ void frmInvoice::FormActivated() {
     cmdPrint->setEnabled(false);
     ResetButtons(true);
     SavedBackColor = backColour(txtMisc);
-    frmSetup* setup = Forms::Setup();
-    ckShipping->setChecked(setup->ckShipping->isChecked());
-    ckMisc->setChecked(setup->ckMisc->isChecked());
-    ckLabor->setChecked(setup->ckLabor->isChecked());
-    ckDiscount->setChecked(setup->ckDiscount->isChecked());
+    const InvoiceSettings settings = CurrentInvoiceSettings();
+    ckShipping->setChecked(settings.shipping);
+    ckMisc->setChecked(settings.misc);
+    ckLabor->setChecked(settings.labor);
+    ckDiscount->setChecked(settings.discount);
     for (QWidget* control : std::initializer_list<QWidget*>{lblRate, lblHours, txtRate, cmdCal})
         control->show();
     LoadInvoiceCounter();
@@ -689,10 +662,15 @@ void frmInvoice::cmdExit_Click() {
     FormService::Show(Forms::Splash());
 }
 
+bool frmInvoice::amountPending() const {
+    return draft_.AmountPending(InvoiceDraft::AddOn::Shipping) ||
+           draft_.AmountPending(InvoiceDraft::AddOn::Misc);
+}
+
 bool frmInvoice::refuseWhilePending() {
     if (!amountPending())
         return false;
-    refuse(shipEntered_ ? txtShip : txtMisc);
+    refuse(draft_.AmountPending(InvoiceDraft::AddOn::Shipping) ? txtShip : txtMisc);
     return true;
 }
 
@@ -730,12 +708,12 @@ void frmInvoice::cmdPrint_Click() {
 }
 
 InvoicePrintData frmInvoice::PrintData() const {
-    InvoicePrintData data;
+    InvoicePrintData data = draft_.PrintData();
     data.business = BusinessIdentity;
-    const frmSetup* setup = Forms::Setup();
-    data.remittance = setup->optReturn->isChecked();
-    data.colour = setup->ckColor->isChecked();
-    data.discountDays = setup->cboDays->currentText();
+    const InvoiceSettings settings = CurrentInvoiceSettings();
+    data.remittance = settings.remittance;
+    data.colour = settings.colour;
+    data.discountDays = settings.discountDays;
     const CustomerFields customer = Forms::Shell()->Customer();
     data.customerName = customer.name;
     data.customerStreet = customer.street;
@@ -747,16 +725,6 @@ InvoicePrintData frmInvoice::PrintData() const {
     data.invoiceNumber = txtInvoiceNo->text();
     data.reference = txtPO->text();
     data.date = Services::Today();
-    for (int row = 1; row <= LineCount; ++row)
-        data.rows.append(InvoicePrintRow{TextMatrix(row, 1), TextMatrix(row, 2), TextMatrix(row, 3),
-                                         TextMatrix(row, 4)});
-    data.subTotal = txtTotal->text();
-    data.labor = txtLabor->text();
-    data.shipping = txtShip->text();
-    data.misc = txtMisc->text();
-    data.tax = txtTax->text();
-    data.grandTotal = txtGrandTotal->text();
-    data.discount = txtDiscount->text();
     return data;
 }
 
@@ -781,35 +749,24 @@ void frmInvoice::PreviewInvoice() {
 // ---- Lines ----
 
 void frmInvoice::cmdPost_Click() {
-    if (cboDescription->currentText().isEmpty())
-        return refuse(cboDescription);
-    if (txtPrice->text().isEmpty())
+    using Refusal = InvoiceDraft::Refusal;
+    const InvoiceDraft::LineAnswer posted = draft_.Post(
+        cboDescription->currentText(), txtQuantity->text(), txtPrice->text(), taxSettings());
+    switch (posted.refusal) {
+    case Refusal::None:
+        break;
+    case Refusal::NoPrice:
+    case Refusal::PriceNotANumber:
         return refuse(txtPrice);
-    if (txtQuantity->text().isEmpty())
+    case Refusal::NoQuantity:
+    case Refusal::TooLarge:
         return refuse(txtQuantity);
-    if (LineCount >= MaxLines)
+    default: // no description, or no room for another line
         return refuse(cboDescription);
-    const MoneyReading price = ReadTypedMoney(txtPrice->text());
-    if (!price.ok())
-        return refuse(txtPrice);
-    const auto quantity = InvoiceTotals::QuantityOf(txtQuantity->text());
-    const auto extension =
-        quantity ? InvoiceTotals::Extension(price.value, *quantity) : std::nullopt;
-    const auto next =
-        extension ? InvoiceTotals::PostLine(amounts(), *extension, taxSettings()) : std::nullopt;
-    if (!next)
-        return refuse(txtQuantity);
-
-    const int row = LineCount + 1;
-    cell(row, 1)->setText(txtQuantity->text());
-    cell(row, 2)->setText(cboDescription->currentText());
-    cell(row, 3)->setText(FormatCurrency(price.value));
-    cell(row, 4)->setText(FormatCurrency(*extension));
-    cell(row, 4)->setData(ExactAmountRole, QVariant::fromValue<qlonglong>(extension->units()));
-    setAmounts(*next);
+    }
+    showLine(posted.row);
     showTotals();
     cmdComplete->show();
-    ++LineCount;
     setFrameCaption();
     ClearLine();
     cboDescription->setFocus();
@@ -836,13 +793,12 @@ void frmInvoice::cmdClearChecks_Click() {
 }
 
 void frmInvoice::cmdOptionsContinue_Click() {
+    const InvoiceSettings settings = CurrentInvoiceSettings();
     if (ckDiscount->isChecked()) {
-        const auto next =
-            InvoiceTotals::WithDiscount(amounts(), Forms::Setup()->cboDiscount->currentText());
-        if (!next)
+        const InvoiceDraft::AmountAnswer discount = draft_.TakeDiscount(settings.discountText);
+        if (!discount.ok())
             return refuse(nullptr);
-        setAmounts(*next);
-        txtDiscount->setText(FormatCurrency(Discount));
+        txtDiscount->setText(discount.text);
     }
     fraInvoiceOptions->hide();
     if (ckLabor->isChecked() || ckMisc->isChecked() || ckShipping->isChecked() ||
@@ -854,9 +810,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
         return;
     }
     fraLabor->show();
-    frmSetup* setup = Forms::Setup();
-    if (setup->optCal->isChecked()) {
-        const MoneyReading rate = setup->HourlyRate();
+    if (settings.calculatedLabor) {
+        const MoneyReading& rate = settings.hourlyRate;
         txtRate->setText(rate.ok() ? FormatCurrency(rate.value) : QString());
         txtHours->setFocus();
     } else {
@@ -865,41 +820,36 @@ void frmInvoice::cmdOptionsContinue_Click() {
 }
 
 void frmInvoice::cmdCal_Click() {
-    if (txtHours->text().isEmpty())
+    const InvoiceDraft::AmountAnswer labor =
+        draft_.CalculateLabor(txtRate->text(), txtHours->text());
+    if (!labor.ok())
         return refuse(txtHours);
-    const auto labor = InvoiceTotals::LaborOf(txtRate->text(), txtHours->text());
-    if (!labor)
-        return refuse(txtHours);
-    Labor = *labor;
-    txtTotalLabor->setText(FormatCurrency(Labor));
+    txtTotalLabor->setText(labor.text);
     Command1->setFocus();
 }
 
 void frmInvoice::txtTotalLabor_LostFocus() {
-    if (!laborEntered_ || !focusMoveCounts(txtTotalLabor))
+    if (!focusMoveCounts(txtTotalLabor))
         return;
-    if (txtTotalLabor->text().isEmpty())
-        txtTotalLabor->setText(QStringLiteral("0"));
-    const MoneyReading labor = InvoiceTotals::ReadAmount(txtTotalLabor->text());
+    const InvoiceDraft::AmountAnswer labor = draft_.LeaveLaborTotal(txtTotalLabor->text());
+    if (labor.refusal == InvoiceDraft::Refusal::NotEntered)
+        return;
+    if (txtTotalLabor->text() != labor.text)
+        txtTotalLabor->setText(labor.text);
     if (!labor.ok())
         return refocus(txtTotalLabor);
-    laborEntered_ = false;
-    Labor = labor.value;
-    txtTotalLabor->setText(FormatCurrency(Labor));
     Command1->setFocus();
 }
 
 void frmInvoice::Command1_Click() {
-    if (txtTotalLabor->text().isEmpty())
+    const InvoiceDraft::AmountAnswer labor =
+        draft_.AcceptLabor(txtTotalLabor->text(), taxSettings());
+    if (labor.refusal == InvoiceDraft::Refusal::NoLaborTotal)
         return refuse(cmdLaborRedo);
-    const MoneyReading shown = ReadLocaleMoney(txtTotalLabor->text());
-    const auto next =
-        shown.ok() ? InvoiceTotals::AcceptLabor(amounts(), taxSettings()) : std::nullopt;
-    if (!next)
+    if (!labor.ok())
         return refocus(txtTotalLabor);
-    txtLabor->setText(FormatCurrency(shown.value));
+    txtLabor->setText(labor.text);
     fraLabor->hide();
-    setAmounts(*next);
     txtTax->setText(FormatCurrency(Tax));
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
     GoToShipping();
@@ -931,15 +881,15 @@ void frmInvoice::GoToMisc() {
 // chosen is left at once, so the focus moves on. The handlers also run when the program moves
 // the focus, and they move it themselves: each runs its leave handling only after its entry.
 
-void frmInvoice::amountGotFocus(LorvexTextBox* box, bool& entered, Money& amount,
+void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
                                 const QCheckBox* chosen, void (frmInvoice::*leave)()) {
     if (!focusMoveCounts(box))
         return;
-    const bool wasEntered = entered;
-    entered = true;
-    if (refocusing_ == box)
-        return; // back after a refused text: the box keeps it
-    amount = Money();
+    if (refocusing_ == box) {
+        draft_.ResumeAmount(addOn); // back after a refused text: the box keeps it
+        return;
+    }
+    const bool wasEntered = draft_.EnterAmount(addOn);
     box->clear();
     if (!chosen->isChecked()) {
         (this->*leave)();
@@ -950,39 +900,39 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, bool& entered, Money& amount
     setBackColour(box, Qt::white);
 }
 
-void frmInvoice::amountLostFocus(LorvexTextBox* box, bool& entered, AmountStep step,
+void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
                                  void (frmInvoice::*next)()) {
-    if (!entered || !focusMoveCounts(box))
+    if (!focusMoveCounts(box))
         return;
-    if (box->text().isEmpty())
-        box->setText(QStringLiteral("0"));
-    const MoneyReading reading = InvoiceTotals::ReadAmount(box->text());
-    const auto updated = reading.ok() ? step(amounts(), reading.value) : std::nullopt;
-    if (!updated)
+    const InvoiceDraft::AmountAnswer amount = draft_.LeaveAmount(addOn, box->text());
+    if (amount.refusal == InvoiceDraft::Refusal::NotEntered)
+        return;
+    if (!amount.ok()) {
+        if (box->text() != amount.text)
+            box->setText(amount.text);
         return refocus(box);
-    entered = false;
-    setAmounts(*updated);
-    // The step stores exactly the amount read, so the box shows that amount.
-    box->setText(FormatCurrency(reading.value));
+    }
+    box->setText(amount.text);
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
     setBackColour(box, SavedBackColor);
     (this->*next)();
 }
 
 void frmInvoice::txtShip_GotFocus() {
-    amountGotFocus(txtShip, shipEntered_, Ship, ckShipping, &frmInvoice::txtShip_LostFocus);
+    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, ckShipping,
+                   &frmInvoice::txtShip_LostFocus);
 }
 
 void frmInvoice::txtShip_LostFocus() {
-    amountLostFocus(txtShip, shipEntered_, InvoiceTotals::WithShipping, &frmInvoice::GoToMisc);
+    amountLostFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::GoToMisc);
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    amountGotFocus(txtMisc, miscEntered_, Misc, ckMisc, &frmInvoice::txtMisc_LostFocus);
+    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, ckMisc, &frmInvoice::txtMisc_LostFocus);
 }
 
 void frmInvoice::txtMisc_LostFocus() {
-    amountLostFocus(txtMisc, miscEntered_, InvoiceTotals::WithMisc, &frmInvoice::focusPrint);
+    amountLostFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::focusPrint);
 }
 
 void frmInvoice::focusPrint() {

@@ -3,6 +3,7 @@
 #include "app/FormService.h"
 #include "app/Money.h"
 #include "invoice/InvoiceCounter.h"
+#include "invoice/InvoiceDraft.h"
 #include "invoice/InvoiceTotals.h"
 #include "print/PrintData.h"
 
@@ -22,21 +23,24 @@ class QTableWidgetItem;
 
 class frmInvoice : public LorvexForm {
     Q_OBJECT
+    // The invoice being built. Declared first: the record's names below refer into it.
+    InvoiceDraft draft_;
+
 public:
-    static constexpr int MaxLines = 50;
+    static constexpr int MaxLines = InvoiceDraft::MaxLines;
 
     frmInvoice();
     ~frmInvoice() override;
 
-    // The invoice record.
-    Money Total;
-    Money Tax;
-    Money GrandTotal;
-    Money Labor;
-    Money Ship;
-    Money Misc;
-    Money Discount;
-    qint16 LineCount = 0;
+    // The invoice record as the draft holds it, under the record's names.
+    const Money& Total = draft_.Amounts().Total;
+    const Money& Tax = draft_.Amounts().Tax;
+    const Money& GrandTotal = draft_.Amounts().GrandTotal;
+    const Money& Labor = draft_.Amounts().Labor;
+    const Money& Ship = draft_.Amounts().Ship;
+    const Money& Misc = draft_.Amounts().Misc;
+    const Money& Discount = draft_.Amounts().Discount;
+    const qint16& LineCount = draft_.LineCount();
 
     void ClearInvoice();
     void ClearLine();
@@ -165,24 +169,21 @@ private:
     void txtShip_LostFocus();
     void txtMisc_GotFocus();
     void txtMisc_LostFocus();
-    // The shared entry and leave handling of the shipping and miscellaneous boxes: `chosen` is
-    // the add-on's check box, `leave` the box's own leave handler, `step` the totals update of
-    // its amount and `next` where the focus goes once the amount is accepted.
-    using AmountStep = std::optional<InvoiceTotals::Amounts> (*)(const InvoiceTotals::Amounts&,
-                                                                 Money);
-    void amountGotFocus(LorvexTextBox* box, bool& entered, Money& amount, const QCheckBox* chosen,
+    // The shared entry and leave handling of the shipping and miscellaneous boxes: `addOn` is
+    // the box's add-on in the draft, `chosen` its check box, `leave` the box's own leave handler
+    // and `next` where the focus goes once the amount is accepted.
+    void amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, const QCheckBox* chosen,
                         void (frmInvoice::*leave)());
-    void amountLostFocus(LorvexTextBox* box, bool& entered, AmountStep step,
-                         void (frmInvoice::*next)());
+    void amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, void (frmInvoice::*next)());
     void focusPrint();
 
     // An amount box holds text whose leave handling (and its totals) has not run yet.
-    bool amountPending() const { return shipEntered_ || miscEntered_; }
+    bool amountPending() const;
     // While an amount is pending, refuses the command (its box gets the focus); answers whether
     // it did.
     bool refuseWhilePending();
-    InvoiceTotals::Amounts amounts() const;
-    void setAmounts(const InvoiceTotals::Amounts& amounts);
+    // Shows a line of the draft in its grid row.
+    void showLine(int row);
     void showTotals();
     void refuse(QWidget* focusTarget);
     void refocus(LorvexTextBox* box);
@@ -199,10 +200,6 @@ private:
     // Watched parts of the grid and the description list (compared, never called, in the
     // event filter).
     QObject* gridViewport_ = nullptr;
-    // An amount box whose entry handling has run and whose leave handling has not yet.
-    bool shipEntered_ = false;
-    bool miscEntered_ = false;
-    bool laborEntered_ = false;
     // Set while the focus is put back into a box that refused its text: the box keeps it.
     LorvexTextBox* refocusing_ = nullptr;
     // Reason of the last focus event each amount box received.

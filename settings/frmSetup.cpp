@@ -378,6 +378,11 @@ MoneyReading frmSetup::HourlyRate() const {
     return ReadTypedMoney(txtRate->text());
 }
 
+InvoiceSettings CurrentInvoiceSettings() {
+    const frmSetup* setup = FormService::Find<frmSetup>();
+    return InvoiceSettingsOf(setup ? setup->TakeOptions() : InvoiceOptionValues{});
+}
+
 void frmSetup::FormCreated() {
     ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
     // The program aids as they stand when the window is created.

@@ -4,6 +4,7 @@
 #include "app/FormService.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "invoice/InvoiceSettings.h"
 #include "settings/InvoiceOptions.h"
 
 class LorvexTextBox;
@@ -109,3 +110,7 @@ private:
     void cmdQuit_Click();
     void mnuPerf_Click();
 };
+
+// The options the invoice uses as they stand now: read from the setup window's controls, or the
+// first-run defaults while the setup window does not exist.
+InvoiceSettings CurrentInvoiceSettings();

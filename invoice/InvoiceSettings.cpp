@@ -1,0 +1,20 @@
+#include "invoice/InvoiceSettings.h"
+
+InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
+    InvoiceSettings settings;
+    settings.tax.mode = values.optNoTax ? InvoiceTotals::TaxMode::None
+                        : values.optAll ? InvoiceTotals::TaxMode::MaterialAndLabor
+                                        : InvoiceTotals::TaxMode::MaterialOnly;
+    settings.tax.rateText = values.cboRate;
+    settings.calculatedLabor = values.optCal;
+    settings.hourlyRate = ReadTypedMoney(values.txtRate);
+    settings.labor = values.ckLabor == 1;
+    settings.shipping = values.ckShipping == 1;
+    settings.misc = values.ckMisc == 1;
+    settings.discount = values.ckDiscount == 1;
+    settings.discountText = values.cboDiscount;
+    settings.discountDays = values.cboDays;
+    settings.remittance = values.optReturn;
+    settings.colour = values.ckColor == 1;
+    return settings;
+}

@@ -1,0 +1,401 @@
+// The invoice being built, without any window: posting and its refusals, deleting, the tax
+// modes, the add-on steps and what printing takes from it. Amounts in en_US currency texts.
+#include "invoice/InvoiceDraft.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+
+using namespace InvoiceTotals;
+using Refusal = InvoiceDraft::Refusal;
+using AddOn = InvoiceDraft::AddOn;
+
+Q_DECLARE_METATYPE(InvoiceDraft::Refusal)
+Q_DECLARE_METATYPE(InvoiceTotals::TaxMode)
+
+namespace {
+const TaxSettings materialOnly{TaxMode::MaterialOnly, "6.0"};
+
+Money units(std::int64_t value) {
+    return Money::fromUnits(value);
+}
+Money whole(std::int64_t value) {
+    return Money::fromWhole(value);
+}
+
+// The posted lines as "quantity|description|price|extension", one per line, in row order.
+QStringList linesOf(const InvoiceDraft& draft) {
+    QStringList lines;
+    for (int row = 1; row <= draft.LineCount(); ++row) {
+        const InvoiceDraft::Line& line = draft.LineAt(row);
+        lines << QStringList{line.quantity, line.description, line.price, line.extension}.join('|');
+    }
+    return lines;
+}
+
+void postLines(InvoiceDraft& draft, int count, const TaxSettings& tax = materialOnly) {
+    for (int i = 1; i <= count; ++i)
+        QVERIFY(draft.Post(QString("Item %1").arg(i), "1", "1", tax).ok());
+}
+} // namespace
+
+class tst_InvoiceDraft : public QObject {
+    Q_OBJECT
+    PinnedLocale locale{"en_US"};
+private slots:
+    void post_data();
+    void post();
+    void deleteLine_data();
+    void deleteLine();
+    void taxModes_data();
+    void taxModes();
+    void discountIsANote();
+    void labor_data();
+    void labor();
+    void laborTotalBox();
+    void amountBoxes_data();
+    void amountBoxes();
+    void shippingThenMisc();
+    void clearKeepsAnEntryInProgress();
+    void printData();
+};
+
+void tst_InvoiceDraft::post_data() {
+    QTest::addColumn<int>("posted"); // lines posted before
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("line"); // the new line, when posted
+
+    // The fields are checked description first, then price, then quantity.
+    QTest::newRow("all empty") << 0 << ""
+                               << ""
+                               << "" << Refusal::NoDescription << "";
+    QTest::newRow("no price, no quantity") << 0 << "Widget"
+                                           << ""
+                                           << "" << Refusal::NoPrice << "";
+    QTest::newRow("no quantity") << 0 << "Widget"
+                                 << ""
+                                 << "1.25" << Refusal::NoQuantity << "";
+    QTest::newRow("fifty lines already") << 50 << "Widget"
+                                         << "3"
+                                         << "1.25" << Refusal::Full << "";
+    QTest::newRow("price no number") << 0 << "Widget"
+                                     << "3"
+                                     << "." << Refusal::PriceNotANumber << "";
+    QTest::newRow("quantity too large") << 0 << "Widget"
+                                        << "99999999999999999999"
+                                        << "1" << Refusal::TooLarge << "";
+    QTest::newRow("extension too large") << 0 << "Widget"
+                                         << "1000000000"
+                                         << "900000000000" << Refusal::TooLarge << "";
+    QTest::newRow("posted") << 0 << "Widget"
+                            << "3"
+                            << "1.25" << Refusal::None << "3|Widget|$1.25|$3.75";
+    QTest::newRow("texts as typed") << 2 << "  blank edged  "
+                                    << "007"
+                                    << "2" << Refusal::None << "007|  blank edged  |$2.00|$14.00";
+    QTest::newRow("quantity 0") << 0 << "Free"
+                                << "0"
+                                << "5" << Refusal::None << "0|Free|$5.00|$0.00";
+    QTest::newRow("the fiftieth") << 49 << "Last"
+                                  << "1"
+                                  << "1" << Refusal::None << "1|Last|$1.00|$1.00";
+}
+
+void tst_InvoiceDraft::post() {
+    QFETCH(int, posted);
+    QFETCH(QString, description);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, line);
+    InvoiceDraft draft;
+    postLines(draft, posted);
+    const Amounts before = draft.Amounts();
+    const QStringList linesBefore = linesOf(draft);
+
+    const InvoiceDraft::LineAnswer answer = draft.Post(description, quantity, price, materialOnly);
+    QCOMPARE(answer.refusal, refusal);
+    if (refusal != Refusal::None) {
+        QCOMPARE(draft.LineCount(), qint16(posted));
+        QCOMPARE(linesOf(draft), linesBefore);
+        QCOMPARE(draft.Amounts(), before);
+        return;
+    }
+    QCOMPARE(answer.row, posted + 1);
+    QCOMPARE(draft.LineCount(), qint16(posted + 1));
+    QCOMPARE(linesOf(draft).last(), line);
+    QCOMPARE(draft.Amounts().Total - before.Total, draft.LineAt(answer.row).exactExtension);
+}
+
+void tst_InvoiceDraft::deleteLine_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QStringList>("left"); // descriptions left, in row order
+    QTest::addColumn<Money>("total");
+    // Extensions 0.9999 (shown as $1.00), 2 and 3.
+    const Money all = units(9999) + whole(5);
+    QTest::newRow("middle") << 2 << Refusal::None << QStringList{"A", "C"}
+                            << units(9999) + whole(3);
+    QTest::newRow("first, exactly what it added")
+        << 1 << Refusal::None << QStringList{"B", "C"} << whole(5);
+    QTest::newRow("last") << 3 << Refusal::None << QStringList{"A", "B"} << units(9999) + whole(2);
+    QTest::newRow("no current row")
+        << 0 << Refusal::NoSuchLine << QStringList{"A", "B", "C"} << all;
+    QTest::newRow("empty row") << 4 << Refusal::NoSuchLine << QStringList{"A", "B", "C"} << all;
+}
+
+void tst_InvoiceDraft::deleteLine() {
+    QFETCH(int, row);
+    QFETCH(Refusal, refusal);
+    QFETCH(QStringList, left);
+    QFETCH(Money, total);
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("A", "3", "0.3333", materialOnly).ok());
+    QVERIFY(draft.Post("B", "1", "2", materialOnly).ok());
+    QVERIFY(draft.Post("C", "1", "3", materialOnly).ok());
+    QCOMPARE(draft.LineAt(1).extension, QString("$1.00"));
+
+    const InvoiceDraft::LineAnswer answer = draft.Delete(row, materialOnly);
+    QCOMPARE(answer.refusal, refusal);
+    QStringList descriptions;
+    for (int r = 1; r <= draft.LineCount(); ++r)
+        descriptions << draft.LineAt(r).description;
+    QCOMPARE(descriptions, left);
+    QCOMPARE(draft.Amounts().Total, total);
+    // The tax is recomputed from the whole sub-total.
+    QCOMPARE(draft.Amounts().Tax, *PercentOf(total, "6.0"));
+    QCOMPARE(draft.Amounts().GrandTotal, total + draft.Amounts().Tax);
+    // A line posted after a deletion takes the next free row.
+    QCOMPARE(draft.Post("D", "1", "1", materialOnly).row, left.size() + 1);
+}
+
+void tst_InvoiceDraft::taxModes_data() {
+    QTest::addColumn<TaxMode>("mode");
+    QTest::addColumn<Money>("lineTax");  // after posting 100.00
+    QTest::addColumn<Money>("laborTax"); // after accepting labor of 50.00
+    QTest::addColumn<Money>("total");
+    QTest::newRow("material and labor")
+        << TaxMode::MaterialAndLabor << whole(6) << whole(9) << whole(159);
+    QTest::newRow("only material") << TaxMode::MaterialOnly << whole(6) << whole(6) << whole(156);
+    QTest::newRow("no tax") << TaxMode::None << Money() << Money() << whole(150);
+}
+
+void tst_InvoiceDraft::taxModes() {
+    QFETCH(TaxMode, mode);
+    QFETCH(Money, lineTax);
+    QFETCH(Money, laborTax);
+    QFETCH(Money, total);
+    const TaxSettings tax{mode, "6.0"};
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Cabinet", "1", "100", tax).ok());
+    QVERIFY(draft.Post("Extra", "1", "20", tax).ok());
+    QVERIFY(draft.Delete(2, tax).ok());
+    QCOMPARE(draft.Amounts().Tax, lineTax);
+    QCOMPARE(draft.Amounts().GrandTotal, whole(100) + lineTax);
+    draft.EnterLaborTotal();
+    QVERIFY(draft.LeaveLaborTotal("50").ok());
+    const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor("$50.00", tax);
+    QVERIFY(accepted.ok());
+    QCOMPARE(accepted.text, QString("$50.00"));
+    QCOMPARE(draft.Amounts().Tax, laborTax);
+    QCOMPARE(draft.Amounts().GrandTotal, total);
+}
+
+void tst_InvoiceDraft::discountIsANote() {
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
+    const Amounts before = draft.Amounts();
+    const InvoiceDraft::AmountAnswer discount = draft.TakeDiscount("1.5");
+    QVERIFY(discount.ok());
+    QCOMPARE(discount.text, QString("$3.00"));
+    QCOMPARE(draft.Amounts().Discount, whole(3));
+    QCOMPARE(draft.Amounts().GrandTotal, before.GrandTotal);
+    // A percent that does not fit is refused and changes nothing.
+    QCOMPARE(draft.TakeDiscount("1000000000000000").refusal, Refusal::TooLarge);
+    QCOMPARE(draft.Amounts().Discount, whole(3));
+}
+
+void tst_InvoiceDraft::labor_data() {
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("rate x hours") << "$45.00"
+                                  << "2.5" << Refusal::None << "$112.50";
+    QTest::newRow("rounded once") << "$150.00"
+                                  << "2.66667" << Refusal::None << "$400.00";
+    QTest::newRow("no hours") << "$45.00"
+                              << "" << Refusal::NoHours << "";
+    QTest::newRow("hours no number") << "$45.00"
+                                     << "two" << Refusal::NotANumber << "";
+    QTest::newRow("no rate (flat labor)") << ""
+                                          << "2" << Refusal::NotANumber << "";
+}
+
+void tst_InvoiceDraft::labor() {
+    QFETCH(QString, rate);
+    QFETCH(QString, hours);
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, shown);
+    InvoiceDraft draft;
+    const InvoiceDraft::AmountAnswer labor = draft.CalculateLabor(rate, hours);
+    QCOMPARE(labor.refusal, refusal);
+    QCOMPARE(labor.text, shown);
+    QCOMPARE(draft.Amounts().Labor, labor.amount);
+    // Calculated labor is not yet accepted: the add-ons' labor and the total stay 0.
+    QCOMPARE(draft.AcceptedLabor(), Money());
+    QCOMPARE(draft.Amounts().GrandTotal, Money());
+}
+
+void tst_InvoiceDraft::laborTotalBox() {
+    InvoiceDraft draft;
+    // Leaving a box whose entry was not taken (a window coming and going) takes nothing.
+    QCOMPARE(draft.LeaveLaborTotal("75").refusal, Refusal::NotEntered);
+    QCOMPARE(draft.Amounts().Labor, Money());
+
+    draft.EnterLaborTotal();
+    const InvoiceDraft::AmountAnswer bad = draft.LeaveLaborTotal("lots");
+    QCOMPARE(bad.refusal, Refusal::NotANumber);
+    QCOMPARE(bad.text, QString("lots"));
+    // Still entered: the corrected text is taken.
+    const InvoiceDraft::AmountAnswer empty = draft.LeaveLaborTotal("");
+    QVERIFY(empty.ok());
+    QCOMPARE(empty.text, QString("$0.00"));
+    draft.EnterLaborTotal();
+    QCOMPARE(draft.LeaveLaborTotal("$1,250.5").text, QString("$1,250.50"));
+    QCOMPARE(draft.Amounts().Labor, units(12505000));
+
+    // "Enter" takes the labor total's text as the accepted labor.
+    QCOMPARE(draft.AcceptLabor("", materialOnly).refusal, Refusal::NoLaborTotal);
+    QCOMPARE(draft.AcceptLabor("x", materialOnly).refusal, Refusal::NotANumber);
+    QCOMPARE(draft.AcceptedLabor(), Money());
+    QCOMPARE(draft.AcceptLabor("$1,250.50", materialOnly).text, QString("$1,250.50"));
+    QCOMPARE(draft.AcceptedLabor(), units(12505000));
+    QCOMPARE(draft.Amounts().GrandTotal, units(12505000));
+}
+
+void tst_InvoiceDraft::amountBoxes_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Refusal>("refusal");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<Money>("amount");
+    QTest::newRow("typed") << "12" << Refusal::None << "$12.00" << whole(12);
+    QTest::newRow("empty counts as 0") << "" << Refusal::None << "$0.00" << Money();
+    QTest::newRow("own currency text")
+        << "$1,234.50" << Refusal::None << "$1,234.50" << units(12345000);
+    QTest::newRow("credit") << "-5" << Refusal::None << "($5.00)" << whole(-5);
+    QTest::newRow("no number") << "abc" << Refusal::NotANumber << "abc" << Money();
+    QTest::newRow("too large") << "900000000000000" << Refusal::TooLarge << "900000000000000"
+                               << Money();
+}
+
+void tst_InvoiceDraft::amountBoxes() {
+    QFETCH(QString, text);
+    QFETCH(Refusal, refusal);
+    QFETCH(QString, shown);
+    QFETCH(Money, amount);
+    for (const AddOn addOn : {AddOn::Shipping, AddOn::Misc}) {
+        InvoiceDraft draft;
+        QVERIFY(draft.Post("Desk", "1", "200000000000000", materialOnly).ok());
+        QVERIFY(!draft.EnterAmount(addOn));
+        QVERIFY(draft.AmountPending(addOn));
+        const Amounts before = draft.Amounts();
+        const InvoiceDraft::AmountAnswer answer = draft.LeaveAmount(addOn, text);
+        QCOMPARE(answer.refusal, refusal);
+        QCOMPARE(answer.text, shown);
+        QCOMPARE(draft.AmountPending(addOn), refusal != Refusal::None);
+        if (refusal != Refusal::None) {
+            QCOMPARE(draft.Amounts(), before);
+            // Back in the box after the refusal: still entered, nothing else changes.
+            draft.ResumeAmount(addOn);
+            QVERIFY(draft.AmountPending(addOn));
+            QCOMPARE(draft.Amounts(), before);
+            continue;
+        }
+        QCOMPARE(addOn == AddOn::Shipping ? draft.Amounts().Ship : draft.Amounts().Misc, amount);
+        QCOMPARE(draft.Amounts().GrandTotal, before.GrandTotal + amount);
+    }
+}
+
+void tst_InvoiceDraft::shippingThenMisc() {
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Desk", "1", "100", materialOnly).ok());
+    const Money base = whole(106);
+    QCOMPARE(draft.LeaveAmount(AddOn::Shipping, "12").refusal, Refusal::NotEntered);
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    draft.EnterAmount(AddOn::Misc);
+    QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
+    QCOMPARE(draft.Amounts().GrandTotal, base + whole(7));
+    // Entering a box again starts it from 0; the shipping step's total leaves the
+    // miscellaneous amount out until the miscellaneous box is left again.
+    QVERIFY(!draft.EnterAmount(AddOn::Shipping));
+    QCOMPARE(draft.Amounts().Ship, Money());
+    QVERIFY(draft.EnterAmount(AddOn::Shipping)); // entered again before it was left
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    QCOMPARE(draft.Amounts().GrandTotal, base + whole(12));
+    draft.EnterAmount(AddOn::Misc);
+    QCOMPARE(draft.Amounts().Misc, Money());
+    QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
+    QCOMPARE(draft.Amounts().GrandTotal, base + whole(7));
+}
+
+void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
+    InvoiceDraft draft;
+    postLines(draft, 3);
+    QVERIFY(draft.TakeDiscount("2.0").ok());
+    draft.EnterLaborTotal();
+    QVERIFY(draft.LeaveLaborTotal("10").ok());
+    QVERIFY(draft.AcceptLabor("10", materialOnly).ok());
+    draft.EnterAmount(AddOn::Shipping);
+    draft.Clear();
+    QCOMPARE(draft.LineCount(), qint16(0));
+    QCOMPARE(draft.Amounts(), Amounts{});
+    QCOMPARE(draft.AcceptedLabor(), Money());
+    QVERIFY(draft.PrintData().rows.isEmpty());
+    // The box being entered is left as usual, onto the cleared record.
+    QVERIFY(draft.AmountPending(AddOn::Shipping));
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "$0.00").ok());
+    QCOMPARE(draft.Amounts(), Amounts{});
+    QVERIFY(draft.Post("Again", "1", "1", materialOnly).ok());
+    QCOMPARE(draft.Post("Again", "1", "1", materialOnly).row, 2);
+}
+
+void tst_InvoiceDraft::printData() {
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Widget", "3", "1.25", materialOnly).ok());
+    QVERIFY(draft.Post("Gone", "1", "9", materialOnly).ok());
+    QVERIFY(draft.Post("Bracket, oak", "2", "0.3333", materialOnly).ok());
+    QVERIFY(draft.Delete(2, materialOnly).ok());
+    QVERIFY(draft.TakeDiscount("1.0").ok());
+    QVERIFY(draft.CalculateLabor("$45.00", "2").ok());
+    // Labor calculated but not yet accepted prints as 0.
+    QCOMPARE(draft.PrintData().labor, QString("$0.00"));
+    QVERIFY(draft.AcceptLabor("$90.00", materialOnly).ok());
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    draft.EnterAmount(AddOn::Misc);
+    QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
+
+    const InvoicePrintData data = draft.PrintData();
+    QCOMPARE(data.rows.size(), 2);
+    const auto rowText = [](const InvoicePrintRow& r) {
+        return QStringList{r.quantity, r.description, r.price, r.total}.join('|');
+    };
+    QCOMPARE(rowText(data.rows[0]), QString("3|Widget|$1.25|$3.75"));
+    QCOMPARE(rowText(data.rows[1]), QString("2|Bracket, oak|$0.33|$0.67"));
+    // Sub-total 3.75 + 0.6666; tax 6 % of it; labor 90, shipping 12, credit 5.
+    QCOMPARE(data.subTotal, QString("$4.42"));
+    QCOMPARE(data.tax, QString("$0.27"));
+    QCOMPARE(data.labor, QString("$90.00"));
+    QCOMPARE(data.shipping, QString("$12.00"));
+    QCOMPARE(data.misc, QString("($5.00)"));
+    QCOMPARE(data.discount, QString("$0.04"));
+    QCOMPARE(data.grandTotal, FormatCurrency(draft.Amounts().GrandTotal));
+    QCOMPARE(draft.Amounts().GrandTotal, units(44166) + units(2650) + whole(97));
+}
+
+QTEST_GUILESS_MAIN(tst_InvoiceDraft)
+#include "tst_invoicedraft.moc"
