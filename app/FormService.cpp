@@ -1,6 +1,7 @@
 #include "app/FormService.h"
 
 #include "app/Controls.h"
+#include "app/DesktopServices.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -121,6 +122,7 @@ void InstallImmediateAccessKeys() {
 
 LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    DesktopServices::Install();
     InstallImmediateAccessKeys();
 }
 

@@ -6,6 +6,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmAbout.h"
 #include "invoice/InvoiceArchive.h"
 #include "invoice/frmShell.h"

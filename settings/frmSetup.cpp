@@ -6,10 +6,12 @@
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
-#include "invoice/VerifyData.h"
+#include "invoice/KeyFilterBoxes.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -10,7 +10,7 @@
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>

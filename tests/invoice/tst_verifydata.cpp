@@ -1,6 +1,7 @@
 // The numeric key filters and the character handlers of the amount and quantity boxes.
 #include "app/Controls.h"
 #include "app/LorvexVariables.h"
+#include "invoice/KeyFilterBoxes.h"
 #include "invoice/VerifyData.h"
 #include "support/TestSupport.h"
 
