@@ -1,6 +1,5 @@
 #include "invoice/frmInvoice.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
@@ -36,7 +35,6 @@
 
 namespace {
 
-const QString ApplicationKey = QStringLiteral("LorvexFree");
 const QString LineCaption = QStringLiteral("Create Invoice Line No  ");
 // Headings and widths of the grid's columns: alignment character, then the heading text whose
 // width the column takes.
@@ -594,7 +592,6 @@ void frmInvoice::SaveInvoiceCounter() {
 // ---- Window events ----
 
 void frmInvoice::FormCreated() {
-    ActiveResize::FormCreated(this, true, ApplicationKey);
     NumberLines();
     // Every line cell exists from the start; cell() gives each its column's alignment.
     for (int row = 1; row <= MaxLines; ++row)
@@ -623,15 +620,6 @@ void frmInvoice::FormActivated() {
         control->show();
     LoadInvoiceCounter();
     txtPO->setFocus();
-}
-
-void frmInvoice::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, ApplicationKey);
-}
-
-void frmInvoice::FormAboutToClose(CloseReason reason) {
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }
 
 bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,5 @@
 #include "settings/frmSetup.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
@@ -381,7 +380,6 @@ MoneyReading frmSetup::HourlyRate() const {
 }
 
 void frmSetup::FormCreated() {
-    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
     // The program aids as they stand when the window is created.
     ckAlarms->setChecked(SoundAlarm);
     ckPrompts->setChecked(ShowPrompts);
@@ -400,16 +398,6 @@ void frmSetup::FormActivated() {
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
     txtName->setFocus();
-}
-
-void frmSetup::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
-}
-
-void frmSetup::FormAboutToClose(CloseReason reason) {
-    // The close box ends the program; nothing typed here is saved.
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }
 
 void frmSetup::cmdQuit_Click() {
