@@ -11,3 +11,6 @@ QString FromAnsi(const QByteArray& bytes);
 int AnsiCode(char32_t character);
 // The character of an 8-bit code.
 QString AnsiChar(int code);
+// The key code that a text box's character event delivers for a character outside the code
+// page (LorvexTextBox); no key filter lets it through.
+constexpr int NotInCodePage = 0x7FFF;

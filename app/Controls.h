@@ -2,6 +2,8 @@
 // Control services shared by the windows: text boxes with a character event and focus events,
 // combo boxes with typable text, flat coloured buttons, default and cancel buttons, geometry in
 // twips.
+#include "app/Codepage.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRect>
@@ -26,7 +28,7 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 class LorvexTextBox : public QLineEdit {
     Q_OBJECT
 public:
-    static constexpr int NotInCodePage = 0x7FFF;
+    static constexpr int NotInCodePage = ::NotInCodePage;
     using CharHandler = std::function<int(int keyCode)>;
 
     explicit LorvexTextBox(QWidget* parent = nullptr);

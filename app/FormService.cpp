@@ -1,6 +1,9 @@
 #include "app/FormService.h"
 
+#include "app/ActiveResize.h"
 #include "app/Controls.h"
+#include "app/DesktopServices.h"
+#include "app/Startup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -8,11 +11,22 @@
 #include <QPointer>
 #include <QShortcutEvent>
 
+namespace {
+// The application key every window passes to the resize component.
+const QString ApplicationKey = QStringLiteral("LorvexFree");
+} // namespace
+
 class FormServiceAccess {
 public:
-    static void created(LorvexForm* form) { form->FormCreated(); }
+    static void created(LorvexForm* form) {
+        ActiveResize::FormCreated(form, true, ApplicationKey);
+        form->FormCreated();
+    }
     static void activated(LorvexForm* form) { form->FormActivated(); }
-    static void deactivated(LorvexForm* form) { form->FormDeactivated(); }
+    static void deactivated(LorvexForm* form) {
+        ActiveResize::FormDeactivated(form, true, ApplicationKey);
+        form->FormDeactivated();
+    }
     static void markProgramClose(LorvexForm* form) { form->closedByProgram_ = true; }
 };
 
@@ -121,6 +135,7 @@ void InstallImmediateAccessKeys() {
 
 LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
+    DesktopServices::Install();
     InstallImmediateAccessKeys();
 }
 
@@ -130,6 +145,11 @@ LorvexForm::~LorvexForm() {
 
 void LorvexForm::SetBusyPointer(bool busy) {
     setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor);
+}
+
+void LorvexForm::FormAboutToClose(CloseReason reason) {
+    if (reason == CloseReason::User)
+        LorvexRoutines::EndProgram();
 }
 
 void LorvexForm::closeEvent(QCloseEvent* event) {

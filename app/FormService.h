@@ -5,6 +5,11 @@
 // "Activated" fires when a window becomes the program's active window (it is shown, or the user
 // moves to it from another of the program's windows). A message box or dialog closing over the
 // window, or the user coming back from another application, does not activate it again.
+//
+// The bookkeeping every window shares is the service's: on creation the window registers with
+// the resize component (ActiveResize, application key "LorvexFree"), on each deactivation its
+// layout is brought in step with its size, and the user's close box ends the program. A window
+// overrides the events only for what it does besides.
 #include <QList>
 #include <QMainWindow>
 
@@ -27,11 +32,15 @@ signals:
     void closing(CloseReason reason);
 
 protected:
-    // Runs once, right after construction (FormService::Create).
+    // Runs once, right after construction (FormService::Create) and the window's registration
+    // with the resize component.
     virtual void FormCreated() {}
     virtual void FormActivated() {}
+    // Runs after the resize component has brought the layout in step.
     virtual void FormDeactivated() {}
-    virtual void FormAboutToClose(CloseReason reason) { Q_UNUSED(reason); }
+    // By default the user's close box (CloseReason::User) ends the program (EndProgram); a
+    // close by the program or the system does nothing more.
+    virtual void FormAboutToClose(CloseReason reason);
 
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;

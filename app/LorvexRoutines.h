@@ -1,11 +1,10 @@
 #pragma once
-// Routines shared by the whole program: the data folder and its file routines, start-up and
-// shutdown, the web link and the report of unexpected failures.
+// Routines shared by the whole program: the data folder and its file routines, and the failure
+// they throw. Start-up, shutdown and the report of a failure are the windows' (app/Startup.h).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
-#include <type_traits>
 
 class QFile;
 
@@ -72,37 +71,4 @@ void MakeDataFolder(const QString& name);
 // Renames a file of the program folder; the new name must not exist yet.
 void RenameDataFile(const QString& name, const QString& newName);
 
-// ---- Start-up, shutdown, web link ----
-
-// Runs start-up; answers false when another copy runs (the program must then end).
-bool StartProgram();
-// Closes every window, newest first, and ends the program. Saves nothing.
-void EndProgram();
-// Whether EndProgram has run in this process.
-bool ProgramEnded();
-// Lets a test run start-up and shutdown more than once in one process.
-void ResetProgramEndedForTests();
-// Opens an address in the user's browser.
-void OpenWebPage(const QString& address);
-
-// Shows the failure's message box and stops the program.
-void ReportUnexpectedFailure(const QString& message);
-
 } // namespace LorvexRoutines
-
-// Wraps an event handler so that an unexpected failure inside it is reported and stops the
-// program, instead of escaping into the toolkit.
-template <typename F> auto Guard(F handler) {
-    return [handler](auto&&... args) {
-        try {
-            if constexpr (std::is_invocable_v<F, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        } catch (const LorvexFailure& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(failure.message());
-        } catch (const std::exception& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
-        }
-    };
-}

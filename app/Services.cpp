@@ -2,10 +2,8 @@
 
 #include "app/ProgramInfo.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,33 +16,22 @@ std::function<void(const QUrl&)> urlOpener;
 std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
 
-// The buttons show their captions alone; some desktop styles would add an icon to each.
-void showTextOnly(QMessageBox& box) {
-    for (QAbstractButton* button : box.buttons())
-        button->setIcon(QIcon());
-}
+std::function<Answer(const MessageRequest&)> desktopMessageBox;
+std::function<void()> desktopBeep;
 
-Answer showMessageBox(const MessageRequest& request) {
-    QMessageBox box(QMessageBox::NoIcon, request.title, QString(request.text).replace("\r\n", "\n"),
-                    QMessageBox::NoButton, QApplication::activeWindow());
-    box.setWindowModality(Qt::ApplicationModal);
-    if (request.buttons == Buttons::YesNo) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-        showTextOnly(box);
-        return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
-    }
-    box.setStandardButtons(QMessageBox::Ok);
-    showTextOnly(box);
-    box.exec();
-    return Answer::Ok;
+// No windows to show it in: the message goes to standard error, answered by its default button.
+Answer writeMessage(const MessageRequest& request) {
+    std::fprintf(stderr, "%s\n%s\n", qPrintable(request.title),
+                 qPrintable(QString(request.text).replace("\r\n", "\n")));
+    return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
 } // namespace
 
 Answer MsgBox(const QString& text, const QString& title, Buttons buttons) {
     const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons};
-    return messageBoxHandler ? messageBoxHandler(request) : showMessageBox(request);
+    if (messageBoxHandler)
+        return messageBoxHandler(request);
+    return desktopMessageBox ? desktopMessageBox(request) : writeMessage(request);
 }
 
 Answer MsgBox(const QStringList& lines, const QString& title, Buttons buttons) {
@@ -54,8 +41,8 @@ Answer MsgBox(const QStringList& lines, const QString& title, Buttons buttons) {
 void Beep() {
     if (beepHandler)
         beepHandler();
-    else
-        QApplication::beep();
+    else if (desktopBeep)
+        desktopBeep();
 }
 
 QDate Today() {
@@ -102,6 +89,12 @@ void SetExitHandler(std::function<void(int)> handler) {
 }
 void SetTerminateHandler(std::function<void(int)> handler) {
     terminateHandler = std::move(handler);
+}
+void SetDesktopMessageBox(std::function<Answer(const MessageRequest&)> show) {
+    desktopMessageBox = std::move(show);
+}
+void SetDesktopBeep(std::function<void()> beep) {
+    desktopBeep = std::move(beep);
 }
 
 } // namespace Services

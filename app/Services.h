@@ -1,7 +1,10 @@
 #pragma once
 // Seams between the program and the world: message boxes, the beep, today's date, the browser
 // and the end of the process. Each has a default that talks to the desktop; tests replace them
-// to answer and observe.
+// to answer and observe. The message box and the beep are the windows' own: the windows library
+// puts them in place (DesktopServices::Install) before any window or message shows. Without
+// it, as in a program or test of the core alone, a message is written to standard error and
+// answered with its default button, and the beep is silent.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -39,5 +42,9 @@ void SetTodayProvider(std::function<QDate()> provider);
 void SetUrlOpener(std::function<void(const QUrl&)> opener);
 void SetExitHandler(std::function<void(int)> handler);
 void SetTerminateHandler(std::function<void(int)> handler);
+
+// The windows library's message box and beep, the defaults of MsgBox and Beep.
+void SetDesktopMessageBox(std::function<Answer(const MessageRequest&)> show);
+void SetDesktopBeep(std::function<void()> beep);
 
 } // namespace Services

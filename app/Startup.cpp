@@ -1,58 +1,20 @@
 // Start-up, shutdown, the web link and the report of unexpected failures.
 #include "app/Startup.h"
 
+#include "app/DesktopServices.h"
 #include "app/FormService.h"
 #include "app/Forms.h"
-#include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ProgramStyle.h"
 #include "app/Services.h"
+#include "app/SingleCopy.h"
 #include "app/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 
-#include <QLockFile>
 #include <QUrl>
-#include <cerrno>
-#include <memory>
-
-namespace SingleCopy {
-namespace {
-std::unique_ptr<QLockFile> heldLock;
-}
-
-QString LockPath() {
-    // A hidden name: no data file begins with a full stop, and listings of the data files skip it.
-    return LorvexRoutines::ProgramFolder() + QStringLiteral("/.%1.lock").arg(ProgramTitle());
-}
-
-bool Acquire() {
-    if (heldLock)
-        return true;
-    auto lock = std::make_unique<QLockFile>(LockPath());
-    // Only a lock whose process still runs blocks: one left by a crash is stale at once.
-    lock->setStaleLockTime(0);
-    errno = 0;
-    if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError)
-            return false;
-        // A read-only or full folder: QLockFile keeps no reason of its own, but the failed call
-        // left the system's in errno.
-        const int error = errno;
-        LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), LockPath(),
-                                 error != 0 && error != EEXIST
-                                     ? qt_error_string(error)
-                                     : QStringLiteral("The lock file could not be made."));
-    }
-    heldLock = std::move(lock);
-    return true;
-}
-
-void Release() {
-    heldLock.reset();
-}
-} // namespace SingleCopy
 
 namespace LorvexRoutines {
 namespace {
@@ -60,6 +22,7 @@ bool ended = false;
 }
 
 bool StartProgram() {
+    DesktopServices::Install();
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);
@@ -106,6 +69,7 @@ void OpenWebPage(const QString& address) {
 }
 
 void ReportUnexpectedFailure(const QString& message) {
+    DesktopServices::Install();
     CloseAllFiles();
     SingleCopy::Release(); // the program stops at once, without its static clean-up
     Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);

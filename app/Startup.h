@@ -1,15 +1,42 @@
 #pragma once
-// The single-copy rule: a lock file held for the life of the process in the program folder itself,
-// so that a second start of the same installation is refused whoever starts it and whatever its
-// runtime folder. A lock left by a crashed copy is recognised as stale (its process is gone) and
-// taken over.
-#include <QString>
+// Start-up and shutdown of the windowed program, the web link, and the report of an unexpected
+// failure (a message box, then the end of the process).
+#include "app/LorvexRoutines.h"
+#include "app/SingleCopy.h"
 
-namespace SingleCopy {
-// Takes the lock; false when another running copy of this installation holds it. A lock that
-// cannot be made (a read-only or full folder) is a LorvexFailure naming the lock file.
-bool Acquire();
-void Release();
-// The lock file of the current program folder: ".OstrelLorvexFree.lock" in that folder.
-QString LockPath();
-} // namespace SingleCopy
+#include <type_traits>
+
+namespace LorvexRoutines {
+
+// Runs start-up; answers false when another copy runs (the program must then end).
+bool StartProgram();
+// Closes every window, newest first, and ends the program. Saves nothing.
+void EndProgram();
+// Whether EndProgram has run in this process.
+bool ProgramEnded();
+// Lets a test run start-up and shutdown more than once in one process.
+void ResetProgramEndedForTests();
+// Opens an address in the user's browser.
+void OpenWebPage(const QString& address);
+
+// Shows the failure's message box and stops the program.
+void ReportUnexpectedFailure(const QString& message);
+
+} // namespace LorvexRoutines
+
+// Wraps an event handler so that an unexpected failure inside it is reported and stops the
+// program, instead of escaping into the toolkit.
+template <typename F> auto Guard(F handler) {
+    return [handler](auto&&... args) {
+        try {
+            if constexpr (std::is_invocable_v<F, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        } catch (const LorvexFailure& failure) {
+            LorvexRoutines::ReportUnexpectedFailure(failure.message());
+        } catch (const std::exception& failure) {
+            LorvexRoutines::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
+        }
+    };
+}

@@ -1,10 +1,10 @@
 #include "app/frmAbout.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 
 #include <QFrame>
@@ -92,15 +92,5 @@ frmAbout::frmAbout() {
 }
 
 void frmAbout::FormCreated() {
-    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
     cmdOK->setFocus();
-}
-
-void frmAbout::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
-}
-
-void frmAbout::FormAboutToClose(CloseReason reason) {
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }

@@ -20,6 +20,4 @@ public:
 
 protected:
     void FormCreated() override;
-    void FormDeactivated() override;
-    void FormAboutToClose(CloseReason reason) override;
 };

@@ -1,11 +1,11 @@
 #include "app/frmSplash.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmAbout.h"
 #include "invoice/InvoiceArchive.h"
 #include "invoice/frmShell.h"
@@ -96,10 +96,6 @@ QString frmSplash::LegalNoticeText() {
     return QStringLiteral("Copyright (c) Vandrel Co ");
 }
 
-void frmSplash::FormCreated() {
-    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
-}
-
 void frmSplash::FormActivated() {
     lblVersion->setText(QStringLiteral("Version %1.%2.%3")
                             .arg(VersionMajor())
@@ -107,10 +103,6 @@ void frmSplash::FormActivated() {
                             .arg(VersionRevision()));
     lblLegalNotice->setText(LegalNoticeText() +
                             QString::number(Services::Today().year()).rightJustified(4, u'0'));
-}
-
-void frmSplash::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
 }
 
 void frmSplash::FormAboutToClose(CloseReason) {

@@ -32,9 +32,7 @@ public:
     static QString LegalNoticeText();
 
 protected:
-    void FormCreated() override;
     void FormActivated() override;
-    void FormDeactivated() override;
     void FormAboutToClose(CloseReason reason) override;
 
 private:

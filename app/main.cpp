@@ -1,5 +1,6 @@
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 

@@ -12,6 +12,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "bench/BenchTable.h"
 #include "invoice/frmInvoice.h"

@@ -4,6 +4,7 @@
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "bench/IdleProbe.h"
 

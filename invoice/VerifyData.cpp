@@ -1,12 +1,10 @@
 #include "invoice/VerifyData.h"
 
-#include "app/Controls.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 
 namespace VerifyData {
 namespace {
-constexpr int Backspace = 8;
 bool isDigit(int code) {
     return code >= '0' && code <= '9';
 }
@@ -31,12 +29,4 @@ int VerifyDigitKey(int keyCode) {
     return isDigit(keyCode) ? keyCode : 0;
 }
 
-void FilterDecimalBox(LorvexTextBox* box) {
-    box->SetCharHandler(
-        [box](int code) { return code == Backspace ? code : VerifyDecimalKey(code, box->text()); });
-}
-
-void FilterDigitBox(LorvexTextBox* box) {
-    box->SetCharHandler([](int code) { return code == Backspace ? code : VerifyDigitKey(code); });
-}
 } // namespace VerifyData

@@ -1,10 +1,9 @@
 #pragma once
 // Key filters of the numeric boxes. Each takes the 8-bit key code of a typed character and
 // answers the code to let through, or 0 to discard the key. Backspace never reaches them: the
-// boxes' character handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox).
+// boxes' character handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox in
+// invoice/KeyFilterBoxes.h).
 #include <QString>
-
-class LorvexTextBox;
 
 namespace VerifyData {
 // Amounts: digits and one "." with at most two decimals, judged on the box's whole current
@@ -12,8 +11,4 @@ namespace VerifyData {
 int VerifyDecimalKey(int keyCode, const QString& boxText);
 // Whole numbers: digits only, never a beep.
 int VerifyDigitKey(int keyCode);
-
-// Installs the character handler of a decimal or a digit box.
-void FilterDecimalBox(LorvexTextBox* box);
-void FilterDigitBox(LorvexTextBox* box);
 } // namespace VerifyData

@@ -1,18 +1,18 @@
 #include "invoice/frmInvoice.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
 #include "invoice/InvoiceArchive.h"
 #include "invoice/ItemCatalogue.h"
+#include "invoice/KeyFilterBoxes.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/VerifyData.h"
 #include "invoice/frmShell.h"
 #include "print/MoneyPrint.h"
 #include "settings/frmSetup.h"
@@ -34,7 +34,6 @@
 
 namespace {
 
-const QString ApplicationKey = QStringLiteral("LorvexFree");
 const QString LineCaption = QStringLiteral("Create Invoice Line No  ");
 // Headings and widths of the grid's columns: alignment character, then the heading text whose
 // width the column takes.
@@ -566,7 +565,6 @@ void frmInvoice::SaveInvoiceCounter() {
 // ---- Window events ----
 
 void frmInvoice::FormCreated() {
-    ActiveResize::FormCreated(this, true, ApplicationKey);
     NumberLines();
     // Every line cell exists from the start; cell() gives each its column's alignment.
     for (int row = 1; row <= MaxLines; ++row)
@@ -595,15 +593,6 @@ void frmInvoice::FormActivated() {
         control->show();
     LoadInvoiceCounter();
     txtPO->setFocus();
-}
-
-void frmInvoice::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, ApplicationKey);
-}
-
-void frmInvoice::FormAboutToClose(CloseReason reason) {
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }
 
 bool frmInvoice::eventFilter(QObject* watched, QEvent* event) {

@@ -141,8 +141,6 @@ public:
 protected:
     void FormCreated() override;
     void FormActivated() override;
-    void FormDeactivated() override;
-    void FormAboutToClose(CloseReason reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

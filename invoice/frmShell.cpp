@@ -1,10 +1,10 @@
 #include "invoice/frmShell.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
 
@@ -109,24 +109,11 @@ CustomerFields frmShell::Customer() const {
                           txtSt->text(),   txtZip->text(),    txtTel->text()};
 }
 
-void frmShell::FormCreated() {
-    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
-}
-
 void frmShell::FormActivated() {
     // Each visit starts a new customer.
     for (LorvexTextBox* box : {txtName, txtStreet, txtPO, txtCity, txtSt, txtZip, txtTel})
         box->clear();
     txtName->setFocus();
-}
-
-void frmShell::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
-}
-
-void frmShell::FormAboutToClose(CloseReason reason) {
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }
 
 void frmShell::cmdSchedule_Click() {

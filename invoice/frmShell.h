@@ -38,10 +38,7 @@ public:
     QLabel* Image1 = nullptr;
 
 protected:
-    void FormCreated() override;
     void FormActivated() override;
-    void FormDeactivated() override;
-    void FormAboutToClose(CloseReason reason) override;
 
 private:
     void cmdSchedule_Click();

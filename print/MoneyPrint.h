@@ -1,12 +1,12 @@
 #pragma once
 // Printing the invoice: the print dialog and the layout of the job on a printer surface.
 #include "print/PrintData.h"
+#include "print/PrintLayout.h"
 
 #include <QPrinter>
 #include <functional>
 #include <stdexcept>
 
-class PrinterSurface;
 class QPrintPreviewDialog;
 class QWidget;
 
@@ -31,8 +31,6 @@ void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data);
 // nothing and leaves the program's printer as it is; it has no print or page setup of its own,
 // so an invoice reaches paper only through the print command.
 void PreviewInvoice(const InvoicePrintData& data, QWidget* parent);
-// Lays the invoice out on a surface (the real printer, a preview, or a test's recorder).
-void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data);
 
 // The printer the program prints to (kept for the run).
 QPrinter& ProgramPrinter();

@@ -45,6 +45,8 @@ bool AmountAboveZero(const QString& box);
 bool AmountIsZero(const QString& box);
 
 // ---- Driver and page flow ----
+// Lays the invoice out on a surface (the real printer, a preview, or a test's recorder).
+void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data);
 void SetupPrinter(PrintJob& job);
 void StartNextPage(PrintJob& job);
 // Starts the next page first when a line of the sample's height would reach the page bottom.

@@ -40,10 +40,10 @@ InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents);
 // break as a space, so that the file always reads back as eighteen items.
 QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
 
-// Reads the file (or takes the first-run defaults), sets SoundAlarm and ShowPrompts, creates
-// frmSetup hidden if needed and puts the values into its controls in file order.
-void LoadInvoiceOptions();
-// Rewrites the file from frmSetup's controls and the two program-aid flags (atomically: a
-// failed write keeps the old file).
-void SaveInvoiceOptions();
+// Reads the file (or takes the first-run defaults, restoring it from Backup when only a copy is
+// there) and sets SoundAlarm and ShowPrompts from it; answers the values for the setup window
+// (LoadInvoiceOptions).
+InvoiceOptionValues ReadInvoiceOptions();
+// Rewrites the file from the values (atomically: a failed write keeps the old file).
+void WriteInvoiceOptions(const InvoiceOptionValues& values);
 } // namespace LorvexRoutines

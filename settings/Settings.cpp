@@ -1,11 +1,9 @@
 // The two settings files: MyBusinessData.txt and FreeInfo.txt.
 #include "app/Codepage.h"
-#include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
-#include "settings/frmSetup.h"
 
 #include <QList>
 
@@ -194,17 +192,17 @@ QByteArray FormatInvoiceOptions(const InvoiceOptionValues& v) {
     return items.join(',') + "\r\n";
 }
 
-void LoadInvoiceOptions() {
+InvoiceOptionValues ReadInvoiceOptions() {
     InvoiceOptionValues values;
     if (DataFileExists(OptionsFile))
         values = ParseInvoiceOptions(readWholeFile(OptionsFile));
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
-    Forms::Setup()->PutOptions(values);
+    return values;
 }
 
-void SaveInvoiceOptions() {
-    ReplaceDataFile(OptionsFile, FormatInvoiceOptions(Forms::Setup()->TakeOptions()));
+void WriteInvoiceOptions(const InvoiceOptionValues& values) {
+    ReplaceDataFile(OptionsFile, FormatInvoiceOptions(values));
 }
 
 } // namespace LorvexRoutines

@@ -1,15 +1,16 @@
 #include "settings/frmSetup.h"
 
-#include "app/ActiveResize.h"
 #include "app/Controls.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
-#include "invoice/VerifyData.h"
+#include "invoice/KeyFilterBoxes.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -384,7 +385,6 @@ InvoiceSettings CurrentInvoiceSettings() {
 }
 
 void frmSetup::FormCreated() {
-    ActiveResize::FormCreated(this, true, QStringLiteral("LorvexFree"));
     // The program aids as they stand when the window is created.
     ckAlarms->setChecked(SoundAlarm);
     ckPrompts->setChecked(ShowPrompts);
@@ -403,16 +403,6 @@ void frmSetup::FormActivated() {
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
     txtName->setFocus();
-}
-
-void frmSetup::FormDeactivated() {
-    ActiveResize::FormDeactivated(this, true, QStringLiteral("LorvexFree"));
-}
-
-void frmSetup::FormAboutToClose(CloseReason reason) {
-    // The close box ends the program; nothing typed here is saved.
-    if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
 }
 
 void frmSetup::cmdQuit_Click() {

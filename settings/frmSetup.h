@@ -103,8 +103,6 @@ public:
 protected:
     void FormCreated() override;
     void FormActivated() override;
-    void FormDeactivated() override;
-    void FormAboutToClose(CloseReason reason) override;
 
 private:
     void cmdQuit_Click();

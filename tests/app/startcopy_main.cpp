@@ -5,6 +5,7 @@
 //   lorvex_startcopy <program folder>
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -5,12 +5,13 @@
 #include "app/FormService.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
+#include "app/Startup.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

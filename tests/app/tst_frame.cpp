@@ -10,7 +10,7 @@
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +45,17 @@ protected:
     void FormActivated() override { ++activated; }
     void FormDeactivated() override { ++deactivated; }
     void FormAboutToClose(CloseReason reason) override { closeReasons.append(reason); }
+};
+
+// A window that states nothing of its own: whatever it does comes from the window service.
+class BareForm : public LorvexForm {
+public:
+    BareForm() {
+        resize(400, 300);
+        label = new QLabel(QStringLiteral("Label"), this);
+        label->setGeometry(40, 30, 100, 20);
+    }
+    QLabel* label;
 };
 
 // Records the order in which the program's windows close.
@@ -84,6 +95,7 @@ private slots:
     void interruptedSavesAreRemovedAtStart();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
+    void windowServiceKeepsTheBookkeeping();
     void closeBoxOfAnyWindowEndsTheProgram_data();
     void closeBoxOfAnyWindowEndsTheProgram();
     void exitClosesNewestFirstWithoutQuestion();
@@ -297,6 +309,19 @@ void TestFrame::continueFollowsTheBusinessFile() {
     splash->cmdContinue->click();
     QCOMPARE(FormService::ActiveForm(), Forms::Shell());
     QVERIFY(Forms::Shell()->isVisible() && !splash->isVisible());
+}
+
+// A window follows its size and ends the program by its close box without a line of its own.
+void TestFrame::windowServiceKeepsTheBookkeeping() {
+    RecordedServices services;
+    auto* form = FormService::Create<BareForm>();
+    FormService::Show(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->resize(800, 600);
+    QTRY_COMPARE(form->label->geometry(), QRect(80, 60, 200, 40));
+    closeWithCloseBox(form);
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(FormService::OpenForms().isEmpty());
 }
 
 void TestFrame::closeBoxOfAnyWindowEndsTheProgram_data() {

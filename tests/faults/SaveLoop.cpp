@@ -5,6 +5,7 @@
 #include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
 
 namespace {

@@ -2,8 +2,9 @@
 // whole version, never missing or cut short, that the next start removes the temporary files the
 // kills left, and that a clean run leaves none.
 #include "app/LorvexRoutines.h"
+#include "app/Startup.h"
 #include "faults/SaveLoop.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -12,9 +12,10 @@
 #include "invoice/ItemCatalogue.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
 #include "support/FileFaults.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -18,7 +18,7 @@ QByteArray record(const QByteArray& description, char rest = '\x01') {
 class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() { ResetCoreState(); }
     void descriptions_data();
     void descriptions();
     void recordCountFromLength_data();

@@ -19,7 +19,7 @@ const QString Counter = QStringLiteral("InvoiceCounter.txt");
 class TestCounter : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() { ResetCoreState(); }
     void firstLoadCreatesFile();
     void loadForToday_data();
     void loadForToday();

@@ -12,7 +12,7 @@
 #include "print/MoneyPrint.h"
 #include "print/PrintTestSupport.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "app/Forms.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>

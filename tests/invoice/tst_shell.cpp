@@ -4,11 +4,12 @@
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,9 @@
-// The numeric key filters and the character handlers of the amount and quantity boxes.
-#include "app/Controls.h"
+// The numeric key filters (the boxes that use them: tst_keyfilterboxes).
+#include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "invoice/VerifyData.h"
 #include "support/TestSupport.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QTest>
 
 using namespace VerifyData;
@@ -18,8 +16,6 @@ private slots:
     void decimalKey();
     void digitKey_data();
     void digitKey();
-    void decimalBoxTyping();
-    void digitBoxTyping();
 };
 
 void TestVerifyData::decimalKey_data() {
@@ -51,7 +47,7 @@ void TestVerifyData::decimalKey_data() {
     QTest::newRow("Ctrl+V") << "1" << 22 << 0 << 0;
     QTest::newRow("Ctrl+X") << "" << 24 << 0 << 0;
     QTest::newRow("Enter") << "1" << 13 << 0 << 0;
-    QTest::newRow("outside the code page") << "1" << int(LorvexTextBox::NotInCodePage) << 0 << 0;
+    QTest::newRow("outside the code page") << "1" << NotInCodePage << 0 << 0;
 }
 
 void TestVerifyData::decimalKey() {
@@ -73,8 +69,8 @@ void TestVerifyData::digitKey_data() {
     QTest::addColumn<int>("result");
     for (char digit : QByteArray("0123456789"))
         QTest::newRow(QByteArray(1, digit).constData()) << int(digit) << int(digit);
-    for (int refused : {int('.'), int('-'), int('+'), int(' '), int('a'), 3, 13, 22, 24, 0xB2,
-                        int(LorvexTextBox::NotInCodePage)})
+    for (int refused :
+         {int('.'), int('-'), int('+'), int(' '), int('a'), 3, 13, 22, 24, 0xB2, NotInCodePage})
         QTest::newRow(QByteArray::number(refused).constData()) << refused << 0;
 }
 
@@ -87,57 +83,5 @@ void TestVerifyData::digitKey() {
     QCOMPARE(services.beeps, 0);
 }
 
-void TestVerifyData::decimalBoxTyping() {
-    RecordedServices services;
-    SoundAlarm = true;
-    LorvexTextBox box;
-    FilterDecimalBox(&box);
-    QTest::keyClicks(&box, "012.5x05");
-    QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 0);
-    // The old text is judged, wherever the caret or a selection is.
-    QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClicks(&box, "1.");
-    box.selectAll();
-    QTest::keyClicks(&box, "3");
-    QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 0);
-    // Clipboard keys and Enter do nothing; backspace always works.
-    QApplication::clipboard()->setText("99");
-    QTest::keyClick(&box, Qt::Key_End);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QCOMPARE(box.text(), QString("12.50"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, "3.");
-    QCOMPARE(box.text(), QString("12.53"));
-    QCOMPARE(services.beeps, 0);
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, ".");
-    QCOMPARE(box.text(), QString("12.5"));
-    QCOMPARE(services.beeps, 1);
-    // Five in front of the caret, then 0 at the front: the text is not empty, so it passes.
-    box.setText("5");
-    QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClicks(&box, "0");
-    QCOMPARE(box.text(), QString("05"));
-}
-
-void TestVerifyData::digitBoxTyping() {
-    RecordedServices services;
-    SoundAlarm = true;
-    LorvexTextBox box;
-    FilterDigitBox(&box);
-    QTest::keyClicks(&box, "0a1.-+ 2");
-    QCOMPARE(box.text(), QString("012"));
-    QApplication::clipboard()->setText("7");
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), QString("012"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QCOMPARE(box.text(), QString("01"));
-    QCOMPARE(services.beeps, 0);
-}
-
-QTEST_MAIN(TestVerifyData)
+QTEST_GUILESS_MAIN(TestVerifyData)
 #include "tst_verifydata.moc"

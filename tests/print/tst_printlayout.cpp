@@ -1,7 +1,6 @@
 // The invoice layout on a recording surface with fixed metrics (100 twips a character, 23 twips
 // a point of line height): exact positions, fonts and colours of each piece.
 #include "app/Money.h"
-#include "print/MoneyPrint.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
 #include "support/TestSupport.h"

@@ -7,8 +7,9 @@
 #include "app/LorvexRoutines.h"
 #include "invoice/InvoiceSettings.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -29,7 +29,7 @@ Q_DECLARE_METATYPE(BusinessIdentityRecord)
 class TestSettings : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() { ResetCoreState(); }
     void businessReadsAnyContent_data();
     void businessReadsAnyContent();
     void businessWritesExactBytes_data();
@@ -218,7 +218,7 @@ void TestSettings::loadersLeaveFilesUntouched() {
     folder.write("MyBusinessData.txt", business);
     folder.write("FreeInfo.txt", options);
     LoadBusinessIdentity();
-    LoadInvoiceOptions();
+    ReadInvoiceOptions();
     QCOMPARE(BusinessIdentity.Name, QString("Shop"));
     QVERIFY(SoundAlarm && ShowPrompts); // missing: first-run defaults
     QCOMPARE(folder.read("MyBusinessData.txt"), business);
@@ -237,7 +237,7 @@ void TestSettings::loadersRestoreFromBackup() {
     folder.write("Backup/MyBusinessData.txt", business);
     folder.write("Backup/FreeInfo.txt", options);
     LoadBusinessIdentity();
-    LoadInvoiceOptions();
+    ReadInvoiceOptions();
     QCOMPARE(BusinessIdentity, sampleBusiness());
     QVERIFY(!SoundAlarm && !ShowPrompts);
     QCOMPARE(folder.read("MyBusinessData.txt"), business);

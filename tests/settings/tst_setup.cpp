@@ -5,12 +5,14 @@
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/frmShell.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>

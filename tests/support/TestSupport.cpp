@@ -1,11 +1,9 @@
 #include "support/TestSupport.h"
 
-#include "app/FormService.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
-#include "app/Startup.h"
+#include "app/SingleCopy.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -92,12 +90,7 @@ PinnedLocale::~PinnedLocale() {
     QLocale::setDefault(previous_);
 }
 
-void ResetProgramState() {
-    const QList<LorvexForm*> forms = FormService::OpenForms();
-    for (auto it = forms.crbegin(); it != forms.crend(); ++it)
-        FormService::Close(*it);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LorvexRoutines::ResetProgramEndedForTests();
+void ResetCoreState() {
     LorvexRoutines::CloseAllFiles();
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();

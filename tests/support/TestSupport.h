@@ -58,6 +58,7 @@ private:
     QLocale previous_;
 };
 
-// Closes every window the program has open and forgets that the program ended, so that the
-// next test starts from nothing.
-void ResetProgramState();
+// Forgets what a test left of the core's program-wide state (open files, the single-copy lock,
+// the business identity, the program aids, the invoice number), so that the next test starts
+// from nothing. ResetProgramState (support/WindowTestSupport.h) also closes the windows.
+void ResetCoreState();

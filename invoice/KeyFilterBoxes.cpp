@@ -1,0 +1,19 @@
+#include "invoice/KeyFilterBoxes.h"
+
+#include "app/Controls.h"
+#include "invoice/VerifyData.h"
+
+namespace VerifyData {
+namespace {
+constexpr int Backspace = 8;
+} // namespace
+
+void FilterDecimalBox(LorvexTextBox* box) {
+    box->SetCharHandler(
+        [box](int code) { return code == Backspace ? code : VerifyDecimalKey(code, box->text()); });
+}
+
+void FilterDigitBox(LorvexTextBox* box) {
+    box->SetCharHandler([](int code) { return code == Backspace ? code : VerifyDigitKey(code); });
+}
+} // namespace VerifyData
