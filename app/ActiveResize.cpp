@@ -1,5 +1,8 @@
 #include "app/ActiveResize.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QHash>
 #include <QMainWindow>
@@ -21,6 +24,18 @@ QWidget* contentOf(QWidget* form) {
     if (auto* main = qobject_cast<QMainWindow*>(form); main && main->centralWidget())
         return main->centralWidget();
     return form;
+}
+// A widget that a control made for itself (a grid's headings, viewport and scroll bars, the
+// edit box and list of a combo box): the control lays its parts out and they take its font, so
+// scaling them directly would only fight the control's own layout.
+bool isPartOfControl(const QWidget* widget, const QWidget* content) {
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != content;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(parent) ||
+            qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -51,7 +66,7 @@ void ActiveResize::record() {
     // The window's own size as set by its constructor: the size its layout was designed at.
     design.size = form->size();
     for (QWidget* child : content->findChildren<QWidget*>()) {
-        if (child->isWindow())
+        if (child->isWindow() || isPartOfControl(child, content))
             continue;
         design.children.insert(child, {child->geometry(), child->font().pointSizeF()});
         connect(child, &QObject::destroyed, this,

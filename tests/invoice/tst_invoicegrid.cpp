@@ -108,7 +108,15 @@ QString cutOfHeading(const QTableWidget* grid, int column) {
             .arg(left)
             .arg(left + width)
             .arg(header->viewport()->width());
-    const int needed = QFontMetrics(header->font()).horizontalAdvance(text);
+    const QFontMetrics metrics(header->font());
+    // The row the headings stand in, now and whenever the grid lays it out again.
+    if (std::min(header->height(), header->sizeHint().height()) < metrics.height())
+        return QStringLiteral(
+                   "heading \"%1\" needs %2 pixels of height, the heading row is %3 high")
+            .arg(text)
+            .arg(metrics.height())
+            .arg(std::min(header->height(), header->sizeHint().height()));
+    const int needed = metrics.horizontalAdvance(text);
     if (width < needed)
         return QStringLiteral("heading \"%1\" needs %2 pixels, its column is %3 wide")
             .arg(text)
