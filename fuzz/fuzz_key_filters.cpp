@@ -1,6 +1,7 @@
 // The key filters of the numeric boxes.
 //
-// Input: the first byte picks the mode and the alarm; the rest are 16-bit key codes.
+// Input: the first byte picks the mode, the alarm and the locale (en_US, which groups with a
+// comma, or de_DE, whose decimal comma types the box's point); the rest are 16-bit key codes.
 // - Typing: the codes are typed one after another into an empty amount box, backspace (8) passing
 //   unfiltered as in the box's handler; the text must stay an amount the box can hold.
 // - Judging: a text of its own, then one code, for each filter.
@@ -9,6 +10,8 @@
 #include "app/Services.h"
 #include "fuzz/FuzzCheck.h"
 #include "invoice/VerifyData.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -30,6 +33,11 @@ void checkAmountText(const QString& text) {
         FUZZ_CHECK(ReadTypedMoney(text).status != MoneyReading::Status::NotANumber);
 }
 
+// The key the box takes a typed code for: the decimal comma of the locale is its point.
+int meant(int code) {
+    return code == ',' && QLocale().decimalPoint() == QStringLiteral(",") ? int('.') : code;
+}
+
 int codeAt(const std::uint8_t* data, std::size_t index) {
     return static_cast<qint16>(static_cast<std::uint16_t>(data[index] | (data[index + 1] << 8)));
 }
@@ -44,8 +52,8 @@ void typeIntoBox(const std::uint8_t* data, std::size_t size) {
         }
         const int before = beeps;
         const int result = VerifyData::VerifyDecimalKey(code, text);
-        FUZZ_CHECK(result == 0 || result == code);
-        FUZZ_CHECK(beeps - before <= (SoundAlarm && code == '.' && result == 0 ? 1 : 0));
+        FUZZ_CHECK(result == 0 || result == meant(code));
+        FUZZ_CHECK(beeps - before <= (SoundAlarm && meant(code) == '.' && result == 0 ? 1 : 0));
         if (result != 0)
             text += QChar(result);
         checkAmountText(text);
@@ -59,8 +67,9 @@ void judgeOneKey(const std::uint8_t* data, std::size_t size) {
     const QString text = QString::fromLatin1(FuzzBytes(data, size - 2));
     const int before = beeps;
     const int decimal = VerifyData::VerifyDecimalKey(code, text);
-    FUZZ_CHECK(decimal == 0 || (decimal == code && (isDigitCode(code) || code == '.')));
-    FUZZ_CHECK(beeps - before <= (SoundAlarm && code == '.' ? 1 : 0));
+    FUZZ_CHECK(decimal == 0 ||
+               (decimal == meant(code) && (isDigitCode(code) || meant(code) == '.')));
+    FUZZ_CHECK(beeps - before <= (SoundAlarm && meant(code) == '.' ? 1 : 0));
     const int digit = VerifyData::VerifyDigitKey(code);
     FUZZ_CHECK(digit == (isDigitCode(code) ? code : 0));
 }
@@ -76,6 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     SoundAlarm = (data[0] & 1) != 0;
+    static const QLocale grouping(QStringLiteral("en_US"));
+    static const QLocale decimalComma(QStringLiteral("de_DE"));
+    const QLocale& locale = (data[0] & 4) ? decimalComma : grouping;
+    if (QLocale() != locale)
+        QLocale::setDefault(locale);
     if (data[0] & 2)
         typeIntoBox(data + 1, size - 1);
     else

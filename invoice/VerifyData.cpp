@@ -3,6 +3,8 @@
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 
+#include <QLocale>
+
 namespace VerifyData {
 namespace {
 bool isDigit(int code) {
@@ -11,6 +13,10 @@ bool isDigit(int code) {
 } // namespace
 
 int VerifyDecimalKey(int keyCode, const QString& boxText) {
+    // The box holds its decimals after a "."; where the locale writes a comma there, the comma
+    // key types the point, so that "14,95" typed out of habit is not taken for 1495.
+    if (keyCode == ',' && QLocale().decimalPoint() == QStringLiteral(","))
+        keyCode = '.';
     if (keyCode == '0' && boxText.isEmpty())
         return 0; // an amount cannot begin with a zero
     if (boxText.size() >= 3 && boxText.contains(u'.') && boxText.at(boxText.size() - 3) == u'.')

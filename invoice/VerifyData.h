@@ -7,7 +7,8 @@
 
 namespace VerifyData {
 // Amounts: digits and one "." with at most two decimals, judged on the box's whole current
-// text. A second "." beeps when SoundAlarm is set; every other refusal is silent.
+// text. A second "." beeps when SoundAlarm is set; every other refusal is silent. Where the
+// locale's decimal separator is a comma, the comma key counts as "." and answers ".".
 int VerifyDecimalKey(int keyCode, const QString& boxText);
 // Whole numbers: digits only, never a beep.
 int VerifyDigitKey(int keyCode);

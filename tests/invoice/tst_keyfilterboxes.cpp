@@ -16,6 +16,7 @@ class TestKeyFilterBoxes : public QObject {
 private slots:
     void cleanup() { SoundAlarm = false; }
     void decimalBoxTyping();
+    void decimalBoxTypingWithDecimalComma();
     void digitBoxTyping();
 };
 
@@ -54,6 +55,24 @@ void TestKeyFilterBoxes::decimalBoxTyping() {
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClicks(&box, "0");
     QCOMPARE(box.text(), QString("05"));
+}
+
+// Where the locale writes its decimals after a comma, the comma typed out of habit puts the
+// box's point; under en_US, where a comma groups, it is dropped as before.
+void TestKeyFilterBoxes::decimalBoxTypingWithDecimalComma() {
+    RecordedServices services;
+    {
+        PinnedLocale locale("de_DE");
+        LorvexTextBox box;
+        FilterDecimalBox(&box);
+        QTest::keyClicks(&box, "14,95");
+        QCOMPARE(box.text(), QString("14.95"));
+    }
+    PinnedLocale locale("en_US");
+    LorvexTextBox box;
+    FilterDecimalBox(&box);
+    QTest::keyClicks(&box, "1,495");
+    QCOMPARE(box.text(), QString("1495"));
 }
 
 void TestKeyFilterBoxes::digitBoxTyping() {

@@ -14,6 +14,8 @@ private slots:
     void cleanup() { SoundAlarm = false; }
     void decimalKey_data();
     void decimalKey();
+    void decimalCommaKey_data();
+    void decimalCommaKey();
     void digitKey_data();
     void digitKey();
 };
@@ -62,6 +64,42 @@ void TestVerifyData::decimalKey() {
     SoundAlarm = false;
     QCOMPARE(VerifyDecimalKey(key, text), result);
     QCOMPARE(services.beeps, beeps);
+}
+
+// The comma key in the locales that write their decimals after a comma, and in one that groups
+// with it.
+void TestVerifyData::decimalCommaKey_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("beeps"); // with the alarm on
+    QTest::newRow("de_DE: the point") << "de_DE"
+                                      << "14" << int('.') << 0;
+    QTest::newRow("fr_FR: the point") << "fr_FR"
+                                      << "14" << int('.') << 0;
+    QTest::newRow("de_DE: into an empty box") << "de_DE"
+                                              << "" << int('.') << 0;
+    QTest::newRow("de_DE: a second point beeps") << "de_DE"
+                                                 << "14.9" << 0 << 1;
+    QTest::newRow("de_DE: after two decimals") << "de_DE"
+                                               << "14.95" << 0 << 0;
+    QTest::newRow("en_US: a group separator, refused") << "en_US"
+                                                       << "14" << 0 << 0;
+}
+
+void TestVerifyData::decimalCommaKey() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, result);
+    QFETCH(int, beeps);
+    PinnedLocale pinned(locale);
+    RecordedServices services;
+    SoundAlarm = true;
+    QCOMPARE(VerifyDecimalKey(',', text), result);
+    QCOMPARE(services.beeps, beeps);
+    // The point itself keeps its meaning.
+    if (text.isEmpty() || text == "14")
+        QCOMPARE(VerifyDecimalKey('.', text), int('.'));
 }
 
 void TestVerifyData::digitKey_data() {
