@@ -571,15 +571,15 @@ void TestSetup::soundAlarmAtOnceAndCloseBoxSavesNothing() {
 }
 
 void TestSetup::hourlyRateReadsTypedPoint() {
-    // The rate box admits "." alone as its decimal separator; in a locale whose separator is a
-    // comma the typed rate still means what the user typed.
+    // The rate box holds "." as its decimal separator; in a locale whose separator is a comma
+    // the comma key types it, and the typed rate means what the user typed.
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale german("de_DE");
     frmSetup* setup = Forms::Setup();
     setup->txtRate->clear();
     QTest::keyClicks(setup->txtRate, "45,50");
-    QCOMPARE(setup->txtRate->text(), QString("4550"));
+    QCOMPARE(setup->txtRate->text(), QString("45.50"));
     setup->txtRate->clear();
     QTest::keyClicks(setup->txtRate, "45.50");
     QCOMPARE(setup->txtRate->text(), QString("45.50"));
