@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -168,13 +169,11 @@ void PrinterDeviceSurface::PaintJobToFile(const QString& path) {
                                  scratch.errorString());
     const QString composed = scratch.filePath(QStringLiteral("invoice.pdf"));
     printer_.setOutputFileName(composed);
-    try {
+    {
+        // The printer keeps the chosen file's name, whatever becomes of the job.
+        const auto keepChosenFile = qScopeGuard([&] { printer_.setOutputFileName(path); });
         PaintJob();
-    } catch (...) {
-        printer_.setOutputFileName(path);
-        throw;
     }
-    printer_.setOutputFileName(path);
 
     QFile file(composed);
     QByteArray document;
