@@ -14,7 +14,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -146,17 +145,8 @@ protected:
     }
 };
 
-void installPopupKeysFirst() {
-    static QPointer<PopupKeysFirst> filter;
-    if (!filter && qApp) {
-        filter = new PopupKeysFirst;
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
-    }
-}
-
 void clickWhenAvailable(QWidget* window, QPushButton* button, const QKeySequence& keys) {
-    installPopupKeysFirst();
+    InstallApplicationFilter<PopupKeysFirst>();
     auto* shortcut = new QShortcut(keys, window);
     shortcut->setContext(Qt::WindowShortcut);
     QObject::connect(shortcut, &QShortcut::activated, button, [button] {

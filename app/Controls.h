@@ -5,13 +5,26 @@
 #include "app/Codepage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRect>
 #include <functional>
 
 class QPushButton;
 class QTableWidget;
 class QWidget;
+
+// Puts one event filter of type F on the whole application, the first time it is asked for; it
+// lives as long as the application does.
+template <typename F> void InstallApplicationFilter() {
+    static QPointer<F> filter;
+    if (!filter && qApp) {
+        filter = new F;
+        filter->setParent(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
 
 // Twips (1440 per inch) to screen pixels at 96 dots per inch: 15 twips a pixel.
 constexpr int TwipsToPixels(int twips) {

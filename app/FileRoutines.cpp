@@ -78,6 +78,13 @@ QString whyNotWritable(const QString& path) {
         .arg(kindOf(followed), target);
 }
 
+// Fails with `what` and the reason when the entry at `path` must be neither written nor replaced.
+void refuseUnwritable(const QString& what, const QString& path) {
+    const QString refused = whyNotWritable(path);
+    if (!refused.isEmpty())
+        FailFile(what, path, refused);
+}
+
 int takeFileNumber() {
     for (int number = 1; number <= MaxFileNumber; ++number)
         if (!openFiles.count(number))
@@ -158,9 +165,7 @@ bool DataFileExists(const QString& name) {
     if (!isOrdinaryFile(backup))
         return false;
     // The copy must not go through a link or over a folder, device or pipe in the file's place.
-    const QString refused = whyNotWritable(path);
-    if (!refused.isEmpty())
-        FailFile(QStringLiteral("The backup copy could not be restored."), path, refused);
+    refuseUnwritable(QStringLiteral("The backup copy could not be restored."), path);
     QFile source(backup);
     if (!source.copy(path))
         FailFile(QStringLiteral("The backup copy could not be restored."), path,
@@ -184,10 +189,8 @@ void OpenInputFile(const QString& name) {
 }
 
 void OpenOutputFile(const QString& name) {
-    const QString refused = whyNotWritable(DataFilePath(name));
-    if (!refused.isEmpty())
-        FailFile(QStringLiteral("The file could not be opened for writing."), DataFilePath(name),
-                 refused);
+    refuseUnwritable(QStringLiteral("The file could not be opened for writing."),
+                     DataFilePath(name));
     openUnderFreshNumber(name, QIODevice::WriteOnly | QIODevice::Truncate,
                          QStringLiteral("The file could not be opened for writing."));
 }
@@ -254,9 +257,7 @@ void ReplaceDataFile(const QString& name, const QByteArray& contents) {
     CloseAllFiles();
     // QSaveFile would follow a link wherever it leads and rename its new file over whatever is
     // there, a device node included: only a missing or ordinary file is replaced.
-    const QString refused = whyNotWritable(DataFilePath(name));
-    if (!refused.isEmpty())
-        FailFile(QStringLiteral("The file could not be written."), DataFilePath(name), refused);
+    refuseUnwritable(QStringLiteral("The file could not be written."), DataFilePath(name));
     saveWhole(DataFilePath(name), contents);
 }
 

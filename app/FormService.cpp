@@ -122,21 +122,12 @@ protected:
         return true;
     }
 };
-
-void InstallImmediateAccessKeys() {
-    static QPointer<ImmediateAccessKeys> filter;
-    if (!filter && qApp) {
-        filter = new ImmediateAccessKeys;
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
-    }
-}
 } // namespace
 
 LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     DesktopServices::Install();
-    InstallImmediateAccessKeys();
+    InstallApplicationFilter<ImmediateAccessKeys>();
 }
 
 LorvexForm::~LorvexForm() {

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPen>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -29,8 +30,7 @@ void RegisterSubstitutions() {
 
 // The file routines' failure, for a document that never reached the file routine.
 [[noreturn]] void FileNotWritten(const QString& path, const QString& reason) {
-    throw LorvexFailure(QStringLiteral("The file could not be written.\r\nFile: %1\r\nError: %2")
-                            .arg(QDir::toNativeSeparators(path), reason));
+    LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
 }
 } // namespace
 
@@ -169,13 +169,11 @@ void PrinterDeviceSurface::PaintJobToFile(const QString& path) {
                                  scratch.errorString());
     const QString composed = scratch.filePath(QStringLiteral("invoice.pdf"));
     printer_.setOutputFileName(composed);
-    try {
+    {
+        // The printer keeps the chosen file's name, whatever becomes of the job.
+        const auto keepChosenFile = qScopeGuard([&] { printer_.setOutputFileName(path); });
         PaintJob();
-    } catch (...) {
-        printer_.setOutputFileName(path);
-        throw;
     }
-    printer_.setOutputFileName(path);
 
     QFile file(composed);
     QByteArray document;

@@ -1,6 +1,7 @@
 // The data folder, the Backup restores and the table of open files.
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
+#include "support/FileFaults.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace LorvexRoutines;
@@ -129,19 +128,13 @@ void TestFileRoutines::failedWriteKeepsTheOldFile() {
     // A file-size limit makes the write fail part-way, as a full disk would, even for root.
     TempProgramFolder folder;
     ReplaceDataFile("\\InvoiceCounter.txt", "45,3\r\n");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
     bool failed = false;
     try {
+        const FileSizeLimit limit(16);
         ReplaceDataFile("\\InvoiceCounter.txt", QByteArray(4096, 'x'));
     } catch (const LorvexFailure& failure) {
         failed = failure.message().contains(folder.file("InvoiceCounter.txt"));
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     QVERIFY(failed);
     QCOMPARE(folder.read("InvoiceCounter.txt"), QByteArray("45,3\r\n"));
     QCOMPARE(folder.entries(), QStringList{"InvoiceCounter.txt"});
@@ -174,21 +167,17 @@ void TestFileRoutines::chosenFileIsWrittenWholeOrNotAtAll() {
     const QString earlier = dir.filePath("invoice.pdf");
     WriteChosenFile(earlier, "earlier");
     QCOMPARE(QFileInfo(earlier).size(), 7);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
     QStringList messages;
-    for (const QString& path : {earlier, dir.filePath("new.pdf")}) {
-        try {
-            WriteChosenFile(path, QByteArray(4096, 'x'));
-        } catch (const LorvexFailure& failure) {
-            messages << failure.message();
+    {
+        const FileSizeLimit limit(16);
+        for (const QString& path : {earlier, dir.filePath("new.pdf")}) {
+            try {
+                WriteChosenFile(path, QByteArray(4096, 'x'));
+            } catch (const LorvexFailure& failure) {
+                messages << failure.message();
+            }
         }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     QCOMPARE(messages.size(), 2);
     QVERIFY(messages[0].contains("File: " + earlier + "\r\n"));
     QVERIFY(messages[1].contains("File: " + dir.filePath("new.pdf") + "\r\n"));

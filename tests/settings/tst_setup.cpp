@@ -12,6 +12,7 @@
 #include "settings/InvoiceOptions.h"
 #include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
+#include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
@@ -30,8 +31,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 const QByteArray DefaultOptionsLine =
@@ -621,14 +620,10 @@ void TestSetup::failedSaveKeepsOldFiles() {
     frmSetup* setup = startAndOpenSetup();
     QVERIFY(setup);
     setup->txtName->setText(QString(100, u'N'));
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-    setup->cmdQuit->click();
-    setrlimit(RLIMIT_FSIZE, &old);
+    {
+        const FileSizeLimit limit(16);
+        setup->cmdQuit->click();
+    }
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.startsWith("The file could not be written."));
     QVERIFY(services.messages[0].text.contains(folder.file("MyBusinessData.txt")));
