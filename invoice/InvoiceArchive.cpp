@@ -55,9 +55,8 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
     } catch (const LorvexFailure&) {
         throw;
     } catch (const std::exception& error) {
-        throw LorvexFailure(
-            QStringLiteral("The file could not be written.\r\nFile: %1\r\nError: %2")
-                .arg(Native(name), QString::fromUtf8(error.what())));
+        FailFile(QStringLiteral("The file could not be written."), DataFilePath(name),
+                 QString::fromUtf8(error.what()));
     }
 }
 

@@ -29,8 +29,7 @@ void RegisterSubstitutions() {
 
 // The file routines' failure, for a document that never reached the file routine.
 [[noreturn]] void FileNotWritten(const QString& path, const QString& reason) {
-    throw LorvexFailure(QStringLiteral("The file could not be written.\r\nFile: %1\r\nError: %2")
-                            .arg(QDir::toNativeSeparators(path), reason));
+    LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
 }
 } // namespace
 
