@@ -4,13 +4,13 @@
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "print/MoneyPrint.h"
+#include "print/PrintLayout.h"
+#include "print/PrinterDeviceSurface.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <cstdint>
 
@@ -42,36 +42,22 @@ QDate PrintedDay(const InvoicePrintData& data) {
     return data.date.isValid() ? data.date : Services::Today();
 }
 
-// The invoice drawn by the printing routine into a PDF file of its own, read back whole.
-// Qt's PDF output reports no write error, so a file that does not end as a PDF ends is refused.
+// The invoice drawn by the printing routine as the PDF document for the data file `name`.
 QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name) {
-    const auto failure = [&name](const QString& reason) {
-        return LorvexFailure(
-            QStringLiteral("The file could not be written.\r\nFile: %1\r\nError: %2")
-                .arg(Native(name), reason));
-    };
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw failure(scratch.errorString());
-    const QString file = scratch.filePath(QStringLiteral("invoice.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setDocName(QStringLiteral("Invoice ") + number);
-        try {
-            MoneyPrint::PrintInvoiceTo(printer, data);
-        } catch (const std::exception& error) {
-            throw failure(QString::fromUtf8(error.what()));
-        }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(DataFilePath(name));
+    printer.setDocName(MoneyPrint::JobName(number));
+    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document);
+    try {
+        MoneyPrint::PrintInvoiceOn(surface, data);
+        return surface.PdfDocument();
+    } catch (const LorvexFailure&) {
+        throw;
+    } catch (const std::exception& error) {
+        FailFile(QStringLiteral("The file could not be written."), DataFilePath(name),
+                 QString::fromUtf8(error.what()));
     }
-    QFile pdf(file);
-    if (!pdf.open(QIODevice::ReadOnly))
-        throw failure(pdf.errorString());
-    const QByteArray bytes = pdf.readAll();
-    if (!bytes.startsWith("%PDF") || !bytes.trimmed().endsWith("%%EOF"))
-        throw failure(QStringLiteral("the PDF output was cut short (disk full?)"));
-    return bytes;
 }
 
 // Why the journal's contents cannot be extended, or an empty text when they can.

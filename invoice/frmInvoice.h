@@ -195,8 +195,7 @@ private:
     InvoiceCounterState counter_;
     QString customerBlock_;
     bool tearingDown_ = false;
-    // Watched parts of the grid and the description list (compared, never called, in the
-    // event filter).
+    // The grid's watched viewport (compared, never called, in the event filter).
     QObject* gridViewport_ = nullptr;
     // Set while the focus is put back into a box that refused its text: the box keeps it.
     LorvexTextBox* refocusing_ = nullptr;

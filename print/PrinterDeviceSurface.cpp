@@ -34,7 +34,8 @@ void RegisterSubstitutions() {
 }
 } // namespace
 
-PrinterDeviceSurface::PrinterDeviceSurface(QPrinter& printer) : printer_(printer) {
+PrinterDeviceSurface::PrinterDeviceSurface(QPrinter& printer, Output output)
+    : printer_(printer), output_(output) {
     RegisterSubstitutions();
     RecordingSurface::SetCopies(std::max(1, printer.copyCount()));
 }
@@ -159,10 +160,8 @@ void PrinterDeviceSurface::PaintJob() {
         throw PrintFailure("the printer could not finish the job");
 }
 
-void PrinterDeviceSurface::PaintJobToFile(const QString& path) {
-    // Qt's PDF engine reports no write error: a full disk gives a cut file and a success. The
-    // document is composed in a scratch file, checked to be whole, and then written to the
-    // chosen file by the program's file routine, which sees every write error.
+QByteArray PrinterDeviceSurface::PdfDocument() {
+    const QString path = printer_.outputFileName();
     QTemporaryDir scratch;
     if (!scratch.isValid())
         FileNotWritten(path, QStringLiteral("no scratch folder for the document: ") +
@@ -184,16 +183,20 @@ void PrinterDeviceSurface::PaintJobToFile(const QString& path) {
         FileNotWritten(path, QStringLiteral("the document could not be composed in full in %1 "
                                             "(the disk may be full)")
                                  .arg(QDir::toNativeSeparators(scratch.path())));
-    LorvexRoutines::WriteChosenFile(path, document);
+    return document;
 }
 
 void PrinterDeviceSurface::EndDoc() {
     RecordingSurface::EndDoc();
     ApplyJobSettings();
+    if (output_ == Output::Document)
+        return;
+    // A PDF document reaches its file through the program's file routine, which sees every
+    // write error.
     const QString file =
         printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : QString();
     if (file.isEmpty())
         PaintJob();
     else
-        PaintJobToFile(file);
+        LorvexRoutines::WriteChosenFile(file, PdfDocument());
 }

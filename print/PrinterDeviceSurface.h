@@ -23,10 +23,21 @@ public:
 
 class PrinterDeviceSurface : public RecordingSurface {
 public:
+    // What the end of the document does with the job, its settings applied to the printer.
+    enum class Output {
+        Printer,  // sends it to the printer, or writes it to the printer's PDF output file
+        Document, // keeps it for PdfDocument
+    };
     // Takes the copies from the printer (as the print dialog left them).
-    explicit PrinterDeviceSurface(QPrinter& printer);
+    explicit PrinterDeviceSurface(QPrinter& printer, Output output = Output::Printer);
 
     void EndDoc() override;
+
+    // The ended job as one whole PDF document, for a printer with PDF output to a file. Qt's PDF
+    // engine reports no write error (a full disk gives a cut file and a success), so the
+    // document is composed in a scratch file and checked to be whole. LorvexFailure, naming the
+    // printer's output file, when it cannot be composed; PrintFailure when the printer fails.
+    QByteArray PdfDocument();
 
     // The Qt font for a surface font, family substitutions applied.
     static QFont DeviceFont(const SurfaceFont& font);
@@ -57,9 +68,8 @@ private:
     void PaintPage(QPainter& painter, const SurfacePage& page) const;
     // Paints the job on the printer; PrintFailure when the printer refuses or fails.
     void PaintJob();
-    // The job for a PDF file: LorvexFailure, naming the file, when it cannot be written whole.
-    void PaintJobToFile(const QString& path);
 
     QPrinter& printer_;
+    const Output output_;
     mutable std::vector<FontEntry> fonts_;
 };

@@ -7,6 +7,7 @@
 #include "app/ProgramInfo.h"
 #include "app/ProgramStyle.h"
 #include "app/frmSplash.h"
+#include "invoice/InvoiceWindowSupport.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "print/MoneyPrint.h"
@@ -92,12 +93,6 @@ QWidget* focused() {
     return QApplication::focusWidget();
 }
 
-// Types into a box the way a user does: focus it, then the keys.
-void typeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QTest::keyClicks(box, text);
-}
-
 // Tab (or Shift+Tab) from the focused control.
 void tab(bool back = false) {
     QTest::keyClick(focused(), back ? Qt::Key_Backtab : Qt::Key_Tab,
@@ -145,33 +140,14 @@ public:
     // invoice window.
     frmInvoice* open(const Options& options = Options(), const QStringList& customer = {}) {
         applyOptions(options);
-        frmShell* shell = Forms::Shell();
-        FormService::Show(shell);
-        const QList<QLineEdit*> boxes{shell->txtName, shell->txtStreet, shell->txtPO,
-                                      shell->txtCity, shell->txtSt,     shell->txtZip,
-                                      shell->txtTel};
-        for (int i = 0; i < customer.size(); ++i)
-            boxes[i]->setText(customer[i]);
-        shell->cmdSchedule->click();
-        frmInvoice* invoice = FormService::Find<frmInvoice>();
-        if (invoice && !QTest::qWaitForWindowActive(invoice))
-            return nullptr;
-        return invoice;
+        return OpenInvoiceWindow(customer);
     }
 };
-
-void post(frmInvoice* w, const QString& description, const QString& quantity,
-          const QString& price) {
-    typeInto(w->cboDescription->lineEdit(), description);
-    typeInto(w->txtQuantity, quantity);
-    typeInto(w->txtPrice, price);
-    click(w->cmdPost);
-}
 
 // Starts the invoice and posts one line of the given price (quantity 1).
 void startWithSubTotal(frmInvoice* w, const QString& price) {
     click(w->cmdInvoice);
-    post(w, "Widget", "1", price);
+    PostLine(w, "Widget", "1", price);
 }
 
 QStringList amountTexts(frmInvoice* w) {
@@ -224,7 +200,7 @@ void reachStep(frmInvoice* w, Step step) {
     if (step >= LaborEntry)
         click(w->cmdOptionsContinue);
     if (step >= Charges) {
-        typeInto(w->txtTotalLabor, "50");
+        TypeInto(w->txtTotalLabor, "50");
         click(w->Command1);
     }
     if (step >= PrintReady) {
@@ -545,7 +521,7 @@ void tst_Invoice::postLine() {
     frmInvoice* w = fixture.open(options);
     QVERIFY(w);
     click(w->cmdInvoice);
-    post(w, " Widget ", "3", "1.25");
+    PostLine(w, " Widget ", "3", "1.25");
     QCOMPARE(w->LineCount, 1);
     QCOMPARE(w->TextMatrix(1, 1), QString("3"));
     QCOMPARE(w->TextMatrix(1, 2), QString(" Widget ")); // exactly as typed
@@ -562,7 +538,7 @@ void tst_Invoice::postLine() {
             w->txtPrice->text().isEmpty());
     QCOMPARE(focused(), w->cboDescription);
     // Quantity 0 is a line of its own that changes no total.
-    post(w, "Free sample", "0", "5");
+    PostLine(w, "Free sample", "0", "5");
     QCOMPARE(w->LineCount, 2);
     QCOMPARE(w->TextMatrix(2, 4), QString("$0.00"));
     QCOMPARE(w->txtTotal->text(), QString("$3.75"));
@@ -643,7 +619,7 @@ void tst_Invoice::germanPrice() {
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    post(w, "Widget", "3", "1.25");
+    PostLine(w, "Widget", "3", "1.25");
     QCOMPARE(w->Total, Money::fromUnits(37500));
     QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12500)));
     QVERIFY(w->TextMatrix(1, 4).startsWith("3,75"));
@@ -657,9 +633,9 @@ void tst_Invoice::enterPostsOnlyDuringLineEntry() {
     QCOMPARE(w->LineCount, 0);
     QVERIFY(w->fraData->isHidden());
     click(w->cmdInvoice);
-    typeInto(w->cboDescription->lineEdit(), "Widget");
-    typeInto(w->txtQuantity, "2");
-    typeInto(w->txtPrice, "4");
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    TypeInto(w->txtQuantity, "2");
+    TypeInto(w->txtPrice, "4");
     QTest::keyClick(w->txtPrice, Qt::Key_Return);
     QCOMPARE(w->LineCount, 1);
     QCOMPARE(w->txtTotal->text(), QString("$8.00"));
@@ -684,9 +660,9 @@ void tst_Invoice::deleteLine() {
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    post(w, "First", "1", "10");
-    post(w, "Second", "2", "2.50");
-    post(w, "Third", "3", "1");
+    PostLine(w, "First", "1", "10");
+    PostLine(w, "Second", "2", "2.50");
+    PostLine(w, "Third", "3", "1");
     fixture.services.answers = {answer};
     bool shown = false;
     QString item;
@@ -739,7 +715,7 @@ void tst_Invoice::deleteLineInAWholeCurrency() {
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    post(w, "Widget", "1", "1.50");
+    PostLine(w, "Widget", "1", "1.50");
     QCOMPARE(w->TextMatrix(1, 4), QString("\uFFE52"));
     QCOMPARE(w->Total, Money::fromUnits(15000));
     fixture.services.answers = {Answer::Yes};
@@ -759,7 +735,7 @@ void tst_Invoice::noMenuWithoutLineOrAfterLineEntry() {
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    post(w, "Widget", "1", "5");
+    PostLine(w, "Widget", "1", "5");
     bool shown = false;
     QString item;
     answerNextMenu(false, &shown, &item);
@@ -799,7 +775,7 @@ void tst_Invoice::escapeDiscardsAtAnyStep() {
     if (step >= 3)
         click(w->cmdOptionsContinue);
     if (step >= 4) {
-        typeInto(w->txtTotalLabor, "50");
+        TypeInto(w->txtTotalLabor, "50");
         click(w->Command1);
         QCOMPARE(focused(), w->txtShip);
     }
@@ -824,12 +800,12 @@ void tst_Invoice::redoKeepsCustomerReferenceAndMarks() {
     frmInvoice* w = fixture.open(
         options, {"Jane Doe", "12 Elm St", "", "Springfield", "IL", "62704", "555-0100"});
     QVERIFY(w);
-    typeInto(w->txtPO, "PO-77");
+    TypeInto(w->txtPO, "PO-77");
     startWithSubTotal(w, "100");
     click(w->cmdComplete);
     w->ckMisc->setChecked(false); // the user's own marks
     click(w->cmdOptionsContinue);
-    typeInto(w->txtTotalLabor, "50");
+    TypeInto(w->txtTotalLabor, "50");
     click(w->Command1);
     QTest::keyClicks(w->txtShip, "12");
     tab();
@@ -952,7 +928,7 @@ void tst_Invoice::laborRefusals() {
     QCOMPARE(focused(), w->cmdLaborRedo);
     QVERIFY(w->fraLabor->isVisible());
     // A typed total that is no number is refused when leaving the box and by "Enter".
-    typeInto(w->txtTotalLabor, "lots");
+    TypeInto(w->txtTotalLabor, "lots");
     tab();
     QCOMPARE(fixture.services.beeps, 4);
     QCOMPARE(focused(), w->txtTotalLabor);
@@ -1418,8 +1394,8 @@ void tst_Invoice::openPopupTakesItsKeys() {
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
     click(w->cmdInvoice);
-    post(w, "First", "1", "10");
-    post(w, "Second", "2", "2.50");
+    PostLine(w, "First", "1", "10");
+    PostLine(w, "Second", "2", "2.50");
 
     // Escape closes the open description list; the invoice and its lines stay.
     QAbstractItemView* list = openDescriptionList(w);
@@ -1483,7 +1459,7 @@ void tst_Invoice::focusMovesToQuantityOnlyOnPick() {
     click(w->cmdInvoice);
     // A typed description equal to an entry, then a click into the price box: the price goes
     // where the user put it.
-    typeInto(w->cboDescription->lineEdit(), "Gadget");
+    TypeInto(w->cboDescription->lineEdit(), "Gadget");
     QTest::mouseClick(w->txtPrice, Qt::LeftButton);
     QCOMPARE(focused(), w->txtPrice);
     QTest::keyClicks(focused(), "4");
@@ -1491,7 +1467,7 @@ void tst_Invoice::focusMovesToQuantityOnlyOnPick() {
     QVERIFY(w->txtQuantity->text().isEmpty());
     QCOMPARE(w->cboDescription->currentText(), QString("Gadget"));
     // Tab from such a text goes on in the keyboard order, Enter posts (nothing is picked).
-    typeInto(w->cboDescription->lineEdit(), "");
+    TypeInto(w->cboDescription->lineEdit(), "");
     tab();
     QCOMPARE(focused(), w->txtQuantity);
     QTest::keyClicks(focused(), "3");
@@ -1549,7 +1525,7 @@ void tst_Invoice::menusAndPopupsKeepSystemColours() {
     QTest::keyClick(list, Qt::Key_Escape);
     QTRY_VERIFY(!list->window()->isVisible());
 
-    post(w, "Widget", "1", "5");
+    PostLine(w, "Widget", "1", "5");
     QString menuColours = "no menu";
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -1583,7 +1559,7 @@ void tst_Invoice::fiftyLinesAboveAMillion() {
     QVERIFY(w);
     click(w->cmdInvoice);
     for (int line = 1; line <= 50; ++line)
-        post(w, QString("Line %1").arg(line), "2", "12345.67");
+        PostLine(w, QString("Line %1").arg(line), "2", "12345.67");
     QCOMPARE(w->LineCount, 50);
     QCOMPARE(w->TextMatrix(50, 4), QString("$24,691.34"));
     QCOMPARE(w->Total, Money::fromUnits(12345670000LL));
@@ -1592,7 +1568,7 @@ void tst_Invoice::fiftyLinesAboveAMillion() {
     QCOMPARE(w->txtGrandTotal->text(), QString("$1,308,641.02"));
     QCOMPARE(w->fraData->title(), QString("Create Invoice Line No  51"));
     // A 51st line is refused like a missing field.
-    post(w, "One too many", "1", "1");
+    PostLine(w, "One too many", "1", "1");
     QCOMPARE(fixture.services.beeps, 1);
     QCOMPARE(focused(), w->cboDescription);
     QCOMPARE(w->LineCount, 50);
@@ -1615,9 +1591,9 @@ void tst_Invoice::printData() {
     frmInvoice* w = fixture.open(
         options, {"Jane Doe", "12 Elm St", "Apt 4", "Springfield", "IL", "62704", "555-0100"});
     QVERIFY(w);
-    typeInto(w->txtPO, "PO-77");
+    TypeInto(w->txtPO, "PO-77");
     click(w->cmdInvoice);
-    post(w, "Widget", "3", "1.25");
+    PostLine(w, "Widget", "3", "1.25");
     click(w->cmdComplete);
     click(w->cmdOptionsContinue);
     QTest::keyClicks(w->txtShip, "2");
@@ -1928,7 +1904,7 @@ void tst_Invoice::preview() {
     options.labor = options.shipping = true;
     frmInvoice* w = fixture.open(options, {"Jane Doe", "12 Elm St", "", "Springfield", "IL"});
     QVERIFY(w);
-    typeInto(w->txtPO, "PO-77");
+    TypeInto(w->txtPO, "PO-77");
     if (lines > 0) {
         click(w->cmdInvoice);
         const QString longText = QString("Hand-finished oak shelving bracket, galvanised fixings, "
@@ -1936,8 +1912,8 @@ void tst_Invoice::preview() {
         for (int line = 1; line <= lines; ++line) {
             w->cboDescription->setFocus();
             w->cboDescription->setEditText(longText.arg(line));
-            typeInto(w->txtQuantity, "2");
-            typeInto(w->txtPrice, "19.95");
+            TypeInto(w->txtQuantity, "2");
+            TypeInto(w->txtPrice, "19.95");
             click(w->cmdPost);
         }
         QCOMPARE(w->LineCount, lines);

@@ -4,6 +4,7 @@
 #include "app/Controls.h"
 #include "app/FormService.h"
 #include "app/Forms.h"
+#include "invoice/InvoiceWindowSupport.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "support/WindowTestSupport.h"
@@ -29,31 +30,7 @@ public:
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale locale{"en_US"};
-
-    // The customer window's "&Continue", as the user reaches the invoice window.
-    frmInvoice* open() {
-        frmShell* shell = Forms::Shell();
-        FormService::Show(shell);
-        shell->cmdSchedule->click();
-        frmInvoice* invoice = FormService::Find<frmInvoice>();
-        if (invoice && !QTest::qWaitForWindowActive(invoice))
-            return nullptr;
-        return invoice;
-    }
 };
-
-void typeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QTest::keyClicks(box, text);
-}
-
-void post(frmInvoice* w, const QString& description, const QString& quantity,
-          const QString& price) {
-    typeInto(w->cboDescription->lineEdit(), description);
-    typeInto(w->txtQuantity, quantity);
-    typeInto(w->txtPrice, price);
-    QTest::mouseClick(w->cmdPost, Qt::LeftButton);
-}
 
 // Lets the window lay itself out after a change of size.
 void settle() {
@@ -152,14 +129,14 @@ private slots:
 void tst_InvoiceGrid::shownWhole() {
     QFETCH(Sizes, sizes);
     Fixture fixture;
-    frmInvoice* w = fixture.open();
+    frmInvoice* w = OpenInvoiceWindow();
     QVERIFY(w);
     QTest::mouseClick(w->cmdInvoice, Qt::LeftButton);
-    post(w, "Widget", "3", "1.25");
+    PostLine(w, "Widget", "3", "1.25");
     // The widest amount of an invoice line, and the widest quantity the quantity column's
     // heading holds.
-    post(w, "Generator", "1", "99999.99");
-    post(w, "Washer", "99999", "1");
+    PostLine(w, "Generator", "1", "99999.99");
+    PostLine(w, "Washer", "99999", "1");
     QCOMPARE(w->LineCount, 3);
     QCOMPARE(w->TextMatrix(1, 4), QString("$3.75"));
     QCOMPARE(w->TextMatrix(2, 4), QString("$99,999.99"));
@@ -185,7 +162,7 @@ void tst_InvoiceGrid::shownWhole() {
 void tst_InvoiceGrid::rowsFitTheFont() {
     QFETCH(Sizes, sizes);
     Fixture fixture;
-    frmInvoice* w = fixture.open();
+    frmInvoice* w = OpenInvoiceWindow();
     QVERIFY(w);
     resizeTo(w, sizes);
     const QTableWidget* grid = w->fgInvoice;
