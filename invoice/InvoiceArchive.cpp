@@ -42,13 +42,15 @@ QDate PrintedDay(const InvoicePrintData& data) {
     return data.date.isValid() ? data.date : Services::Today();
 }
 
-// The invoice drawn by the printing routine as the PDF document for the data file `name`.
+// The invoice drawn by the printing routine as the PDF document for the data file `name`, on
+// the sheet the program's printer printed it on: the same paper, the pages placed the same.
 QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(DataFilePath(name));
     printer.setDocName(MoneyPrint::JobName(number));
-    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document);
+    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document,
+                                 PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
     try {
         MoneyPrint::PrintInvoiceOn(surface, data);
         return surface.PdfDocument();

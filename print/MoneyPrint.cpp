@@ -14,6 +14,13 @@
 #include <algorithm>
 
 namespace {
+// A printer's PDF output starts on A4 whatever the locale; a job to a file is on letter paper,
+// the invoice's own, unless the user chooses another size in the dialog.
+void LetterForFiles(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+}
+
 std::function<bool(QPrinter&)>& DialogHandler() {
     static std::function<bool(QPrinter&)> handler;
     return handler;
@@ -24,6 +31,7 @@ std::function<bool(QPrinter&)>& DialogHandler() {
 bool RunDialogHandler(QPrinter& printer) {
     static QTemporaryDir scratch;
     printer.setOutputFormat(QPrinter::PdfFormat);
+    LetterForFiles(printer);
     printer.setOutputFileName(scratch.filePath(QStringLiteral("invoice.pdf")));
     return DialogHandler()(printer);
 }
@@ -67,7 +75,10 @@ public:
 bool RunPrintDialog(QPrinter& printer) {
     // The PDF output stays available, since a desktop may have no other printer.
     WholeInvoicePrintDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+    // The paper is the user's choice (the printer's own to begin with), in the dialog's
+    // properties.
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies |
+                      QAbstractPrintDialog::PrintShowPageSize);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -97,6 +108,11 @@ QPrinter& ProgramPrinter() {
     // Starts on the system's default printer; the one chosen in the dialog is kept for the
     // rest of the run. The system's own printer settings are never changed.
     static QPrinter printer(QPrinter::HighResolution);
+    static const bool paperChosen = [] {
+        LetterForFiles(printer);
+        return true;
+    }();
+    Q_UNUSED(paperChosen);
     return printer;
 }
 
@@ -140,8 +156,9 @@ void SetPreviewDialogHandler(std::function<void(QPrintPreviewDialog&)> handler) 
 }
 
 void PreviewInvoice(const InvoicePrintData& data, QWidget* parent) {
-    // A printer of its own, on the same device as the program's, so that texts measure as they
-    // will print; one copy, and no output file that the preview could touch.
+    // A printer of its own, on the same device and paper as the program's, so that texts
+    // measure and pages fit as they will print; one copy, and no output file that the preview
+    // could touch.
     QPrinter printer(QPrinter::HighResolution);
     const QPrinter& program = ProgramPrinter();
     if (program.outputFormat() == QPrinter::NativeFormat && !program.printerName().isEmpty())
@@ -149,6 +166,7 @@ void PreviewInvoice(const InvoicePrintData& data, QWidget* parent) {
     else
         printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString());
+    printer.setPageSize(program.pageLayout().pageSize());
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPen>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -16,6 +17,28 @@
 
 namespace {
 constexpr double TwipsPerInch = 1440.0;
+constexpr double TwipsPerPoint = 20.0;
+
+// The job options Qt's CUPS engine sends with the job: name and value pairs, the ones its own
+// print dialog sets. A job that names no page range or page set of its own gets the queue's
+// defaults, which may leave pages out (lpadmin -o page-ranges-default=1).
+constexpr auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The job asks for every one of its pages itself, whatever the queue's defaults.
+void AskForEveryPage(QPrinter& printer, qsizetype pages) {
+    if (printer.outputFormat() != QPrinter::NativeFormat)
+        return;
+    QStringList options = printer.printEngine()->property(CupsJobOptions).toStringList();
+    const QStringList ours{QStringLiteral("page-ranges"), QStringLiteral("page-set")};
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (ours.contains(options[i]))
+            options.remove(i, 2);
+        else
+            i += 2;
+    }
+    options << ours[0] << QStringLiteral("1-%1").arg(pages) << ours[1] << QStringLiteral("all");
+    printer.printEngine()->setProperty(CupsJobOptions, options);
+}
 
 // "Ariel" is the family the invoice asks for; Arial, or its metric twin Liberation Sans,
 // keeps the widths and line heights the layout was made for.
@@ -34,8 +57,9 @@ void RegisterSubstitutions() {
 }
 } // namespace
 
-PrinterDeviceSurface::PrinterDeviceSurface(QPrinter& printer, Output output)
-    : printer_(printer), output_(output) {
+PrinterDeviceSurface::PrinterDeviceSurface(QPrinter& printer, Output output,
+                                           std::optional<PrintSheet> sheet)
+    : printer_(printer), output_(output), givenSheet_(std::move(sheet)) {
     RegisterSubstitutions();
     RecordingSurface::SetCopies(std::max(1, printer.copyCount()));
 }
@@ -49,6 +73,17 @@ QFont PrinterDeviceSurface::DeviceFont(const SurfaceFont& font) {
     result.setUnderline(false);
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
+}
+
+PrintSheet PrinterDeviceSurface::SheetOf(const QPrinter& printer) {
+    QPageLayout layout = printer.pageLayout();
+    if (!layout.pageSize().isValid())
+        return PrintSheet::Letter();
+    layout.setUnits(QPageLayout::Point);
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    const QRectF printable = paper.marginsRemoved(layout.minimumMargins());
+    return PrintSheet{paper.size() * TwipsPerPoint, QRectF(printable.topLeft() * TwipsPerPoint,
+                                                           printable.size() * TwipsPerPoint)};
 }
 
 double PrinterDeviceSurface::ToDevice(double twips) const {
@@ -81,16 +116,24 @@ void PrinterDeviceSurface::ApplyJobSettings() {
                                                                   : QPrinter::GrayScale);
     if (Portrait())
         printer_.setPageOrientation(QPageLayout::Portrait);
-    if (LetterPaper())
+    // The layout is drawn for letter paper and fitted onto the sheet the job prints on.
+    if (givenSheet_)
+        printer_.setPageSize(QPageSize(givenSheet_->paper / TwipsPerPoint, QPageSize::Point,
+                                       QString(), QPageSize::FuzzyMatch));
+    else if (!printer_.pageLayout().pageSize().isValid())
         printer_.setPageSize(QPageSize(QPageSize::Letter));
-    // Positions count from the top left of the printable area; take all of it that the printer
-    // offers (the whole sheet for PDF output).
-    const QPageLayout layout = printer_.pageLayout();
-    printer_.setPageMargins(layout.minimumMargins(), layout.units());
+    SetSheet(givenSheet_ ? *givenSheet_ : SheetOf(printer_));
+    // The pages are placed on the paper itself, the printable area's corner included.
+    printer_.setFullPage(true);
     printer_.setCopyCount(Copies());
 }
 
 void PrinterDeviceSurface::PaintPage(QPainter& painter, const SurfacePage& page) const {
+    const SheetPlacement placement = Placement();
+    painter.save();
+    const auto restore = qScopeGuard([&] { painter.restore(); });
+    painter.translate(ToDevice(placement.offset.x(), placement.offset.y()));
+    painter.scale(placement.scale, placement.scale);
     for (const SurfaceItem& item : page.items) {
         switch (item.kind) {
         case SurfaceItem::Kind::Line:
@@ -138,6 +181,7 @@ QList<const SurfacePage*> PrinterDeviceSurface::PageSequence() const {
 
 void PrinterDeviceSurface::PaintJob() {
     const QList<const SurfacePage*> sequence = PageSequence();
+    AskForEveryPage(printer_, sequence.size());
     QPainter painter;
     if (!painter.begin(&printer_))
         throw PrintFailure("the printer did not accept the job");

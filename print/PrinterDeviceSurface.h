@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPointF>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -28,8 +29,12 @@ public:
         Printer,  // sends it to the printer, or writes it to the printer's PDF output file
         Document, // keeps it for PdfDocument
     };
-    // Takes the copies from the printer (as the print dialog left them).
-    explicit PrinterDeviceSurface(QPrinter& printer, Output output = Output::Printer);
+    // Takes the copies from the printer (as the print dialog left them). The pages go onto the
+    // printer's paper as the print dialog left it (letter when the printer names none), fitted
+    // into what it can print, unless a sheet is given: then the printer takes that sheet's paper
+    // and the pages are placed as on it (the archive copy of a job, on the job's sheet).
+    explicit PrinterDeviceSurface(QPrinter& printer, Output output = Output::Printer,
+                                  std::optional<PrintSheet> sheet = std::nullopt);
 
     void EndDoc() override;
 
@@ -41,6 +46,10 @@ public:
 
     // The Qt font for a surface font, family substitutions applied.
     static QFont DeviceFont(const SurfaceFont& font);
+
+    // The sheet of a printer: its paper (letter when it names none) and the part of it the
+    // printer can print on, as its page layout says.
+    static PrintSheet SheetOf(const QPrinter& printer);
 
 protected:
     double MeasureWidth(const SurfaceFont& font, const QString& text) const override;
@@ -71,5 +80,6 @@ private:
 
     QPrinter& printer_;
     const Output output_;
+    const std::optional<PrintSheet> givenSheet_;
     mutable std::vector<FontEntry> fonts_;
 };

@@ -3,6 +3,7 @@
 // surface composes the whole job this way and paints it only when the document ends, so that a
 // job that fails half-way leaves nothing on paper; tests read the pages to check fonts, colours
 // and positions. How texts are measured is left to the subclass.
+#include "print/PrintSheet.h"
 #include "print/PrinterSurface.h"
 
 #include <QList>
@@ -74,6 +75,12 @@ public:
     bool LetterPaper() const { return letter_; }
     bool Ended() const { return ended_; }
 
+    // The sheet the pages are printed on (letter printable to its edges unless told), and where
+    // the layout lands on it.
+    const PrintSheet& Sheet() const { return sheet_; }
+    void SetSheet(const PrintSheet& sheet) { sheet_ = sheet; }
+    SheetPlacement Placement() const { return MoneyPrint::PlaceLayout(sheet_); }
+
 protected:
     // Width of a one-line text and the line height of a font, in twips.
     virtual double MeasureWidth(const SurfaceFont& font, const QString& text) const = 0;
@@ -91,4 +98,5 @@ private:
     SurfaceColorMode colorMode_ = SurfaceColorMode::Colour;
     bool portrait_ = false, letter_ = false, ended_ = false;
     int copies_ = 1;
+    PrintSheet sheet_ = PrintSheet::Letter();
 };

@@ -26,8 +26,11 @@ double Pt(double twips) {
     return twips / 20.0;
 }
 
-void PdfOutput(QPrinter& printer, const QString& path) {
+// PDF output on letter paper, as the program's file jobs start.
+void PdfOutput(QPrinter& printer, const QString& path,
+               QPageSize::PageSizeId paper = QPageSize::Letter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(paper));
     printer.setOutputFileName(path);
 }
 
