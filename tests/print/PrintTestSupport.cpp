@@ -3,6 +3,7 @@
 #include "app/Money.h"
 
 #include <QProcess>
+#include <QRectF>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -103,6 +104,9 @@ PdfText ReadPdf(const QString& path) {
             continue;
         if (xml.name() == u"page") {
             ++result.pages;
+            const QXmlStreamAttributes a = xml.attributes();
+            result.pageSizes.append(QSizeF(a.value(QStringLiteral("width")).toDouble(),
+                                           a.value(QStringLiteral("height")).toDouble()));
         } else if (xml.name() == u"word") {
             PdfWord word;
             word.page = result.pages;
@@ -118,4 +122,18 @@ PdfText ReadPdf(const QString& path) {
     if (xml.hasError())
         qWarning("cannot read pdftotext output: %s", qPrintable(xml.errorString()));
     return result;
+}
+
+QStringList WordsOutside(const PdfText& pdf, const QRectF& area) {
+    QStringList outside;
+    for (const PdfWord& w : pdf.words)
+        if (!area.contains(QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))))
+            outside << QStringLiteral("page %1: %2 at %3, %4 - %5, %6")
+                           .arg(w.page)
+                           .arg(w.text)
+                           .arg(w.xMin)
+                           .arg(w.yMin)
+                           .arg(w.xMax)
+                           .arg(w.yMax);
+    return outside;
 }

@@ -5,7 +5,10 @@
 #include "print/RecordingSurface.h"
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 // Every character is 100 twips wide; a line is 23 twips per point (230 at 10 pt) unless told.
 class FixedSurface : public RecordingSurface {
@@ -45,6 +48,7 @@ struct PdfWord {
 
 struct PdfText {
     int pages = 0;
+    QList<QSizeF> pageSizes; // points, page by page
     QList<PdfWord> words;
     QList<PdfWord> wordsOn(int page) const;
     // Words equal to text, in order.
@@ -53,3 +57,6 @@ struct PdfText {
 
 // Runs pdftotext -bbox on the file; fails the calling test's QVERIFY when it cannot.
 PdfText ReadPdf(const QString& path);
+// The words of a PDF file that do not lie wholly inside the given area of their page (points
+// from the page's top left), as "page: word at x, y" lines.
+QStringList WordsOutside(const PdfText& pdf, const QRectF& area);

@@ -55,6 +55,8 @@ private slots:
     void amountsInTheLocaleFormat_data();
     void amountsInTheLocaleFormat();
     void jobSettingsAndFrame();
+    void layoutFitsThePrintableArea_data();
+    void layoutFitsThePrintableArea();
 
 private:
     std::unique_ptr<PinnedLocale> locale_;
@@ -605,6 +607,81 @@ void tst_PrintLayout::jobSettingsAndFrame() {
         COMPARE_TWIPS(FindText(page, headings[i]).x1, xs[i]);
         COMPARE_TWIPS(FindText(page, headings[i]).y1, 5832.0);
     }
+}
+
+void tst_PrintLayout::layoutFitsThePrintableArea_data() {
+    // Sheets in points as printer definitions give them: the paper, and the printable area's
+    // left, top, right and bottom from the paper's top left.
+    QTest::addColumn<QSizeF>("paper");
+    QTest::addColumn<QRectF>("printable");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QPointF>("offset"); // twips
+    const QSizeF letter(612, 792), a4(595.276, 841.89);
+    QTest::newRow("letter to the edges") << letter << QRectF(0, 0, 612, 792) << 1.0 << QPointF();
+    // The width decides: 595.276 / 612.
+    QTest::newRow("A4 to the edges")
+        << a4 << QRectF(0, 0, 595.276, 841.89) << 595.276 / 612 << QPointF();
+    // The generic PDF printer: 0.25 in at the sides, 0.5 in at top and bottom; the height
+    // decides, 720 / 792.
+    QTest::newRow("letter with margins")
+        << letter << QRectF(QPointF(18, 36), QPointF(594, 756)) << 720.0 / 792 << QPointF(360, 720);
+    QTest::newRow("A4 with margins")
+        << a4 << QRectF(QPointF(18, 36), QPointF(577, 806)) << 559.0 / 612 << QPointF(360, 720);
+    // Larger paper is never printed larger.
+    QTest::newRow("legal, small margins")
+        << QSizeF(612, 1008) << QRectF(QPointF(12, 12), QPointF(600, 996)) << 588.0 / 612
+        << QPointF(240, 240);
+    QTest::newRow("tabloid") << QSizeF(792, 1224) << QRectF(0, 0, 792, 1224) << 1.0 << QPointF();
+}
+
+// Whatever the sheet, one scale fits the letter layout into the printable area from its top
+// left, every text, rule and box of every page lands inside it, and the layout itself (rows
+// per page, positions) is the same as on letter.
+void tst_PrintLayout::layoutFitsThePrintableArea() {
+    QFETCH(QSizeF, paper);
+    QFETCH(QRectF, printable);
+    QFETCH(double, scale);
+    QFETCH(QPointF, offset);
+    const auto twips = [](const QRectF& points) {
+        return QRectF(points.topLeft() * 20, points.size() * 20);
+    };
+    InvoicePrintData data = SampleInvoice(40);
+    data.remittance = true;
+    FixedSurface onLetter;
+    PrintInvoiceOn(onLetter, data);
+    FixedSurface s;
+    s.SetSheet({paper * 20, twips(printable)});
+    PrintInvoiceOn(s, data);
+
+    const SheetPlacement placement = s.Placement();
+    QVERIFY2(qAbs(placement.scale - scale) < 1e-6, qPrintable(QString::number(placement.scale)));
+    QVERIFY(qAbs(placement.offset.x() - offset.x()) < 1e-6);
+    QVERIFY(qAbs(placement.offset.y() - offset.y()) < 1e-6);
+    QCOMPARE(s.Pages().size(), 2);
+    const QRectF area = twips(printable).adjusted(-1e-6, -1e-6, 1e-6, 1e-6);
+    for (qsizetype p = 0; p < s.Pages().size(); ++p) {
+        const QList<SurfaceItem>& items = s.Pages()[p].items;
+        QCOMPARE(items.size(), onLetter.Pages()[p].items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const SurfaceItem& item = items[i];
+            QCOMPARE(item.x1, onLetter.Pages()[p].items[i].x1);
+            QCOMPARE(item.y1, onLetter.Pages()[p].items[i].y1);
+            // A text's box: its width on the fixed surface, one line high.
+            const bool text = item.kind == SurfaceItem::Kind::Text;
+            const double x2 = text ? item.x1 + 100.0 * item.text.size() : item.x2;
+            const double y2 = text ? item.y1 + 23.0 * item.font.size : item.y2;
+            QVERIFY2(area.contains(placement.Place(item.x1, item.y1)) &&
+                         area.contains(placement.Place(x2, y2)),
+                     qPrintable(QStringLiteral("page %1: %2 at %3, %4")
+                                    .arg(p + 1)
+                                    .arg(text ? item.text : QStringLiteral("a rule"))
+                                    .arg(item.x1)
+                                    .arg(item.y1)));
+        }
+    }
+    // The frame's right rule and bottom line, where the printer cannot lose them.
+    const QPointF corner = placement.Place(11880, 14400);
+    QVERIFY(corner.x() <= area.right() && corner.y() <= area.bottom());
 }
 
 QTEST_MAIN(tst_PrintLayout)

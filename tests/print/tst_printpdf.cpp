@@ -1,6 +1,7 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
 #include "app/LorvexRoutines.h"
+#include "invoice/InvoiceArchive.h"
 #include "print/MoneyPrint.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -54,6 +56,8 @@ private slots:
     void failedJobLeavesNoOutput();
     void unwritableFileIsAFailureThatNamesIt_data();
     void unwritableFileIsAFailureThatNamesIt();
+    void a4PageHoldsTheWholeLayout();
+    void archiveCopyIsOnTheJobsPaper();
 
 private:
     QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
@@ -300,6 +304,7 @@ void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
     QAbstractPrintDialog::PrintDialogOptions options;
     QString fileName;
     QStringList usableRangeChoices;
+    bool paperOffered = false;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
@@ -308,6 +313,9 @@ void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
         options = dialog->options();
         if (auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
             fileName = box->text();
+        // The paper is chosen in the printer's properties.
+        auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+        paperOffered = properties && properties->isVisibleTo(dialog) && properties->isEnabled();
         // Qt's dialog keeps these usable whatever its options say.
         for (const char* name : {"printRange", "pagesRadioButton", "printCurrentPage",
                                  "printSelection", "from", "to", "pageSetCombo"}) {
@@ -323,6 +331,8 @@ void tst_PrintPdf::realDialogOffersWholeJobsAndCancelFails() {
     QVERIFY(!options.testFlag(QAbstractPrintDialog::PrintPageRange));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintCollateCopies));
     QVERIFY(options.testFlag(QAbstractPrintDialog::PrintToFile));
+    QVERIFY(options.testFlag(QAbstractPrintDialog::PrintShowPageSize));
+    QVERIFY(paperOffered);
     QCOMPARE(usableRangeChoices, QStringList());
     QVERIFY(printer.collateCopies());
     // The job is named after this invoice, and the file name moves on with it.
@@ -452,6 +462,72 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     }
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              before.isEmpty() ? QStringList() : QStringList{file});
+}
+
+// On A4 (595 x 842 pt) the letter layout is scaled by 595 / 612 from the page's top left: every
+// word on the page, the rows and page breaks as on letter.
+void tst_PrintPdf::a4PageHoldsTheWholeLayout() {
+    InvoicePrintData data = SampleInvoice(40);
+    data.remittance = true;
+    QPrinter printer(QPrinter::HighResolution);
+    PdfOutput(printer, pdfPath("a4"), QPageSize::A4);
+    PrinterDeviceSurface surface(printer);
+    MoneyPrint::PrintInvoiceOn(surface, data);
+    const PdfText pdf = ReadPdf(pdfPath("a4"));
+    QCOMPARE(pdf.pages, 2);
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    for (const QSizeF& size : pdf.pageSizes)
+        QVERIFY2(qAbs(size.width() - a4.width()) < 0.01 && qAbs(size.height() - a4.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QCOMPARE(WordsOutside(pdf, QRectF(QPointF(0, 0), a4)), QStringList());
+    const double scale = a4.width() / 612;
+    const QList<PdfWord> title = pdf.find(QStringLiteral("INVOICE"));
+    QVERIFY(!title.isEmpty());
+    QVERIFY(qAbs(title[0].xMin - scale * Pt(7200)) < 1.5);
+    const QList<PdfWord> grand = pdf.find(data.grandTotal);
+    QVERIFY(!grand.isEmpty());
+    QCOMPARE(grand.last().page, 2);
+    QVERIFY(qAbs(grand.last().xMax - scale * Pt(11520)) < 1.5);
+    QVERIFY(qAbs(grand.last().yMin - scale * Pt(13824)) < 3);
+    // Row 32 is the first of page 2, as on letter.
+    const QList<PdfWord> row32 = pdf.find(QStringLiteral("32"));
+    QVERIFY(std::any_of(row32.begin(), row32.end(), [&](const PdfWord& w) {
+        return w.page == 2 && qAbs(w.yMin - scale * Pt(6336)) < 3;
+    }));
+}
+
+// The archive copy of a job is on the job's paper, its words where the job printed them.
+void tst_PrintPdf::archiveCopyIsOnTheJobsPaper() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QString path = pdfPath("job");
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        PdfOutput(printer, path, QPageSize::A4);
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
+    const InvoicePrintData data = SampleInvoice(3);
+    MoneyPrint::PrintInvoice(data);
+    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const PdfText job = ReadPdf(path);
+    const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
+    QCOMPARE(copy.pages, job.pages);
+    QCOMPARE(copy.pageSizes, job.pageSizes);
+    QCOMPARE(copy.pageSizes[0], QPageSize(QPageSize::A4).size(QPageSize::Point));
+    QCOMPARE(copy.words.size(), job.words.size());
+    for (qsizetype i = 0; i < job.words.size(); ++i) {
+        QCOMPARE(copy.words[i].text, job.words[i].text);
+        QVERIFY(qAbs(copy.words[i].xMin - job.words[i].xMin) < 0.01);
+        QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.01);
+    }
+    // A later job to a file is on letter again, and so is its copy.
+    MoneyPrint::ProgramPrinter().setPageSize(QPageSize(QPageSize::Letter));
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-4"));
+    MoneyPrint::PrintInvoice(data);
+    const QString letter = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-4"));
+    QCOMPARE(ReadPdf(folder.file(QStringLiteral("Invoices/") + letter)).pageSizes,
+             QList<QSizeF>{QSizeF(612, 792)});
 }
 
 QTEST_MAIN(tst_PrintPdf)
