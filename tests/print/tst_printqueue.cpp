@@ -1,0 +1,151 @@
+// The invoice printed through real print queues of a private CUPS scheduler (a PDF printer
+// writing each job to a file): the queue's paper, every word inside what the printer can
+// print, every page whatever the queue's own defaults, and the archive copy on the same sheet.
+// Skipped where no private scheduler can start (cupsd and cups-filters missing).
+#include "invoice/InvoiceArchive.h"
+#include "print/MoneyPrint.h"
+#include "print/PrintTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// The job's output once the queue has written all of it; empty when it never comes. The PDF
+// printer wraps its document in printer job language, which ends the job.
+QString FinishedOutput(const QString& path) {
+    QDeadlineTimer deadline(60000);
+    while (!deadline.hasExpired()) {
+        QFile file(path);
+        const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (written.contains("%%EOF") && written.endsWith("@PJL EOJ \n\x1b%-12345X"))
+            return path;
+        QThread::msleep(100);
+    }
+    return QString();
+}
+} // namespace
+
+class tst_PrintQueue : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+    void wholeInvoiceOnTheQueuesPaper_data();
+    void wholeInvoiceOnTheQueuesPaper();
+
+private:
+    QTemporaryDir dir_;
+    QProcess scheduler_;
+    std::unique_ptr<PinnedLocale> locale_;
+};
+
+void tst_PrintQueue::initTestCase() {
+    QVERIFY(dir_.isValid());
+    // Run as root, the scheduler's filters run as another user, who must reach the spool.
+    QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    // A4 and letter queues of the generic PDF printer, whose own defaults print one page, or
+    // the odd pages only, of any job that does not say otherwise.
+    scheduler_.start(QStringLiteral("python3"),
+                     {QStringLiteral(LORVEX_PRIVATE_CUPS), dir_.filePath(QStringLiteral("cups")),
+                      QStringLiteral("a4=PageSize=A4,page-ranges-default=1"),
+                      QStringLiteral("letter=PageSize=Letter,page-set-default=odd")});
+    if (!scheduler_.waitForStarted(10000))
+        QSKIP("python3 cannot run the private scheduler");
+    QDeadlineTimer deadline(60000);
+    while (!scheduler_.canReadLine() && scheduler_.state() == QProcess::Running &&
+           !deadline.hasExpired())
+        scheduler_.waitForReadyRead(1000);
+    const QString answer = QString::fromUtf8(scheduler_.readLine()).trimmed();
+    if (!answer.startsWith(u"ready "))
+        QSKIP(qPrintable(QStringLiteral("no private CUPS scheduler: ") + answer +
+                         QString::fromUtf8(scheduler_.readAllStandardError())));
+    // Before the first printer is made: the print support asks this scheduler from now on.
+    qputenv("CUPS_SERVER", answer.mid(6).toLocal8Bit());
+    locale_ = std::make_unique<PinnedLocale>(QStringLiteral("en_US"));
+}
+
+void tst_PrintQueue::cleanupTestCase() {
+    if (scheduler_.state() == QProcess::Running) {
+        scheduler_.closeWriteChannel();
+        if (!scheduler_.waitForFinished(20000))
+            scheduler_.kill();
+    }
+    locale_.reset();
+}
+
+void tst_PrintQueue::cleanup() {
+    MoneyPrint::SetPrintDialogHandler({});
+}
+
+void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper_data() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<QSizeF>("paper");     // points
+    QTest::addColumn<QRectF>("printable"); // points from the paper's top left
+    QTest::newRow("A4, one page by default")
+        << "a4" << QSizeF(595, 842) << QRectF(QPointF(18, 36), QPointF(577, 806));
+    QTest::newRow("letter with margins, odd pages by default")
+        << "letter" << QSizeF(612, 792) << QRectF(QPointF(18, 36), QPointF(594, 756));
+}
+
+void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
+    QFETCH(QString, queue);
+    QFETCH(QSizeF, paper);
+    QFETCH(QRectF, printable);
+    const QString output = dir_.filePath(QStringLiteral("cups/out/%1.pdf").arg(queue));
+    QFile::remove(output);
+    // The queue chosen in the dialog, which ends on the queue's own paper.
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(queue);
+        printer.setPageSize(QPrinterInfo::printerInfo(queue).defaultPageSize());
+        return printer.outputFormat() == QPrinter::NativeFormat;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
+    InvoicePrintData data = SampleInvoice(40);
+    data.remittance = true;
+    MoneyPrint::PrintInvoice(data);
+
+    if (FinishedOutput(output).isEmpty()) {
+        QFile log(dir_.filePath(QStringLiteral("cups/log/error_log")));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QFAIL(qPrintable(QStringLiteral("the queue wrote no job; the scheduler's log:\n") +
+                         QString::fromUtf8(log.readAll().right(3000))));
+    }
+    const PdfText job = ReadPdf(output);
+    QCOMPARE(job.pages, 2);
+    QCOMPARE(job.pageSizes, (QList<QSizeF>{paper, paper}));
+    QCOMPARE(WordsOutside(job, printable), QStringList());
+    QCOMPARE(job.find(QStringLiteral("SUB-TOTAL")).size(), 1);
+    QCOMPARE(job.find(QStringLiteral("SUB-TOTAL"))[0].page, 2);
+    // The frame starts at the printable area's corner.
+    const QList<PdfWord> title = job.find(QStringLiteral("INVOICE"));
+    QVERIFY(!title.isEmpty());
+    const double scale = std::min(printable.width() / 612, printable.height() / 792);
+    QVERIFY(qAbs(title[0].xMin - (printable.left() + scale * 360)) < 1.5);
+
+    // The archive copy: the same sheet, every word where the queue printed it.
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
+    QCOMPARE(copy.pageSizes, job.pageSizes);
+    QCOMPARE(copy.words.size(), job.words.size());
+    for (qsizetype i = 0; i < job.words.size(); ++i) {
+        QCOMPARE(copy.words[i].text, job.words[i].text);
+        QVERIFY(qAbs(copy.words[i].xMin - job.words[i].xMin) < 0.5);
+        QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.5);
+    }
+}
+
+QTEST_MAIN(tst_PrintQueue)
+#include "tst_printqueue.moc"
