@@ -8,7 +8,9 @@ list closed with Escape, a deleted line and every add-on, printing to a PDF file
 real print dialog, the confirmation; then checks the data files byte for byte, the printed
 words and pages, the archive copy's words and its journal line (read with a CSV reader), the
 next number on a second invoice, the second-copy message and that the close box of
-each of the five windows ends the program.
+each of the five windows ends the program. Last, where a private CUPS scheduler can start,
+an invoice of two pages printed on its A4 queue whose own default prints only the first page:
+both pages on A4, every word inside the printer's printable area, the archive copy the same.
 
 When a step does not happen it stops with a screenshot, the program's output and a log in a
 folder that it names on stderr.
@@ -30,7 +32,9 @@ import traceback
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xsession import StepFailed, XSession, make_workdir, stop_process_group, tools_missing  # noqa: E402
+from private_cups import PrivateCups  # noqa: E402
 
 SPLASH = "Free LORVEX by VANDREL Co"
 SETUP = "Lorvex Setup Form"
@@ -309,6 +313,7 @@ class Road:
         log("X display %s" % self.session.display)
         self.main_road()
         self.close_boxes()
+        self.print_queue_road()
 
     def main_road(self):
         s = self.session
@@ -627,6 +632,111 @@ class Road:
         self.close_box_ends_program(program, INVOICE)
         self.expect(program.read("InvoiceCounter.txt") == ("%d,3\r\n" % self.day_of_year())
                     .encode(), "the counter moved")
+
+    def pdf_pages_and_words(self, pdf_path):
+        """The page sizes (points) and the words with their boxes, from pdftotext -bbox."""
+        xml = subprocess.run(["pdftotext", "-bbox", pdf_path, "-"], stdout=subprocess.PIPE,
+                             check=True, text=True).stdout
+        sizes = [(float(w), float(h)) for w, h in
+                 re.findall(r'<page width="([\d.]+)" height="([\d.]+)"', xml)]
+        words = [(float(a), float(b), float(c), float(d), text) for a, b, c, d, text in
+                 re.findall(r'<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" '
+                            r'yMax="([\d.]+)">([^<]*)</word>', xml)]
+        return sizes, words
+
+    def expect_sheet(self, pdf_path, pages, paper, printable):
+        """Every page on the paper, every word inside the printable area (points from the
+        paper's top left)."""
+        sizes, words = self.pdf_pages_and_words(pdf_path)
+        self.expect(len(sizes) == pages, "%s has %d pages, expected %d" %
+                    (pdf_path, len(sizes), pages))
+        for size in sizes:
+            self.expect(abs(size[0] - paper[0]) < 1 and abs(size[1] - paper[1]) < 1,
+                        "%s: a page of %r, expected %r" % (pdf_path, size, paper))
+        left, top, right, bottom = printable
+        outside = [w for w in words if w[0] < left or w[1] < top or w[2] > right or w[3] > bottom]
+        self.expect(words and not outside, "%s: words outside the printable area %r: %r" %
+                    (pdf_path, printable, outside[:10]))
+
+    def print_queue_road(self):
+        """An invoice of two pages printed once on a CUPS queue of a private scheduler, a PDF
+        printer whose default paper is A4 and whose default page range is the first page only;
+        skipped where no private scheduler can start."""
+        s = self.session
+        self.begin("a private print scheduler with an A4 queue that prints page 1 by default")
+        # Run as root, the scheduler's filters run as lp, which must reach its folder.
+        os.chmod(self.workdir, 0o755)
+        cups = PrivateCups(os.path.join(self.workdir, "cups"))
+        reason = cups.start()
+        if reason:
+            log("skipped the print queue road: " + reason)
+            return
+        try:
+            output = cups.add_pdf_queue("office", ["PageSize=A4", "page-ranges-default=1"])
+            subprocess.run(["lpadmin", "-h", cups.socket, "-d", "office"], check=True,
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.print_on_queue(cups, output)
+        finally:
+            cups.stop()
+
+    def print_on_queue(self, cups, output):
+        s = self.session
+        road = os.path.join(self.workdir, "road")
+        folder = os.path.join(self.workdir, "queue")
+        os.makedirs(folder)
+        for file in ["MyBusinessData.txt", "FreeInfo.txt", "InvoiceCounter.txt"]:
+            shutil.copy2(os.path.join(road, file), folder)
+        env = dict(self.env_extra)
+        env.update(cups.env)
+        program = Program(self.session, folder, self.binary, "queue", env)
+        self.programs.append(program)
+        day = self.day_of_year()
+
+        self.begin("queue: an invoice of 27 lines, the totals on page 2")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.type("Queue Customer")
+        s.key("alt+c")
+        invoice = s.focus(s.wait_window(INVOICE, program.pid))
+        s.click(invoice, *INVOICE_START)
+        for line in range(1, 28):
+            s.type("Part %d" % line)
+            s.key("Tab")
+            s.type("1")
+            s.key("Tab")
+            s.type("2")
+            s.key("Return")
+        s.click(invoice, *INVOICE_ITEMS_COMPLETE)
+        s.click(invoice, *INVOICE_CLEAR_ALL)
+        s.click(invoice, *INVOICE_OPTIONS_CONTINUE)
+
+        self.begin("queue: Print on the queue the dialog offers first")
+        s.key("alt+p")
+        s.focus(s.wait_window(PRINT_DIALOG, program.pid))
+        s.key("Return")
+        s.wait_for(lambda: os.path.exists(output) and cups.jobs_done(),
+                   "the queue's job in %s" % output, timeout=60)
+        self.expect_message("Printing Confirmation", "Was the Invoice Printed Correctly",
+                            program.pid)
+        s.key("alt+y")
+        s.wait_window(SPLASH, program.pid)
+
+        self.begin("queue: both pages on A4, every word inside the printable area")
+        a4 = (595, 842)
+        printable = (18, 36, 577, 806)  # the PDF printer's printable area on A4
+        self.expect_sheet(output, 2, a4, printable)
+        self.expect_pdf(output, 2, [
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-3" % day,
+            r"Queue Customer",
+            r"1 Part 1 \$2\.00 \$2\.00",
+            r"1 Part 27 \$2\.00 \$2\.00",
+            r"ITEM SUB-TOTAL \$54\.00",
+        ])
+        self.expect_sheet(self.archive_path(program, "%d-3" % day), 2, a4, printable)
+
+        self.begin("queue: its close box ends the program")
+        self.close_box_ends_program(program, SPLASH)
 
     # ---- failure ----
 
