@@ -662,7 +662,6 @@ class Road:
         """An invoice of two pages printed once on a CUPS queue of a private scheduler, a PDF
         printer whose default paper is A4 and whose default page range is the first page only;
         skipped where no private scheduler can start."""
-        s = self.session
         self.begin("a private print scheduler with an A4 queue that prints page 1 by default")
         # Run as root, the scheduler's filters run as lp, which must reach its folder.
         os.chmod(self.workdir, 0o755)
