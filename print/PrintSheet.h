@@ -15,7 +15,6 @@ struct PrintSheet {
 
     // Letter paper printable to its edges: the layout's own page.
     static PrintSheet Letter();
-    friend bool operator==(const PrintSheet&, const PrintSheet&) = default;
 };
 
 // Where the layout's letter page lands on a sheet: a layout point p is printed at
