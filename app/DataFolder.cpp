@@ -1,0 +1,28 @@
+#include "app/DataFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace DataFolder {
+
+bool IsSharedProgramFolder(const QString& programFolder) {
+    const QString folder = QDir::cleanPath(programFolder);
+    static const QStringList systemFolders = {QStringLiteral("/usr"), QStringLiteral("/bin"),
+                                              QStringLiteral("/sbin"), QStringLiteral("/opt")};
+    for (const QString& system : systemFolders)
+        if (folder == system || folder.startsWith(system + u'/'))
+            return true;
+    return QFileInfo(folder + u'/' + InstalledMarker).isFile();
+}
+
+QString UserDataFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/ostrel-lorvex-free");
+}
+
+QString DataFolderFor(const QString& programFolder) {
+    return IsSharedProgramFolder(programFolder) ? UserDataFolder() : programFolder;
+}
+
+} // namespace DataFolder
