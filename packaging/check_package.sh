@@ -99,6 +99,9 @@ install)
         exit 77
     fi
     package=$(the_package)
+    # One installing check at a time on this machine (other build trees run it too).
+    exec 9>/tmp/$name-package-check.lock
+    flock -w 900 9 || fail "another package check holds /tmp/$name-package-check.lock"
     if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
         echo "SKIP: $name is installed on this machine already; it is left alone"
         exit 77
