@@ -17,8 +17,12 @@ bool IsSharedProgramFolder(const QString& programFolder) {
 }
 
 QString UserDataFolder() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/ostrel-lorvex-free");
+    QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    // A relative XDG_DATA_HOME is invalid and to be ignored; Qt 6.4 would take it from the
+    // current folder.
+    if (!QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/ostrel-lorvex-free"));
 }
 
 QString DataFolderFor(const QString& programFolder) {

@@ -165,7 +165,13 @@ void TestDataFolder::userDataFolderFollowsXdg() {
                  QStringLiteral("/srv/data of ada/ostrel-lorvex-free"));
     }
     const ScopedEnv home("HOME", "/home/ada");
-    qunsetenv("XDG_DATA_HOME");
+    {
+        // Relative: invalid, so the default below the home folder.
+        const ScopedEnv dataHome("XDG_DATA_HOME", "data");
+        QCOMPARE(DataFolder::UserDataFolder(),
+                 QStringLiteral("/home/ada/.local/share/ostrel-lorvex-free"));
+    }
+    const ScopedEnv noDataHome("XDG_DATA_HOME", "");
     QCOMPARE(DataFolder::UserDataFolder(),
              QStringLiteral("/home/ada/.local/share/ostrel-lorvex-free"));
 }
