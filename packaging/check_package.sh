@@ -14,6 +14,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 step=$1 build=$2 scratch=$3
 name=ostrel-lorvex-free
 fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$scratch"
 
 # Starts a program offscreen with the home `home` until its data folder holds `file`, then ends
 # it; the folder's lock shows that the program took it.
