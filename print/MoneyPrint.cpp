@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageRanges>
@@ -60,7 +61,15 @@ void RemovePrintingActions(QPrintPreviewDialog& dialog) {
 // sets its widgets up again then).
 class WholeInvoicePrintDialog : public QPrintDialog {
 public:
-    using QPrintDialog::QPrintDialog;
+    WholeInvoicePrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
+        // Qt's dialog carries the paper of the printer chosen before over to the PDF output
+        // (the list's last entry); a job to a file starts on letter instead.
+        if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
+            connect(printers, &QComboBox::currentIndexChanged, this, [printer, printers](int i) {
+                if (i == printers->count() - 1)
+                    printer->setPageSize(QPageSize(QPageSize::Letter));
+            });
+    }
 
     void setVisible(bool visible) override {
         QPrintDialog::setVisible(visible);

@@ -7,14 +7,19 @@
 #include "print/PrintTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 // The job's output once the queue has written all of it; empty when it never comes. The PDF
@@ -40,6 +45,8 @@ private slots:
     void cleanup();
     void wholeInvoiceOnTheQueuesPaper_data();
     void wholeInvoiceOnTheQueuesPaper();
+    void dialogEndsOnThePrintersPaper_data();
+    void dialogEndsOnThePrintersPaper();
 
 private:
     QTemporaryDir dir_;
@@ -145,6 +152,56 @@ void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
         QVERIFY(qAbs(copy.words[i].xMin - job.words[i].xMin) < 0.5);
         QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.5);
     }
+}
+
+void tst_PrintQueue::dialogEndsOnThePrintersPaper_data() {
+    QTest::addColumn<QString>("before"); // the printer chosen for the invoice before
+    QTest::addColumn<QString>("chosen"); // a queue, or empty for the PDF output to a file
+    QTest::addColumn<int>("paper");      // QPageSize::PageSizeId
+    QTest::newRow("an A4 queue after a file") << ""
+                                              << "a4" << int(QPageSize::A4);
+    QTest::newRow("a letter queue after an A4 one") << "a4"
+                                                    << "letter" << int(QPageSize::Letter);
+    QTest::newRow("a file after an A4 queue") << "a4"
+                                              << "" << int(QPageSize::Letter);
+}
+
+// The real print dialog: the printer chosen there brings its own paper; a file is on letter.
+void tst_PrintQueue::dialogEndsOnThePrintersPaper() {
+    QFETCH(QString, before);
+    QFETCH(QString, chosen);
+    QFETCH(int, paper);
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    if (before.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    } else {
+        printer.setOutputFileName(QString());
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(before);
+        printer.setPageSize(QPrinterInfo::printerInfo(before).defaultPageSize());
+    }
+    const QString file = dir_.filePath(QStringLiteral("chosen.pdf"));
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto* printers =
+            dialog ? dialog->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+        if (!printers)
+            return;
+        seen = true;
+        printers->setCurrentIndex(chosen.isEmpty() ? printers->count() - 1
+                                                   : printers->findText(chosen));
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("filename")))
+            name->setText(file);
+        dialog->accept();
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
+    QVERIFY(seen);
+    QCOMPARE(printer.outputFormat(),
+             chosen.isEmpty() ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+    QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
+    printer.setOutputFileName(QString());
 }
 
 QTEST_MAIN(tst_PrintQueue)
