@@ -14,3 +14,10 @@ QString AnsiChar(int code);
 // The key code that a text box's character event delivers for a character outside the code
 // page (LorvexTextBox); no key filter lets it through.
 constexpr int NotInCodePage = 0x7FFF;
+
+// A text as one line: each line break (CR LF, CR or LF) and each tab becomes one space.
+QString OneLineText(const QString& text);
+// The characters of a text that a data file cannot hold as they are, each once, in order: those
+// outside the code page, the double quote (the files' quote, with no escape) and the control
+// characters (a line break would end the line). Empty when the text can be saved.
+QString UnsavableCharacters(const QString& text);

@@ -9,11 +9,14 @@ constexpr int Backspace = 8;
 } // namespace
 
 void FilterDecimalBox(LorvexTextBox* box) {
-    box->SetCharHandler(
-        [box](int code) { return code == Backspace ? code : VerifyDecimalKey(code, box->text()); });
+    box->SetCharHandler([box](int code, const QString& typed) {
+        return code == Backspace ? code : VerifyDecimalKey(code, box->text(), typed);
+    });
 }
 
 void FilterDigitBox(LorvexTextBox* box) {
-    box->SetCharHandler([](int code) { return code == Backspace ? code : VerifyDigitKey(code); });
+    box->SetCharHandler([](int code, const QString& typed) {
+        return code == Backspace ? code : VerifyDigitKey(code, typed);
+    });
 }
 } // namespace VerifyData

@@ -36,7 +36,7 @@ constexpr int ProgramAidsTab = 4;
 // The data files quote their texts and have no escape for a quote: the key is refused in the
 // boxes whose texts are written to them.
 void refuseQuoteKey(LorvexTextBox* box) {
-    box->SetCharHandler([](int code) { return code == '"' ? 0 : code; });
+    box->SetCharHandler([](int code, const QString&) { return code == '"' ? 0 : code; });
 }
 
 class QuoteKeyFilter : public QObject {
