@@ -403,6 +403,14 @@ std::optional<DecimalNumber> ReadFullStopNumber(const QString& text) {
     return number;
 }
 
+std::optional<QString> FullStopNumberText(const QString& boxText) {
+    if (const std::optional<DecimalNumber> number = ReadLocaleDecimal(boxText))
+        return FullStopText(*number);
+    if (ReadFullStopNumber(boxText))
+        return boxText;
+    return std::nullopt;
+}
+
 QString LocaleNumberText(const QString& fullStopText) {
     const auto number = ReadFullStopNumber(fullStopText);
     if (!number || !number->point)

@@ -115,6 +115,11 @@ QString FullStopText(const DecimalNumber& number);
 // A number written with a full stop and ASCII digits only, as the settings file holds it
 // ("6.25", "-1", ".5"); nullopt for any other text, blanks included.
 std::optional<DecimalNumber> ReadFullStopNumber(const QString& text);
+// A number box's text as the settings file writes it: read by the locale's rules and written with
+// a full stop (FullStopText: "6,25" under de_DE is "6.25"); a text that is a full-stop number
+// already and no number by the locale's rules ("6.0" under de_DE, as the lists offer it) is kept
+// byte for byte; nullopt for any other text.
+std::optional<QString> FullStopNumberText(const QString& boxText);
 // A settings file's full-stop number as the current locale writes it: the full stop becomes the
 // locale's decimal separator where the locale would not read it as one ("6.25" is "6,25" under
 // de_DE). Any other text is answered as it stands.

@@ -159,7 +159,7 @@ InvoicePrintData InvoiceDraft::PrintData() const {
     data.tax = FormatCurrency(amounts_.Tax);
     data.grandTotal = FormatCurrency(amounts_.GrandTotal);
     data.discount = FormatCurrency(amounts_.Discount);
-    data.exact = {amounts_.Total, acceptedLabor_,       amounts_.Ship,    amounts_.Misc,
+    data.exact = {amounts_.Total, acceptedLabor_,      amounts_.Ship,    amounts_.Misc,
                   amounts_.Tax,   amounts_.GrandTotal, amounts_.Discount};
     return data;
 }

@@ -132,6 +132,19 @@ void putComboText(QComboBox* combo, const QString& text) {
     combo->setEditText(text);
 }
 
+// A number box's text for the file: the number with a full stop, or the text as it stands when
+// it is none (which saving refuses).
+QString fileNumber(const QString& boxText) {
+    return FullStopNumberText(boxText).value_or(boxText);
+}
+
+// The text of a box that the user may have typed into, and which the window can focus.
+QString boxText(QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(box)->text();
+}
+
 quint8 stateOf(const QCheckBox* check) {
     return check->isChecked() ? 1 : 0;
 }
@@ -331,13 +344,13 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     putOption(optNoTax, v.optNoTax);
     putOption(optFlat, v.optFlat);
     putOption(optCal, v.optCal);
-    putComboText(cboRate, v.cboRate);
+    putComboText(cboRate, LocaleNumberText(v.cboRate));
     ckLabor->setChecked(v.ckLabor == 1);
     ckShipping->setChecked(v.ckShipping == 1);
     ckMisc->setChecked(v.ckMisc == 1);
-    txtRate->setText(v.txtRate);
+    txtRate->setText(LocaleNumberText(v.txtRate));
     ckColor->setChecked(v.ckColor == 1);
-    putComboText(cboDiscount, v.cboDiscount);
+    putComboText(cboDiscount, LocaleNumberText(v.cboDiscount));
     putComboText(cboDays, v.cboDays);
     ckDiscount->setChecked(v.ckDiscount == 1);
     putOption(optPlain, v.optPlain);
@@ -353,13 +366,13 @@ InvoiceOptionValues frmSetup::TakeOptions() const {
     v.optNoTax = optNoTax->isChecked();
     v.optFlat = optFlat->isChecked();
     v.optCal = optCal->isChecked();
-    v.cboRate = cboRate->currentText();
+    v.cboRate = fileNumber(cboRate->currentText());
     v.ckLabor = stateOf(ckLabor);
     v.ckShipping = stateOf(ckShipping);
     v.ckMisc = stateOf(ckMisc);
-    v.txtRate = txtRate->text();
+    v.txtRate = fileNumber(txtRate->text());
     v.ckColor = stateOf(ckColor);
-    v.cboDiscount = cboDiscount->currentText();
+    v.cboDiscount = fileNumber(cboDiscount->currentText());
     v.cboDays = cboDays->currentText();
     v.ckDiscount = stateOf(ckDiscount);
     v.optPlain = optPlain->isChecked();
@@ -376,7 +389,7 @@ BusinessIdentityRecord frmSetup::TypedBusinessIdentity() const {
 }
 
 MoneyReading frmSetup::HourlyRate() const {
-    return ReadTypedMoney(txtRate->text());
+    return InvoiceTotals::PriceOf(txtRate->text());
 }
 
 InvoiceSettings CurrentInvoiceSettings() {
@@ -405,7 +418,73 @@ void frmSetup::FormActivated() {
     txtName->setFocus();
 }
 
+bool frmSetup::refuseUnsavable() {
+    enum class Kind { Text, Rate, Percent };
+    struct Box {
+        QWidget* box;
+        QString name;
+        Kind kind;
+    };
+    const Box boxes[] = {
+        {txtName, Label13->text(), Kind::Text},
+        {txtAddress, Label12->text(), Kind::Text},
+        {txtPOBox, Label11->text(), Kind::Text},
+        {txtCity, Label10->text(), Kind::Text},
+        {txtSt, Label8->text(), Kind::Text},
+        {txtZip, Label4->text(), Kind::Text},
+        {txtTel, Label9->text(), Kind::Text},
+        {txtFax, Label3->text(), Kind::Text},
+        {txtFEIN, Label1[6]->text(), Kind::Text},
+        {txtRate, Label1[0]->text(), Kind::Rate},
+        {cboRate, lblRate->text(), Kind::Percent},
+        {cboDiscount, QStringLiteral("Discount (% if Paid in)"), Kind::Percent},
+        {cboDays, QStringLiteral("Discount Days"), Kind::Text},
+    };
+    for (const Box& b : boxes) {
+        const QString text = boxText(b.box);
+        QString problem;
+        if (b.kind == Kind::Text) {
+            QStringList characters;
+            for (char32_t c : UnsavableCharacters(text).toUcs4())
+                characters << QString::fromUcs4(&c, 1);
+            if (!characters.isEmpty())
+                problem = QStringLiteral("\"%1\" holds characters that the settings file cannot "
+                                         "store: %2")
+                              .arg(b.name, characters.join(u' '));
+        } else if (b.kind == Kind::Rate) {
+            // An empty hourly rate is kept: flat labor needs none.
+            if (!text.isEmpty() && !InvoiceTotals::PriceOf(text).ok())
+                problem = QStringLiteral("\"%1\" must be an amount of 0 or more with two "
+                                         "decimals at most: \"%2\"")
+                              .arg(b.name, text);
+        } else {
+            const std::optional<DecimalNumber> percent = ReadFullStopNumber(fileNumber(text));
+            if (!percent || percent->negative)
+                problem = QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"")
+                              .arg(b.name, text);
+        }
+        if (problem.isEmpty())
+            continue;
+        if (SoundAlarm)
+            Services::Beep();
+        Services::MsgBox(QStringList{problem, QStringLiteral("Nothing was saved.")});
+        // Back to the box, its text kept and selected for correcting.
+        const bool business = b.kind == Kind::Text && b.box != cboDays;
+        tabInfo->setCurrentIndex(business ? 0 : 2);
+        if (!business)
+            SSTab2->setCurrentIndex(b.box == txtRate ? 0 : b.box == cboRate ? 1 : 3);
+        b.box->setFocus();
+        auto* combo = qobject_cast<QComboBox*>(b.box);
+        (combo ? combo->lineEdit() : static_cast<QLineEdit*>(b.box))->selectAll();
+        return true;
+    }
+    return false;
+}
+
 void frmSetup::cmdQuit_Click() {
+    // What the files cannot hold as typed is refused before anything is written.
+    if (refuseUnsavable())
+        return;
     BusinessIdentity = TypedBusinessIdentity();
     LorvexRoutines::SaveBusinessIdentity();
     LorvexRoutines::SaveInvoiceOptions();

@@ -613,16 +613,19 @@ void tst_Invoice::postRefused() {
 }
 
 void tst_Invoice::germanPrice() {
-    // The price box is typed with "." whatever the locale.
+    // The price box is typed as the locale writes numbers: "1.234,50" is 1234.50, not 1.23.
     Fixture fixture;
     PinnedLocale german("de_DE");
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    PostLine(w, "Widget", "3", "1.25");
-    QCOMPARE(w->Total, Money::fromUnits(37500));
-    QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12500)));
-    QVERIFY(w->TextMatrix(1, 4).startsWith("3,75"));
+    PostLine(w, "Widget", "2", "1.234,50");
+    QCOMPARE(w->Total, Money::fromUnits(24690000));
+    QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12345000)));
+    PostLine(w, "Bolt", "3", "1,25");
+    QCOMPARE(w->Total, Money::fromUnits(24727500));
+    QVERIFY(w->TextMatrix(2, 4).startsWith("3,75"));
+    QCOMPARE(fixture.services.beeps, 0);
 }
 
 void tst_Invoice::enterPostsOnlyDuringLineEntry() {
@@ -707,8 +710,8 @@ void tst_Invoice::deleteLine() {
     QVERIFY(w->cmdComplete->isVisible());
 }
 
-// Yen have no decimals: 1 x 1.50 shows as 2 yen but adds 1.50, and deleting the line takes
-// back the 1.50 it added, not the 2 it shows.
+// Yen have no decimals: a price of 1.50 is taken as the 2 yen it shows, and deleting the line
+// takes back exactly what it added.
 void tst_Invoice::deleteLineInAWholeCurrency() {
     Fixture fixture;
     PinnedLocale yen("ja_JP");
@@ -717,7 +720,7 @@ void tst_Invoice::deleteLineInAWholeCurrency() {
     click(w->cmdInvoice);
     PostLine(w, "Widget", "1", "1.50");
     QCOMPARE(w->TextMatrix(1, 4), QString("\uFFE52"));
-    QCOMPARE(w->Total, Money::fromUnits(15000));
+    QCOMPARE(w->Total, Money::fromWhole(2));
     fixture.services.answers = {Answer::Yes};
     bool shown = false;
     QString item;
@@ -1109,6 +1112,8 @@ void tst_Invoice::unreadableAmountRefused() {
     click(w->cmdPrint);                     // refused as well: nothing printed
     QVERIFY(fixture.services.messages.isEmpty());
     QCOMPARE(focused(), w->txtShip);
+    QCOMPARE(w->txtShip->selectedText(), QString("12x")); // selected, to type anew or mend
+    QTest::keyClick(w->txtShip, Qt::Key_End);
     QTest::keyClick(w->txtShip, Qt::Key_Backspace);
     tab();
     QCOMPARE(w->txtShip->text(), QString("$12.00"));
@@ -1200,8 +1205,8 @@ void tst_Invoice::misgroupedAmountRefused() {
     QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
 }
 
-// 150 an hour for 2.66667 hours is 400.0005: the hours are multiplied as typed, not rounded to
-// 2.6667 first, which would show and print 400.01 and a total a cent high.
+// 150 an hour for 2.66667 hours is 400.0005, taken as 400.00: the hours are multiplied as typed,
+// not rounded to 2.67 first, which would show and print 400.50.
 void tst_Invoice::calculatedLaborAsTyped() {
     Fixture fixture;
     Options options;
@@ -1216,7 +1221,7 @@ void tst_Invoice::calculatedLaborAsTyped() {
     QTest::keyClicks(w->txtHours, "2.66667");
     click(w->cmdCal);
     QCOMPARE(w->txtTotalLabor->text(), QString("$400.00"));
-    QCOMPARE(w->Labor, Money::fromUnits(4000005));
+    QCOMPARE(w->Labor, Money::fromWhole(400));
     click(w->Command1);
     QCOMPARE(w->txtLabor->text(), QString("$400.00"));
     QCOMPARE(w->txtGrandTotal->text(), QString("$506.00"));

@@ -89,10 +89,10 @@ void tst_InvoiceDraft::post_data() {
     QTest::newRow("quantity with decimals") << 0 << "Widget"
                                             << "2.5"
                                             << "4.00" << Refusal::QuantityNotANumber << "";
-    QTest::newRow("pasted letters before the quantity") << 0 << "Widget"
-                                                        << "abc12.5"
-                                                        << "4.00"
-                                                        << Refusal::QuantityNotANumber << "";
+    QTest::newRow("pasted letters before the quantity")
+        << 0 << "Widget"
+        << "abc12.5"
+        << "4.00" << Refusal::QuantityNotANumber << "";
     QTest::newRow("price with three decimals") << 0 << "Widget"
                                                << "2"
                                                << "12.345" << Refusal::PriceNotANumber << "";
@@ -104,8 +104,7 @@ void tst_InvoiceDraft::post_data() {
                                       << "9,99" << Refusal::PriceNotANumber << "";
     QTest::newRow("grouped quantity") << 0 << "Widget"
                                       << "1,000"
-                                      << "2.00" << Refusal::None
-                                      << "1,000|Widget|$2.00|$2,000.00";
+                                      << "2.00" << Refusal::None << "1,000|Widget|$2.00|$2,000.00";
     QTest::newRow("extension too large") << 0 << "Widget"
                                          << "1000000000"
                                          << "900000000000" << Refusal::TooLarge << "";

@@ -55,22 +55,22 @@ void tst_InvoiceTotals::percentOf_data() {
     QTest::newRow("1.5 % of 200") << "en_US" << whole(200) << "1.5" << std::optional(whole(3));
     QTest::newRow("blanks ignored") << "en_US" << whole(200) << " 1 .5" << std::optional(whole(3));
     QTest::newRow("no number") << "en_US" << whole(200) << "abc" << std::optional(Money());
-    QTest::newRow("half a cent rounds up") << "en_US" << units(1000) << "5"
-                                           << std::optional(units(100)); // 0.005
-    QTest::newRow("negative rounds away from 0") << "en_US" << units(-1000) << "5"
-                                                 << std::optional(units(-100));
-    QTest::newRow("below half a cent") << "en_US" << units(900) << "5"
-                                       << std::optional(Money()); // 0.0045
+    QTest::newRow("half a cent rounds up")
+        << "en_US" << units(1000) << "5" << std::optional(units(100)); // 0.005
+    QTest::newRow("negative rounds away from 0")
+        << "en_US" << units(-1000) << "5" << std::optional(units(-100));
+    QTest::newRow("below half a cent")
+        << "en_US" << units(900) << "5" << std::optional(Money()); // 0.0045
     // 6.2549 % of 100 is 6.2549: no rounding of the percent to a double first
-    QTest::newRow("percent read exactly") << "en_US" << whole(100) << "6.2549"
-                                          << std::optional(units(62500));
+    QTest::newRow("percent read exactly")
+        << "en_US" << whole(100) << "6.2549" << std::optional(units(62500));
     QTest::newRow("whole yen") << "ja_JP" << whole(1235) << "8" << std::optional(whole(99));
-    QTest::newRow("three places of the dinar") << "ar_KW" << units(12345) << "10"
-                                               << std::optional(units(1230)); // 0.12345
+    QTest::newRow("three places of the dinar")
+        << "ar_KW" << units(12345) << "10" << std::optional(units(1230)); // 0.12345
     QTest::newRow("too large") << "en_US" << units(std::numeric_limits<std::int64_t>::max())
                                << "200" << std::optional<Money>();
-    QTest::newRow("absurd percent") << "en_US" << whole(1) << "1000000000000000000"
-                                    << std::optional<Money>();
+    QTest::newRow("absurd percent")
+        << "en_US" << whole(1) << "1000000000000000000" << std::optional<Money>();
 }
 
 void tst_InvoiceTotals::percentOf() {
@@ -86,22 +86,35 @@ void tst_InvoiceTotals::quantityOf_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("expected"); // -1: no whole number, or too large
-    QTest::newRow("3") << "en_US" << "3" << qint64(3);
-    QTest::newRow("leading zeros") << "en_US" << "007" << qint64(7);
-    QTest::newRow("grouped") << "en_US" << "1,000" << qint64(1000);
-    QTest::newRow("grouped with points") << "de_DE" << "1.000" << qint64(1000);
+    QTest::newRow("3") << "en_US"
+                       << "3" << qint64(3);
+    QTest::newRow("leading zeros") << "en_US"
+                                   << "007" << qint64(7);
+    QTest::newRow("grouped") << "en_US"
+                             << "1,000" << qint64(1000);
+    QTest::newRow("grouped with points") << "de_DE"
+                                         << "1.000" << qint64(1000);
     QTest::newRow("Arabic-Indic digits") << "ar_EG" << QString::fromUtf8("١٢") << qint64(12);
-    QTest::newRow("empty") << "en_US" << "" << qint64(-1);
-    QTest::newRow("decimals") << "en_US" << "2.5" << qint64(-1);
-    QTest::newRow("decimal comma") << "de_DE" << "2,5" << qint64(-1);
-    QTest::newRow("misgrouped") << "en_US" << "2,5" << qint64(-1);
-    QTest::newRow("a point alone after the digits") << "en_US" << "2." << qint64(-1);
-    QTest::newRow("negative") << "en_US" << "-5" << qint64(-1);
-    QTest::newRow("pasted letters after digits") << "en_US" << "12ab" << qint64(-1);
-    QTest::newRow("pasted letters before digits") << "en_US" << "abc12.5" << qint64(-1);
-    QTest::newRow("largest") << "en_US" << "9223372036854775807"
-                             << std::numeric_limits<qint64>::max();
-    QTest::newRow("too large") << "en_US" << "9223372036854775808" << qint64(-1);
+    QTest::newRow("empty") << "en_US"
+                           << "" << qint64(-1);
+    QTest::newRow("decimals") << "en_US"
+                              << "2.5" << qint64(-1);
+    QTest::newRow("decimal comma") << "de_DE"
+                                   << "2,5" << qint64(-1);
+    QTest::newRow("misgrouped") << "en_US"
+                                << "2,5" << qint64(-1);
+    QTest::newRow("a point alone after the digits") << "en_US"
+                                                    << "2." << qint64(-1);
+    QTest::newRow("negative") << "en_US"
+                              << "-5" << qint64(-1);
+    QTest::newRow("pasted letters after digits") << "en_US"
+                                                 << "12ab" << qint64(-1);
+    QTest::newRow("pasted letters before digits") << "en_US"
+                                                  << "abc12.5" << qint64(-1);
+    QTest::newRow("largest") << "en_US"
+                             << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("too large") << "en_US"
+                               << "9223372036854775808" << qint64(-1);
     QTest::newRow("very long") << "en_US" << QString(40, u'9') << qint64(-1);
 }
 
@@ -121,18 +134,28 @@ void tst_InvoiceTotals::priceOf_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("expected"); // units; -1: refused
-    QTest::newRow("plain") << "en_US" << "4.00" << qint64(40000);
-    QTest::newRow("grouped") << "de_DE" << "1.234,50" << qint64(12345000);
-    QTest::newRow("Arabic decimal separator") << "ar_SA" << QString::fromUtf8("14٫95")
-                                              << qint64(149500);
-    QTest::newRow("a full stop beside a decimal comma") << "fr_FR" << "14.95" << qint64(149500);
-    QTest::newRow("misgrouped") << "en_US" << "9,99" << qint64(-1);
-    QTest::newRow("a point among German groups") << "de_DE" << "1.23" << qint64(-1);
-    QTest::newRow("three decimals") << "en_US" << "12.345" << qint64(-1);
-    QTest::newRow("negative") << "en_US" << "-5.00" << qint64(-1);
-    QTest::newRow("lone point") << "en_US" << "." << qint64(-1);
-    QTest::newRow("yen taken whole, half away") << "ja_JP" << "1234.5" << qint64(12350000);
-    QTest::newRow("yen below half") << "ja_JP" << "0.49" << qint64(0);
+    QTest::newRow("plain") << "en_US"
+                           << "4.00" << qint64(40000);
+    QTest::newRow("grouped") << "de_DE"
+                             << "1.234,50" << qint64(12345000);
+    QTest::newRow("Arabic decimal separator")
+        << "ar_SA" << QString::fromUtf8("14٫95") << qint64(149500);
+    QTest::newRow("a full stop beside a decimal comma") << "fr_FR"
+                                                        << "14.95" << qint64(149500);
+    QTest::newRow("misgrouped") << "en_US"
+                                << "9,99" << qint64(-1);
+    QTest::newRow("a point among German groups") << "de_DE"
+                                                 << "1.23" << qint64(-1);
+    QTest::newRow("three decimals") << "en_US"
+                                    << "12.345" << qint64(-1);
+    QTest::newRow("negative") << "en_US"
+                              << "-5.00" << qint64(-1);
+    QTest::newRow("lone point") << "en_US"
+                                << "." << qint64(-1);
+    QTest::newRow("yen taken whole, half away") << "ja_JP"
+                                                << "1234.5" << qint64(12350000);
+    QTest::newRow("yen below half") << "ja_JP"
+                                    << "0.49" << qint64(0);
 }
 
 void tst_InvoiceTotals::priceOf() {
@@ -233,8 +256,8 @@ void tst_InvoiceTotals::calculatedLabor_data() {
     QTest::newRow("product rounded once") << "en_US"
                                           << "0.5"
                                           << "0.00999" << std::optional(Money());
-    QTest::newRow("yen taken whole") << "ja_JP" << QString::fromUtf8("￥13") << "2.5"
-                                     << std::optional(whole(33)); // 32.5
+    QTest::newRow("yen taken whole")
+        << "ja_JP" << QString::fromUtf8("￥13") << "2.5" << std::optional(whole(33)); // 32.5
     QTest::newRow("negative hours refused") << "en_US"
                                             << "$45.00"
                                             << "-2" << std::optional<Money>();

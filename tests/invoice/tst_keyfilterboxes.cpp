@@ -76,10 +76,10 @@ void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales_data() {
     QTest::newRow("en_US misgrouped, kept for the post to refuse") << "en_US"
                                                                    << "9,99"
                                                                    << "9,99" << 0;
-    QTest::newRow("ar_SA Arabic decimal separator") << "ar_SA" << QString::fromUtf8("14٫95")
-                                                    << QString::fromUtf8("14٫95") << 0;
-    QTest::newRow("ar_EG Arabic-Indic digits") << "ar_EG" << QString::fromUtf8("١٤٫٩٥")
-                                               << QString::fromUtf8("١٤٫٩٥") << 0;
+    QTest::newRow("ar_SA Arabic decimal separator")
+        << "ar_SA" << QString::fromUtf8("14٫95") << QString::fromUtf8("14٫95") << 0;
+    QTest::newRow("ar_EG Arabic-Indic digits")
+        << "ar_EG" << QString::fromUtf8("١٤٫٩٥") << QString::fromUtf8("١٤٫٩٥") << 0;
     QTest::newRow("en_US a minus beeps") << "en_US"
                                          << "-5"
                                          << "5" << 1;

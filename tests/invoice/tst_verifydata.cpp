@@ -109,8 +109,8 @@ void TestVerifyData::decimalKeyInOtherLocales_data() {
         << "14" << QString::fromUtf8("٫") << true << 0;
     QTest::newRow("ar_SA: an Arabic-Indic digit") << "ar_SA"
                                                   << "" << QString::fromUtf8("١") << true << 0;
-    QTest::newRow("ar_SA: a third decimal") << "ar_SA" << QString::fromUtf8("14٫95")
-                                            << QString::fromUtf8("٥") << false << 1;
+    QTest::newRow("ar_SA: a third decimal")
+        << "ar_SA" << QString::fromUtf8("14٫95") << QString::fromUtf8("٥") << false << 1;
     QTest::newRow("ar_EG: a full stop") << "ar_EG"
                                         << "14"
                                         << "." << true << 0;
@@ -174,8 +174,8 @@ void TestVerifyData::digitKey() {
     PinnedLocale pinned(locale);
     RecordedServices services;
     SoundAlarm = true;
-    const int code = AnsiCode(key.front().unicode()) >= 0 ? AnsiCode(key.front().unicode())
-                                                            : NotInCodePage;
+    const int code =
+        AnsiCode(key.front().unicode()) >= 0 ? AnsiCode(key.front().unicode()) : NotInCodePage;
     QCOMPARE(VerifyDigitKey(code, key), passes ? code : 0);
     QCOMPARE(services.beeps, beeps);
     // The code alone tells the character within the code page.
