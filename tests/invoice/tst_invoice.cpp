@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -306,6 +307,12 @@ private slots:
     void postRefused_data();
     void postRefused();
     void germanPrice();
+    void lineValuesReadWholeOrRefused_data();
+    void lineValuesReadWholeOrRefused();
+    void wholeCurrencyAddsUp();
+    void negativeAddOnsRefused_data();
+    void negativeAddOnsRefused();
+    void pastedLineBreakBecomesASpace();
     void enterPostsOnlyDuringLineEntry();
     void deleteLine_data();
     void deleteLine();
@@ -626,6 +633,209 @@ void tst_Invoice::germanPrice() {
     QCOMPARE(w->Total, Money::fromUnits(24727500));
     QVERIFY(w->TextMatrix(2, 4).startsWith("3,75"));
     QCOMPARE(fixture.services.beeps, 0);
+}
+
+// The quantity and price boxes are read whole when the line is posted, typed or pasted alike:
+// a number as the locale writes it, or a refusal (a beep, the focus back in the box, its text
+// kept and selected) that the user notices, never another number.
+void tst_Invoice::lineValuesReadWholeOrRefused_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("refused");  // the box refused; empty: posted
+    QTest::addColumn<qint64>("extension"); // units, when posted
+    for (const char* locale : {"de_DE", "it_IT", "nl_NL", "pt_BR", "tr_TR"})
+        QTest::addRow("%s grouped price", locale) << locale << "2"
+                                                  << "1.234,50" << false << "" << qint64(24690000);
+    // es_ES groups from five digits on (as QLocale reads it): four digits are written whole.
+    QTest::newRow("es_ES four digits") << "es_ES"
+                                       << "2"
+                                       << "1234,50" << false << "" << qint64(24690000);
+    QTest::newRow("es_ES four digits grouped, refused")
+        << "es_ES"
+        << "2"
+        << "1.234,50" << false << "txtPrice" << qint64(0);
+    QTest::newRow("en_US misgrouped price") << "en_US"
+                                            << "2"
+                                            << "9,99" << false << "txtPrice" << qint64(0);
+    QTest::newRow("ar_SA Arabic decimal separator")
+        << "ar_SA"
+        << "1" << QString::fromUtf8("14٫95") << false << "" << qint64(149500);
+    QTest::newRow("fa_IR Persian digits")
+        << "fa_IR" << QString::fromUtf8("۳") << QString::fromUtf8("۱۲") << false << ""
+        << qint64(360000);
+    QTest::newRow("typed quantity with decimals") << "en_US"
+                                                  << "2.5"
+                                                  << "4.00" << false << "txtQuantity" << qint64(0);
+    QTest::newRow("typed quantity with a decimal comma")
+        << "de_DE"
+        << "2,5"
+        << "4,00" << false << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted quantity with decimals") << "en_US"
+                                                   << "12.5"
+                                                   << "4.00" << true << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted grouped quantity") << "en_US"
+                                             << "1,000"
+                                             << "2.00" << true << "" << qint64(20000000);
+    QTest::newRow("pasted letters and quantity") << "en_US"
+                                                 << "abc12.5"
+                                                 << "2.00" << true << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted price with three decimals")
+        << "en_US"
+        << "2"
+        << "12.345" << true << "txtPrice" << qint64(0);
+    QTest::newRow("pasted negative price") << "en_US"
+                                           << "3"
+                                           << "-5.00" << true << "txtPrice" << qint64(0);
+}
+
+void tst_Invoice::lineValuesReadWholeOrRefused() {
+    QFETCH(QString, locale);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(bool, pasted);
+    QFETCH(QString, refused);
+    QFETCH(qint64, extension);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    for (auto [box, text] : {std::pair{w->txtQuantity, quantity}, std::pair{w->txtPrice, price}}) {
+        box->setFocus();
+        if (pasted) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            TypeKeys(box, text);
+        }
+        QCOMPARE(box->text(), text); // every key of the number reached the box
+    }
+    QCOMPARE(fixture.services.beeps, 0);
+    click(w->cmdPost);
+    if (!refused.isEmpty()) {
+        auto* box = w->findChild<QLineEdit*>(refused);
+        QCOMPARE(fixture.services.beeps, 1);
+        QCOMPARE(focused(), box);
+        QCOMPARE(box->selectedText(), box == w->txtPrice ? price : quantity);
+        QCOMPARE(w->txtQuantity->text(), quantity);
+        QCOMPARE(w->txtPrice->text(), price);
+        QCOMPARE(w->LineCount, 0);
+        QCOMPARE(w->Total, Money());
+        return;
+    }
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 1), quantity);
+    QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(Money::fromUnits(extension)));
+    QCOMPARE(w->Total, Money::fromUnits(extension));
+}
+
+// A currency without decimals: every price, rate and add-on is taken in whole yen, so the printed
+// lines, parts and total add up.
+void tst_Invoice::wholeCurrencyAddsUp() {
+    Fixture fixture;
+    PinnedLocale yen("ja_JP");
+    Options options;
+    options.tax = Options::Tax::None;
+    options.labor = options.calculatedLabor = options.shipping = true;
+    options.laborRate = "12.5";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "1234.5");
+    PostLine(w, "Widget", "1", "1234.5");
+    PostLine(w, "Bolt", "3", "1234.5");
+    PostLine(w, "Washer", "1", "0.4");
+    PostLine(w, "Washer", "1", "0.4");
+    QCOMPARE(w->TextMatrix(1, 4), QString::fromUtf8("￥1,235"));
+    QCOMPARE(w->TextMatrix(3, 4), QString::fromUtf8("￥3,705"));
+    QCOMPARE(w->TextMatrix(4, 4), QString::fromUtf8("￥0"));
+    QCOMPARE(w->txtTotal->text(), QString::fromUtf8("￥6,175"));
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->txtRate->text(), QString::fromUtf8("￥13"));
+    QTest::keyClicks(w->txtHours, "10");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString::fromUtf8("￥130"));
+    click(w->Command1);
+    QTest::keyClicks(w->txtShip, "0.5");
+    tab();
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.shipping, QString::fromUtf8("￥1"));
+    QCOMPARE(data.grandTotal, QString::fromUtf8("￥6,306"));
+    Money lines;
+    for (const InvoicePrintRow& row : data.rows)
+        lines += ReadLocaleMoney(row.total).value;
+    QCOMPARE(FormatCurrency(lines), data.subTotal);
+    QCOMPARE(data.exact.subTotal + data.exact.tax + data.exact.labor + data.exact.shipping +
+                 data.exact.misc,
+             data.exact.grandTotal);
+    QCOMPARE(data.exact.grandTotal, Money::fromWhole(6306));
+}
+
+// Hours, labor and shipping below zero are refused (a credit is the miscellaneous box's), so no
+// amount enters the TOTAL that the paper leaves out.
+void tst_Invoice::negativeAddOnsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hours") << "txtHours"
+                           << "-2";
+    QTest::newRow("labor") << "txtTotalLabor"
+                           << "-12";
+    QTest::newRow("shipping") << "txtShip"
+                              << "-12";
+}
+
+void tst_Invoice::negativeAddOnsRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = options.misc = true;
+    options.calculatedLabor = box == "txtHours";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    if (box == "txtShip") {
+        QTest::keyClicks(w->txtTotalLabor, "0");
+        click(w->Command1);
+    }
+    auto* target = w->findChild<QLineEdit*>(box);
+    QCOMPARE(focused(), target);
+    QTest::keyClicks(target, text);
+    const QString total = w->txtGrandTotal->text();
+    if (box == "txtHours")
+        click(w->cmdCal);
+    else
+        tab();
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), target);
+    QCOMPARE(target->text(), text);
+    QCOMPARE(target->selectedText(), text);
+    QCOMPARE(w->txtGrandTotal->text(), total);
+    QCOMPARE(w->Labor, Money());
+    QCOMPARE(w->Ship, Money());
+}
+
+// A pasted description keeps its words apart: the line break becomes a space, in the grid and on
+// the paper.
+void tst_Invoice::pastedLineBreakBecomesASpace() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    w->cboDescription->lineEdit()->setFocus();
+    QApplication::clipboard()->setText("Line one\nLine two\tend");
+    QTest::keyClick(w->cboDescription->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    TypeInto(w->txtQuantity, "1");
+    TypeInto(w->txtPrice, "2");
+    click(w->cmdPost);
+    QCOMPARE(w->TextMatrix(1, 2), QString("Line one Line two end"));
+    QCOMPARE(w->PrintData().rows.front().description, QString("Line one Line two end"));
 }
 
 void tst_Invoice::enterPostsOnlyDuringLineEntry() {
