@@ -309,6 +309,8 @@ private slots:
     void germanPrice();
     void lineValuesReadWholeOrRefused_data();
     void lineValuesReadWholeOrRefused();
+    void setupPercentsAsTheLocaleWritesThem_data();
+    void setupPercentsAsTheLocaleWritesThem();
     void wholeCurrencyAddsUp();
     void negativeAddOnsRefused_data();
     void negativeAddOnsRefused();
@@ -730,6 +732,41 @@ void tst_Invoice::lineValuesReadWholeOrRefused() {
     QCOMPARE(w->TextMatrix(1, 1), quantity);
     QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(Money::fromUnits(extension)));
     QCOMPARE(w->Total, Money::fromUnits(extension));
+}
+
+// The setup's tax rate and discount typed as the locale writes them are the percentages the
+// invoice applies: not 6 % and 1 % read up to the comma, nor no tax for digits of another script.
+void tst_Invoice::setupPercentsAsTheLocaleWritesThem_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("discount");
+    QTest::newRow("de_DE") << "de_DE"
+                           << "6,25"
+                           << "1,5";
+    QTest::newRow("ar_EG") << "ar_EG" << QString::fromUtf8("٦٫٢٥") << QString::fromUtf8("١٫٥");
+    QTest::newRow("en_US") << "en_US"
+                           << "6.25"
+                           << "1.5";
+}
+
+void tst_Invoice::setupPercentsAsTheLocaleWritesThem() {
+    QFETCH(QString, locale);
+    QFETCH(QString, rate);
+    QFETCH(QString, discount);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    Options options;
+    options.rate = rate;
+    options.discount = discount;
+    options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "100");
+    QCOMPARE(w->Tax, Money::fromUnits(62500));
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->Discount, Money::fromUnits(15000));
 }
 
 // A currency without decimals: every price, rate and add-on is taken in whole yen, so the printed
