@@ -12,7 +12,7 @@ int AnsiCode(char32_t character);
 // The character of an 8-bit code.
 QString AnsiChar(int code);
 // The key code that a text box's character event delivers for a character outside the code
-// page (LorvexTextBox); no key filter lets it through.
+// page (LorvexTextBox); the key's text tells which character it is.
 constexpr int NotInCodePage = 0x7FFF;
 
 // A text as one line: each line break (CR LF, CR or LF) and each tab becomes one space.

@@ -70,9 +70,8 @@ void KeepOnOneLine(QLineEdit* box);
 
 // A combo box with typable text. Its text is exactly what was typed or picked: nothing completes
 // a typed text from the list, and a typed text never joins the list; it stays on one line
-// (KeepOnOneLine). entryPicked fires only when
-// the user picks an entry of the open list (a click on it, or Enter); a typed text that happens
-// to equal an entry picks nothing.
+// (KeepOnOneLine). entryPicked fires only when the user picks an entry of the open list (a click
+// on it, or Enter); a typed text that happens to equal an entry picks nothing.
 class LorvexComboBox : public QComboBox {
     Q_OBJECT
 public:

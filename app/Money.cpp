@@ -366,10 +366,6 @@ int CurrencyDecimals() {
     return currencyPattern(QLocale()).decimals;
 }
 
-Money InCurrencyUnit(Money amount) {
-    return amount.roundedTo(CurrencyDecimals());
-}
-
 MoneyReading TakeAmount(const QString& text) {
     return partsToMoney(splitNumber(text, localeRules()), CurrencyDecimals());
 }

@@ -103,8 +103,6 @@ MoneyReading RoundedMoney(const DecimalNumber& number, int decimals);
 // The decimals the current locale's currency shows: 2 for the dollar or the euro, 0 for the yen
 // or the won, 3 for the Kuwaiti dinar.
 int CurrencyDecimals();
-// An amount in the currency's own unit: rounded to CurrencyDecimals(), halves away from zero.
-Money InCurrencyUnit(Money amount);
 // The amount a box's whole text stands for, taken in the currency's own unit: the locale
 // conversion (ReadLocaleDecimal) rounded once to CurrencyDecimals().
 MoneyReading TakeAmount(const QString& text);
@@ -125,8 +123,8 @@ std::optional<QString> FullStopNumberText(const QString& boxText);
 // de_DE). Any other text is answered as it stands.
 QString LocaleNumberText(const QString& fullStopText);
 
-// Reads a typed amount whose decimal separator is always "." (the filtered amount boxes),
-// whatever the locale: optional sign, digits, one ".", digits; blanks around it ignored.
+// Reads an amount whose decimal separator is always ".", whatever the locale: optional sign,
+// digits, one ".", digits; blanks around it ignored.
 MoneyReading ReadTypedMoney(const QString& text);
 
 // The leading number of a text: blanks anywhere are ignored, then an optional sign, digits and
