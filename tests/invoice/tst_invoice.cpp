@@ -726,6 +726,11 @@ void tst_Invoice::lineValuesReadWholeOrRefused() {
         QCOMPARE(w->txtPrice->text(), price);
         QCOMPARE(w->LineCount, 0);
         QCOMPARE(w->Total, Money());
+        // The selected text is typed over, and the corrected line posts.
+        QTest::keyClicks(box, "3");
+        QCOMPARE(box->text(), QString("3"));
+        click(w->cmdPost);
+        QCOMPARE(w->LineCount, 1);
         return;
     }
     QCOMPARE(w->LineCount, 1);

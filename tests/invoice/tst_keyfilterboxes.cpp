@@ -32,13 +32,18 @@ void TestKeyFilterBoxes::decimalBoxTyping() {
     QTest::keyClicks(&box, "012.5x05");
     QCOMPARE(box.text(), QString("12.50"));
     QCOMPARE(services.beeps, 1);
-    // The old text is judged, wherever the caret or a selection is.
+    // The old text is judged wherever the caret is; a selection is typed over.
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClicks(&box, "1.");
-    box.selectAll();
-    QTest::keyClicks(&box, "3");
     QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 4);
+    QCOMPARE(services.beeps, 3);
+    box.setSelection(3, 2);
+    QTest::keyClicks(&box, "7");
+    QCOMPARE(box.text(), QString("12.7"));
+    box.selectAll();
+    QTest::keyClicks(&box, "12.50");
+    QCOMPARE(box.text(), QString("12.50"));
+    QCOMPARE(services.beeps, 3);
     // Clipboard keys and Enter do nothing; backspace always works.
     QApplication::clipboard()->setText("99");
     QTest::keyClick(&box, Qt::Key_End);
@@ -52,7 +57,7 @@ void TestKeyFilterBoxes::decimalBoxTyping() {
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, ".");
     QCOMPARE(box.text(), QString("12.5"));
-    QCOMPARE(services.beeps, 5);
+    QCOMPARE(services.beeps, 4);
     // Five in front of the caret, then 0 at the front: the text is not empty, so it passes.
     box.setText("5");
     QTest::keyClick(&box, Qt::Key_Home);
