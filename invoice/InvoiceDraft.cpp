@@ -134,12 +134,16 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
         return refused(Refusal::NotANumber, read);
     if (addOn == AddOn::Shipping && reading.value.isNegative())
         return refused(Refusal::Negative, read);
-    const auto next = addOn == AddOn::Shipping
-                          ? InvoiceTotals::WithShipping(amounts_, reading.value)
-                          : InvoiceTotals::WithMisc(amounts_, reading.value);
+    // The total counts the labor as accepted ("Enter"), the labor the paper shows; a labor
+    // total typed or calculated but never accepted stays off both.
+    InvoiceTotals::Amounts onPaper = amounts_;
+    onPaper.Labor = acceptedLabor_;
+    auto next = addOn == AddOn::Shipping ? InvoiceTotals::WithShipping(onPaper, reading.value)
+                                         : InvoiceTotals::WithMisc(onPaper, reading.value);
     if (!next)
         return refused(Refusal::TooLarge, read);
     pending(addOn) = false;
+    next->Labor = amounts_.Labor;
     amounts_ = *next;
     // The step stores exactly the amount read, so the box shows that amount.
     return taken(reading.value);

@@ -55,6 +55,7 @@ private slots:
     void amountBoxes_data();
     void amountBoxes();
     void shippingThenMisc();
+    void unacceptedLaborStaysOffTheTotal();
     void clearKeepsAnEntryInProgress();
     void printData();
 };
@@ -373,6 +374,28 @@ void tst_InvoiceDraft::shippingThenMisc() {
     QCOMPARE(draft.Amounts().Misc, Money());
     QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
     QCOMPARE(draft.Amounts().GrandTotal, base + whole(7));
+}
+
+// Labor typed or calculated but never accepted with "Enter" (the user went straight on to the
+// shipping box) is not on the paper, and so not in the TOTAL either.
+void tst_InvoiceDraft::unacceptedLaborStaysOffTheTotal() {
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Desk", "1", "100", materialOnly).ok());
+    draft.EnterLaborTotal();
+    QVERIFY(draft.LeaveLaborTotal("50").ok());
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    draft.EnterAmount(AddOn::Misc);
+    QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
+    const InvoicePrintData data = draft.PrintData();
+    QCOMPARE(data.labor, QString("$0.00"));
+    QCOMPARE(data.grandTotal, QString("$113.00")); // 100 + 6 tax + 12 - 5
+    // Accepted, it is on both.
+    QVERIFY(draft.AcceptLabor("$50.00", materialOnly).ok());
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    QCOMPARE(draft.PrintData().labor, QString("$50.00"));
+    QCOMPARE(draft.PrintData().grandTotal, QString("$168.00"));
 }
 
 void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
