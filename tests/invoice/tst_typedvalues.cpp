@@ -20,8 +20,11 @@ namespace {
 
 using Refusal = InvoiceDraft::Refusal;
 
-// The boxes that take a number, by the rule their value is read with.
-enum class Box { Price, Quantity, Hours, Amount };
+// The boxes that take a number, by the rule their value is read with: the price (and the setup's
+// hourly rate), the quantity, the hours, an amount (labor, shipping, miscellaneous) and a
+// percentage of the setup window (tax rate, discount), which the settings file keeps with a full
+// stop.
+enum class Box { Price, Quantity, Hours, Amount, Percent };
 
 // The characters a user of any locale may type or paste into a number box.
 QStringList alphabet(const QLocale& locale) {
@@ -119,21 +122,14 @@ std::optional<double> oracle(const QString& text) {
 }
 
 // Texts QLocale reads that the boxes refuse on purpose: a grouped number with a leading zero
-// ("0,123": far more likely a misplaced decimal) and digits of two scripts in one number.
+// ("0,123": far more likely a misplaced decimal).
 bool documentedRefusal(const QString& text) {
     const QLocale locale;
-    const QString trimmed = text.trimmed();
-    if (trimmed.contains(locale.groupSeparator()) && !trimmed.isEmpty() &&
-        (trimmed.front().digitValue() == 0 ||
-         (trimmed.size() > 1 && QStringLiteral("+-").contains(trimmed.front()) &&
-          trimmed.at(1).digitValue() == 0)))
-        return true;
-    bool ascii = false;
-    bool other = false;
-    for (QChar c : trimmed)
-        if (c.category() == QChar::Number_DecimalDigit)
-            (c.unicode() < 0x80 ? ascii : other) = true;
-    return ascii && other;
+    QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && QStringLiteral("+-").contains(trimmed.front()))
+        trimmed = trimmed.mid(1);
+    return trimmed.contains(locale.groupSeparator()) && !trimmed.isEmpty() &&
+           trimmed.front().digitValue() == 0;
 }
 
 // The amount a double stands for, rounded to `decimals` places as the boxes take it.
@@ -173,7 +169,7 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
     const int decimals = CurrencyDecimals();
     int taken = 0;
     for (int round = 0; round < 1500; ++round) {
-        const Box box = static_cast<Box>(round % 4);
+        const Box box = static_cast<Box>(round % 5);
         BoxModel model{box, QString(), services};
         const int steps = 1 + random.bounded(9);
         for (int step = 0; step < steps; ++step) {
@@ -199,6 +195,23 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
         const QString text = model.text;
         const std::optional<double> expected = oracle(text);
         const QString where = QString("box %1, text \"%2\"").arg(int(box)).arg(text);
+        if (box == Box::Percent) {
+            // The file's full-stop number means what the box's text means to QLocale, or is the
+            // text itself where it is a full-stop number already ("6.0" under de_DE).
+            const std::optional<QString> saved = FullStopNumberText(text);
+            bool plain = false;
+            const double asTyped = QLocale::c().toDouble(text, &plain);
+            if (saved) {
+                ++taken;
+                bool ok = false;
+                const double read = QLocale::c().toDouble(*saved, &ok);
+                QVERIFY2(ok && expected ? read == *expected : plain && read == asTyped,
+                         qPrintable(where + ": saved as " + *saved));
+            } else {
+                QVERIFY2(!expected || documentedRefusal(text), qPrintable(where + ": refused"));
+            }
+            continue;
+        }
         // What the box takes, or nullopt when it refuses the text.
         std::optional<Money> value;
         switch (box) {
@@ -224,6 +237,8 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
                 value = amount.value;
             break;
         }
+        case Box::Percent:
+            break;
         }
         if (value) {
             ++taken;
