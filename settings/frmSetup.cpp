@@ -132,12 +132,6 @@ void putComboText(QComboBox* combo, const QString& text) {
     combo->setEditText(text);
 }
 
-// A number box's text for the file: the number with a full stop, or the text as it stands when
-// it is none (which saving refuses).
-QString fileNumber(const QString& boxText) {
-    return FullStopNumberText(boxText).value_or(boxText);
-}
-
 // The text of a box that the user may have typed into, and which the window can focus.
 QString boxText(QWidget* box) {
     if (auto* combo = qobject_cast<QComboBox*>(box))
@@ -366,13 +360,13 @@ InvoiceOptionValues frmSetup::TakeOptions() const {
     v.optNoTax = optNoTax->isChecked();
     v.optFlat = optFlat->isChecked();
     v.optCal = optCal->isChecked();
-    v.cboRate = fileNumber(cboRate->currentText());
+    v.cboRate = LorvexRoutines::OptionNumberText(cboRate->currentText());
     v.ckLabor = stateOf(ckLabor);
     v.ckShipping = stateOf(ckShipping);
     v.ckMisc = stateOf(ckMisc);
-    v.txtRate = fileNumber(txtRate->text());
+    v.txtRate = LorvexRoutines::OptionNumberText(txtRate->text());
     v.ckColor = stateOf(ckColor);
-    v.cboDiscount = fileNumber(cboDiscount->currentText());
+    v.cboDiscount = LorvexRoutines::OptionNumberText(cboDiscount->currentText());
     v.cboDays = cboDays->currentText();
     v.ckDiscount = stateOf(ckDiscount);
     v.optPlain = optPlain->isChecked();
@@ -419,60 +413,39 @@ void frmSetup::FormActivated() {
 }
 
 bool frmSetup::refuseUnsavable() {
-    enum class Kind { Text, Rate, Percent };
-    struct Box {
+    using LorvexRoutines::SavedBox;
+    constexpr int BusinessTab = -1; // the "Business Info" tab; else the Options sub-tab
+    const struct {
         QWidget* box;
         QString name;
-        Kind kind;
+        SavedBox kind;
+        int subTab;
+    } boxes[] = {
+        {txtName, Label13->text(), SavedBox::Text, BusinessTab},
+        {txtAddress, Label12->text(), SavedBox::Text, BusinessTab},
+        {txtPOBox, Label11->text(), SavedBox::Text, BusinessTab},
+        {txtCity, Label10->text(), SavedBox::Text, BusinessTab},
+        {txtSt, Label8->text(), SavedBox::Text, BusinessTab},
+        {txtZip, Label4->text(), SavedBox::Text, BusinessTab},
+        {txtTel, Label9->text(), SavedBox::Text, BusinessTab},
+        {txtFax, Label3->text(), SavedBox::Text, BusinessTab},
+        {txtFEIN, Label1[6]->text(), SavedBox::Text, BusinessTab},
+        {txtRate, Label1[0]->text(), SavedBox::Amount, 0},
+        {cboRate, lblRate->text(), SavedBox::Percent, 1},
+        {cboDiscount, QStringLiteral("Discount (% if Paid in)"), SavedBox::Percent, 3},
+        {cboDays, QStringLiteral("Discount Days"), SavedBox::Text, 3},
     };
-    const Box boxes[] = {
-        {txtName, Label13->text(), Kind::Text},
-        {txtAddress, Label12->text(), Kind::Text},
-        {txtPOBox, Label11->text(), Kind::Text},
-        {txtCity, Label10->text(), Kind::Text},
-        {txtSt, Label8->text(), Kind::Text},
-        {txtZip, Label4->text(), Kind::Text},
-        {txtTel, Label9->text(), Kind::Text},
-        {txtFax, Label3->text(), Kind::Text},
-        {txtFEIN, Label1[6]->text(), Kind::Text},
-        {txtRate, Label1[0]->text(), Kind::Rate},
-        {cboRate, lblRate->text(), Kind::Percent},
-        {cboDiscount, QStringLiteral("Discount (% if Paid in)"), Kind::Percent},
-        {cboDays, QStringLiteral("Discount Days"), Kind::Text},
-    };
-    for (const Box& b : boxes) {
-        const QString text = boxText(b.box);
-        QString problem;
-        if (b.kind == Kind::Text) {
-            QStringList characters;
-            for (char32_t c : UnsavableCharacters(text).toUcs4())
-                characters << QString::fromUcs4(&c, 1);
-            if (!characters.isEmpty())
-                problem = QStringLiteral("\"%1\" holds characters that the settings file cannot "
-                                         "store: %2")
-                              .arg(b.name, characters.join(u' '));
-        } else if (b.kind == Kind::Rate) {
-            // An empty hourly rate is kept: flat labor needs none.
-            if (!text.isEmpty() && !InvoiceTotals::PriceOf(text).ok())
-                problem = QStringLiteral("\"%1\" must be an amount of 0 or more with two "
-                                         "decimals at most: \"%2\"")
-                              .arg(b.name, text);
-        } else {
-            const std::optional<DecimalNumber> percent = ReadFullStopNumber(fileNumber(text));
-            if (!percent || percent->negative)
-                problem = QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"")
-                              .arg(b.name, text);
-        }
+    for (const auto& b : boxes) {
+        const QString problem = LorvexRoutines::UnsavableReason(b.name, boxText(b.box), b.kind);
         if (problem.isEmpty())
             continue;
         if (SoundAlarm)
             Services::Beep();
         Services::MsgBox(QStringList{problem, QStringLiteral("Nothing was saved.")});
-        // Back to the box, its text kept and selected for correcting.
-        const bool business = b.kind == Kind::Text && b.box != cboDays;
-        tabInfo->setCurrentIndex(business ? 0 : 2);
-        if (!business)
-            SSTab2->setCurrentIndex(b.box == txtRate ? 0 : b.box == cboRate ? 1 : 3);
+        // Back to the box on its tab, its text kept and selected for correcting.
+        tabInfo->setCurrentIndex(b.subTab == BusinessTab ? 0 : 2);
+        if (b.subTab != BusinessTab)
+            SSTab2->setCurrentIndex(b.subTab);
         b.box->setFocus();
         auto* combo = qobject_cast<QComboBox*>(b.box);
         (combo ? combo->lineEdit() : static_cast<QLineEdit*>(b.box))->selectAll();
