@@ -226,26 +226,39 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     QVERIFY(Forms::Splash()->isVisible());
 }
 
-// A save killed between writing and renaming leaves "<name>.XXXXXX" beside the file; the next
-// start removes those of the program's own data files, and nothing else.
+// A save killed between writing and renaming leaves "<name>.lorvex-save-XXXXXX" beside the
+// file; the next start removes those, in the program folder and the archive's folders, and
+// nothing else: names a user gives copies of the data files stay.
 void TestFrame::interruptedSavesAreRemovedAtStart() {
     TempProgramFolder folder;
     RecordedServices services;
     QTemporaryDir elsewhere;
-    const QStringList leftovers{"FreeInfo.txt.AbCdEf", "MyBusinessData.txt.x1Y2z3",
-                                "InvoiceCounter.txt.000000", "InvoiceCounter.txt.damaged.Qw3Er5"};
-    const QStringList kept{"Backup/FreeInfo.txt.AbCdEf", "FreeInfo.txt",
-                           "FreeInfo.txt-AbCdEf",        "FreeInfo.txt.AbCdE",
-                           "FreeInfo.txt.AbCdEfG",       "InvoiceCounter.txt.damaged",
-                           "Notes.txt.AbCdEf",           "OLInventoriedItems.txt.AbCdEf",
-                           "freeinfo.txt.AbCdEf"};
+    const QStringList leftovers{
+        "FreeInfo.txt.lorvex-save-AbCdEf",         "MyBusinessData.txt.lorvex-save-x1Y2z3",
+        "InvoiceCounter.txt.lorvex-save-000000",   "InvoiceCounter.txt.damaged.lorvex-save-Qw3Er5",
+        "Invoices/journal.csv.lorvex-save-a1b2c3", "Invoices/2026/45-1.pdf.lorvex-save-ZZ9zz9"};
+    const QStringList kept{"Backup/FreeInfo.txt.lorvex-save-AbCdEf",
+                           "FreeInfo.txt",
+                           "FreeInfo.txt.2024ab",
+                           "FreeInfo.txt.AbCdEf",
+                           "FreeInfo.txt.lorvex-save-AbCdE",
+                           "FreeInfo.txt.lorvex-save-AbCdEfG",
+                           "InvoiceCounter.txt.000000",
+                           "InvoiceCounter.txt.OLD123",
+                           "InvoiceCounter.txt.damaged",
+                           "Invoices/2026/45-1.pdf",
+                           "Invoices/2026/45-1.pdf.backup",
+                           "Invoices/journal.csv",
+                           "MyBusinessData.txt.backup",
+                           "MyBusinessData.txt.x1Y2z3",
+                           "Notes.txt.AbCdEf"};
     for (const QString& name : leftovers + kept)
         folder.write(name, "x");
-    folder.write("MyBusinessData.txt.Folder/inside.txt", "x");
+    folder.write("MyBusinessData.txt.lorvex-save-Folder/inside.txt", "x");
     QFile target(elsewhere.filePath("target"));
     QVERIFY(target.open(QIODevice::WriteOnly));
     target.close();
-    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.Link12")));
+    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.lorvex-save-Link12")));
 
     // A start refused by a running copy touches nothing: that copy may be saving right now.
     {
@@ -259,9 +272,11 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
     QVERIFY(LorvexRoutines::StartProgram());
     QStringList expected = kept;
     expected << "Backup"
-             << "FreeInfo.txt.Link12"
-             << "MyBusinessData.txt.Folder"
-             << "MyBusinessData.txt.Folder/inside.txt";
+             << "FreeInfo.txt.lorvex-save-Link12"
+             << "Invoices"
+             << "Invoices/2026"
+             << "MyBusinessData.txt.lorvex-save-Folder"
+             << "MyBusinessData.txt.lorvex-save-Folder/inside.txt";
     expected.sort();
     QCOMPARE(folder.entries(), expected);
 }

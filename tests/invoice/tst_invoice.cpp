@@ -1703,7 +1703,8 @@ void tst_Invoice::print() {
     QCOMPARE(copy.find("Jane").size(), 1);
     QCOMPARE(copy.find("$10.60").size(), 1); // the grand total
     QCOMPARE(fixture.folder.read("Invoices/journal.csv"),
-             QByteArray("Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
+             QByteArray("\xEF\xBB\xBF"
+                        "Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
                         "Miscellaneous,Total,Discount,PDF file\r\n"
                         "45-1,2026-02-14,Jane Doe,,10.00,0.60,0.00,0.00,0.00,10.60,0.00,"
                         "2026/45-1.pdf\r\n"));

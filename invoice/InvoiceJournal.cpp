@@ -1,0 +1,321 @@
+#include "invoice/InvoiceJournal.h"
+
+#include "app/LorvexRoutines.h"
+#include "app/Services.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+
+namespace InvoiceArchive {
+namespace {
+
+using namespace LorvexRoutines;
+
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+// How much of the journal's end an append looks at: far more than one line.
+constexpr qint64 TailBytes = 64 * 1024;
+constexpr int HighestSerial = 32767;
+
+QString Native(const QString& name) {
+    return QDir::toNativeSeparators(DataFilePath(name));
+}
+
+// Whether a spreadsheet would take the text for a formula once the apostrophes that mark a text
+// are taken away.
+bool LooksLikeFormula(const QString& field) {
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == u'\'')
+        ++i;
+    return i < field.size() && QStringView(u"=+-@\t\r").contains(field[i]);
+}
+
+// A journal line's fields as they were given to JournalRecord.
+QStringList FieldsAsGiven(QStringList fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (!IsAmountColumn(i) && fields[i].startsWith(u'\'') && LooksLikeFormula(fields[i]))
+            fields[i].remove(0, 1);
+    return fields;
+}
+
+// One whole journal line: a single record of as many fields as the header.
+bool WholeLine(const QByteArray& line) {
+    const auto records = ParseCsv(line);
+    return records && records->size() == 1 && records->first().size() == JournalHeader().size();
+}
+
+// The quick look of an append: the header first, and a whole last line ended by a line break.
+bool LooksWhole(const QByteArray& head, const QByteArray& tail, qint64 size) {
+    const QByteArray header = CsvRecord(JournalHeader());
+    const QByteArray first = head.startsWith(ByteOrderMark) ? head.mid(3) : head;
+    if (!first.startsWith(header) || !tail.endsWith('\n'))
+        return false;
+    const QByteArray body = tail.chopped(1);
+    const qsizetype lineStart = body.lastIndexOf('\n') + 1;
+    if (lineStart == 0 && tail.size() < size)
+        return false; // a last line longer than the part looked at
+    return WholeLine(body.mid(lineStart) + '\n');
+}
+
+// The serial of an invoice number "<day>-<serial>" of the given day; 0 for any other text.
+int SerialOf(QStringView number, const QString& dayPrefix) {
+    if (!number.startsWith(dayPrefix))
+        return 0;
+    const QStringView digits = number.mid(dayPrefix.size());
+    if (digits.isEmpty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    const int serial = digits.toInt();
+    return serial <= HighestSerial ? serial : 0;
+}
+
+} // namespace
+
+QStringList JournalHeader() {
+    return {
+        QStringLiteral("Number"),    QStringLiteral("Date"),      QStringLiteral("Customer"),
+        QStringLiteral("Reference"), QStringLiteral("Sub-total"), QStringLiteral("Tax"),
+        QStringLiteral("Labor"),     QStringLiteral("Shipping"),  QStringLiteral("Miscellaneous"),
+        QStringLiteral("Total"),     QStringLiteral("Discount"),  QStringLiteral("PDF file")};
+}
+
+bool IsAmountColumn(qsizetype column) {
+    return column >= 4 && column <= 10; // Sub-total .. Discount
+}
+
+QByteArray CsvRecord(const QStringList& fields) {
+    QStringList written;
+    for (const QString& field : fields) {
+        const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
+                            field.contains(u'\n') || field.startsWith(u' ') || field.endsWith(u' ');
+        written << (quoted ? u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"'
+                           : field);
+    }
+    return written.join(u',').toUtf8() + "\r\n";
+}
+
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(contents);
+    if (decoder.hasError())
+        return std::nullopt;
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool fieldQuoted = false;
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const auto endRecord = [&] {
+        record << field;
+        // A blank line between records holds no record.
+        if (!(record.size() == 1 && record[0].isEmpty() && !fieldQuoted))
+            records << record;
+        record.clear();
+        field.clear();
+        fieldQuoted = false;
+    };
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+            // A quoted field: up to the closing quote; "" stands for one quote.
+            fieldQuoted = true;
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt; // the quote never closes
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                    } else {
+                        break;
+                    }
+                } else {
+                    field += text[i];
+                }
+            }
+            ++i;
+            if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+                return std::nullopt; // text after the closing quote
+            continue;
+        }
+        if (c == u',') {
+            record << field;
+            field.clear();
+            fieldQuoted = false;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            endRecord();
+            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        } else {
+            if (fieldQuoted)
+                return std::nullopt;
+            field += c;
+            ++i;
+        }
+    }
+    if (!field.isEmpty() || fieldQuoted || !record.isEmpty())
+        endRecord();
+    return records;
+}
+
+QByteArray JournalRecord(const QStringList& fields) {
+    QStringList written = fields;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (!IsAmountColumn(i) && LooksLikeFormula(written[i]))
+            written[i].prepend(u'\'');
+    return CsvRecord(written);
+}
+
+JournalContents ParseJournal(const QByteArray& contents) {
+    JournalContents result;
+    QByteArray body = contents;
+    if (!body.isEmpty() && !body.endsWith('\n')) {
+        // A last line without its line break is kept when it is whole (a spreadsheet may save
+        // it so); anything else there is what a stop while writing it left.
+        const qsizetype lineStart = body.lastIndexOf('\n') + 1;
+        const QByteArray last = body.mid(lineStart);
+        if (!WholeLine(last)) {
+            result.tornLastLine = true;
+            result.tornAt = lineStart;
+            body.truncate(lineStart);
+        }
+    }
+    const std::optional<QList<QStringList>> records = ParseCsv(body);
+    if (!records) {
+        result.fault = QStringLiteral("it is not well-formed CSV in UTF-8");
+        return result;
+    }
+    if (records->isEmpty())
+        return result;
+    const QStringList header = JournalHeader();
+    if (records->first() != header) {
+        result.fault = QStringLiteral("its first line is not the journal's header");
+        return result;
+    }
+    for (auto record = records->cbegin() + 1; record != records->cend(); ++record) {
+        if (record->size() != header.size()) {
+            result.fault = QStringLiteral("line %1 does not have %2 fields")
+                               .arg(record - records->cbegin() + 1)
+                               .arg(header.size());
+            result.lines.clear();
+            return result;
+        }
+        result.lines << FieldsAsGiven(*record);
+    }
+    return result;
+}
+
+std::optional<JournalContents> ReadJournal() {
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    JournalContents unreadable;
+    if (!info.isFile()) {
+        unreadable.fault = QStringLiteral("it is not an ordinary file");
+        return unreadable;
+    }
+    try {
+        return ParseJournal(ReadDataFilePart(JournalName, 0, info.size() + 1));
+    } catch (const LorvexFailure& failure) {
+        unreadable.fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return unreadable;
+    }
+}
+
+void AppendJournalLine(const QStringList& fields) {
+    const QByteArray header = ByteOrderMark + CsvRecord(JournalHeader());
+    const QByteArray line = JournalRecord(fields);
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink()) {
+        AppendDataFile(JournalName, header + line);
+        return;
+    }
+    QString fault;
+    QByteArray before; // what goes before the line
+    qint64 keep = -1;
+    if (!info.isFile()) {
+        fault = QStringLiteral("it is not an ordinary file");
+    } else {
+        try {
+            qint64 size = 0;
+            const QByteArray head = ReadDataFilePart(JournalName, 0, header.size(), &size);
+            const QByteArray tail = ReadDataFilePart(JournalName, -TailBytes, TailBytes);
+            if (size == 0) {
+                before = header;
+            } else if (!LooksWhole(head, tail, size)) {
+                // Something is amiss at either end: read it all to tell what.
+                const QByteArray all = ReadDataFilePart(JournalName, 0, size + 1);
+                const JournalContents contents = ParseJournal(all);
+                fault = contents.fault;
+                if (fault.isEmpty() && contents.tornLastLine) {
+                    keep = contents.tornAt;
+                    if (keep == 0)
+                        before = header;
+                    Services::MsgBox(QStringList{
+                        QStringLiteral("The last line of the invoice journal %1 was cut short, as "
+                                       "a stop of the program while writing it leaves it.")
+                            .arg(Native(JournalName)),
+                        QStringLiteral("It was taken out of the journal: %1")
+                            .arg(QString::fromUtf8(all.mid(keep)))});
+                } else if (fault.isEmpty() && !all.endsWith('\n')) {
+                    before = "\r\n";
+                }
+            }
+        } catch (const LorvexFailure& failure) {
+            fault = failure.message().section(QStringLiteral("Error: "), -1);
+        }
+    }
+    if (!fault.isEmpty()) {
+        // Kept aside as it is, under a name that takes nothing else's place.
+        const QString aside =
+            FolderName + u'/' +
+            FreeFileName(DataFilePath(FolderName), QStringLiteral("journal unreadable"),
+                         QStringLiteral(".csv"));
+        RenameDataFile(JournalName, aside);
+        Services::MsgBox(QStringList{
+            QStringLiteral("The invoice journal %1 could not be read: %2.")
+                .arg(Native(JournalName), fault),
+            QStringLiteral("It was kept as %1 and a new journal was started.").arg(Native(aside))});
+        before = header;
+        keep = -1;
+    }
+    AppendDataFile(JournalName, before + line, keep);
+}
+
+int HighestSerialKept(const QDate& day) {
+    const QString year = QString::number(day.year());
+    const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';
+    int highest = 0;
+    const std::optional<JournalContents> journal = ReadJournal();
+    if (journal && journal->fault.isEmpty()) {
+        for (const QStringList& line : journal->lines)
+            if (line.at(1).startsWith(year + u'-'))
+                highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
+        return highest;
+    }
+    // The copies are named by their number, a repeated one with " (2)" and so on.
+    static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
+    QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QRegularExpressionMatch match = copy.match(it.fileName());
+        if (match.hasMatch())
+            highest = std::max(highest, SerialOf(match.capturedView(1), dayPrefix));
+    }
+    return highest;
+}
+
+QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+}
+
+} // namespace InvoiceArchive
