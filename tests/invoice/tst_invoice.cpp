@@ -1734,9 +1734,21 @@ void tst_Invoice::printWithFailingArchive() {
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
     fixture.services.answers = {Answer::Yes};
+    // The number is used up before the copy is tried, and the copy's message waits until the
+    // close-out is done: the window has forgotten the invoice by then.
+    QByteArray counterAtMessage;
+    bool clearedAtMessage = false;
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        if (message.buttons == Services::Buttons::Ok) {
+            counterAtMessage = fixture.folder.read("InvoiceCounter.txt");
+            clearedAtMessage = window && window->txtInvoiceNo->text() == "Inv #";
+        }
+    };
     startWithSubTotal(w, "10");
     click(w->cmdPrint);
     QTRY_VERIFY(!window || window->isClosing());
+    QCOMPARE(counterAtMessage, QByteArray("45,2\r\n"));
+    QVERIFY(clearedAtMessage);
     // The copy's failure is shown, naming the file and the reason; the close-out goes on.
     QCOMPARE(fixture.services.messages.size(), 2);
     const Services::MessageRequest& failure = fixture.services.messages[1];
