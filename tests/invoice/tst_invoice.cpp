@@ -13,6 +13,7 @@
 #include "print/MoneyPrint.h"
 #include "print/PrintTestSupport.h"
 #include "settings/frmSetup.h"
+#include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
@@ -1768,14 +1769,14 @@ void tst_Invoice::printWithFailingArchive() {
 }
 
 void tst_Invoice::printFailures_data() {
-    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder
+    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder; else a device
     QTest::addColumn<bool>("counterUnwritable");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("reported");
     QTest::newRow("printed file cannot be written")
-        << "/dev/full" << false << QStringList{ProgramTitle()}
+        << "full" << false << QStringList{ProgramTitle()}
         << QStringList{"The invoice could not be printed.", "The file could not be written.",
-                       "File: /dev/full", "Error: No space left on device",
+                       "File: %2", "Error: No space left on device",
                        "Its number has not been used up."};
     QTest::newRow("counter cannot be saved after the print")
         << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
@@ -1793,7 +1794,9 @@ void tst_Invoice::printFailures() {
     QFETCH(QStringList, reported);
     Fixture fixture;
     QTemporaryDir folder;
-    const QString pdf = output.isEmpty() ? folder.filePath("invoice.pdf") : output;
+    const QString pdf = folder.filePath(output.isEmpty() ? "invoice.pdf" : output);
+    if (!output.isEmpty() && !MakeDevice(pdf, Device::Full))
+        QSKIP("no device node can be made here");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -1821,7 +1824,9 @@ void tst_Invoice::printFailures() {
     QCOMPARE(report.buttons, Services::Buttons::Ok);
     const QStringList lines = report.text.split("\r\n");
     for (const QString& line : reported)
-        QVERIFY2(lines.contains(line.arg(QDir::toNativeSeparators(fixture.folder.path()))),
+        QVERIFY2(lines.contains(QString(line)
+                                    .replace("%1", QDir::toNativeSeparators(fixture.folder.path()))
+                                    .replace("%2", pdf)),
                  qPrintable(report.text));
     if (!counterUnwritable) {
         QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));

@@ -394,12 +394,12 @@ void tst_PrintPdf::failedJobLeavesNoOutput() {
 }
 
 void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt_data() {
-    QTest::addColumn<QString>("file"); // in the test's folder unless absolute
+    QTest::addColumn<QString>("file"); // in the test's folder; "<full device>": a full device
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<int>("sizeLimit"); // bytes any file may grow to, 0 for none
     QTest::addColumn<QString>("reason");
     QTest::newRow("device that takes no bytes")
-        << "/dev/full" << QByteArray() << 0 << "No space left on device";
+        << "<full device>" << QByteArray() << 0 << "No space left on device";
     QTest::newRow("missing folder") << "missing/folder/out.pdf" << QByteArray() << 0 << "";
     QTest::newRow("full disk, new file") << "new.pdf" << QByteArray() << 4096 << "";
     QTest::newRow("full disk, earlier file")
@@ -413,7 +413,10 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     QFETCH(QByteArray, before);
     QFETCH(int, sizeLimit);
     QFETCH(QString, reason);
-    const QString path = QDir::isAbsolutePath(file) ? file : dir_->filePath(file);
+    const bool device = file == "<full device>";
+    const QString path = dir_->filePath(device ? "full" : file);
+    if (device && !MakeDevice(path, Device::Full))
+        QSKIP("no device node can be made here");
     if (!before.isEmpty()) {
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -438,7 +441,7 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     QVERIFY2(message.contains("File: " + path + "\r\n"), qPrintable(message));
     QVERIFY2(message.contains("Error: " + reason), qPrintable(message));
     QCOMPARE(MoneyPrint::ProgramPrinter().outputFileName(), path);
-    if (file.startsWith("/dev/")) {
+    if (device) {
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     } else if (before.isEmpty()) {
         QVERIFY(!QFileInfo::exists(path));
