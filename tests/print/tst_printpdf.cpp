@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,7 @@ private slots:
     void failedJobLeavesNoOutput();
     void unwritableFileIsAFailureThatNamesIt_data();
     void unwritableFileIsAFailureThatNamesIt();
+    void documentIsComposedWithoutTemporaryFiles();
 
 private:
     QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
@@ -452,6 +454,28 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     }
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              before.isEmpty() ? QStringList() : QStringList{file});
+}
+
+// A job for a PDF file needs no temporary folder, so a stop part-way leaves nothing in one: it
+// prints whole where no temporary folder can be made at all.
+void tst_PrintPdf::documentIsComposedWithoutTemporaryFiles() {
+    const QString notAFolder = dir_->filePath("not a folder");
+    QFile blocker(notAFolder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+    QCOMPARE(QDir::tempPath(), notAFolder);
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        PdfOutput(printer, pdfPath("composed"));
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
+    MoneyPrint::PrintInvoice(SampleInvoice(40));
+    QCOMPARE(ReadPdf(pdfPath("composed")).pages, 2);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"composed.pdf", "not a folder"}));
 }
 
 QTEST_MAIN(tst_PrintPdf)
