@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <functional>
 
 namespace InvoiceArchive {
 namespace {
@@ -34,11 +35,15 @@ bool LooksLikeFormula(const QString& field) {
 }
 
 // A journal line's fields as they were given to JournalRecord.
-QStringList FieldsAsGiven(QStringList fields) {
+QStringList FieldsAsGiven(QStringList&& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i)
         if (!IsAmountColumn(i) && fields[i].startsWith(u'\'') && LooksLikeFormula(fields[i]))
             fields[i].remove(0, 1);
     return fields;
+}
+
+bool EndsWithLineBreak(const QByteArray& bytes) {
+    return bytes.endsWith('\n') || bytes.endsWith('\r');
 }
 
 // One whole journal line: a single record of as many fields as the header.
@@ -97,33 +102,37 @@ QByteArray CsvRecord(const QStringList& fields) {
     return written.join(u',').toUtf8() + "\r\n";
 }
 
-std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+namespace {
+// Hands each record of a CSV text in UTF-8 (a byte order mark skipped) to `record`, which
+// answers false to stop; false when the text is not UTF-8 or not well-formed CSV. A missing
+// line break after the last record is accepted.
+bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(contents);
     if (decoder.hasError())
-        return std::nullopt;
-    QList<QStringList> records;
-    QStringList record;
+        return false;
+    QStringList fields;
     QString field;
     bool fieldQuoted = false;
+    bool go = true;
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     const auto endRecord = [&] {
-        record << field;
+        fields << field;
         // A blank line between records holds no record.
-        if (!(record.size() == 1 && record[0].isEmpty() && !fieldQuoted))
-            records << record;
-        record.clear();
+        if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
+            go = record(fields);
+        fields.clear();
         field.clear();
         fieldQuoted = false;
     };
-    while (i < text.size()) {
+    while (i < text.size() && go) {
         const QChar c = text[i];
         if (c == u'"' && field.isEmpty() && !fieldQuoted) {
             // A quoted field: up to the closing quote; "" stands for one quote.
             fieldQuoted = true;
             for (++i;; ++i) {
                 if (i >= text.size())
-                    return std::nullopt; // the quote never closes
+                    return false; // the quote never closes
                 if (text[i] == u'"') {
                     if (i + 1 < text.size() && text[i + 1] == u'"') {
                         field += u'"';
@@ -137,11 +146,11 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
             }
             ++i;
             if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
-                return std::nullopt; // text after the closing quote
+                return false; // text after the closing quote
             continue;
         }
         if (c == u',') {
-            record << field;
+            fields << field;
             field.clear();
             fieldQuoted = false;
             ++i;
@@ -150,13 +159,78 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
             i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
         } else {
             if (fieldQuoted)
-                return std::nullopt;
+                return false;
             field += c;
             ++i;
         }
     }
-    if (!field.isEmpty() || fieldQuoted || !record.isEmpty())
+    if (go && (!field.isEmpty() || fieldQuoted || !fields.isEmpty()))
         endRecord();
+    return true;
+}
+
+// The one reading of a journal's bytes: each line's fields, as given to JournalRecord, to
+// `line`; answers the fault, empty when there is none (the lines before a fault have been handed
+// on). A torn last line is left out and its first byte put in `tornAt` (else -1).
+QString ScanJournal(const QByteArray& contents, qint64* tornAt,
+                    const std::function<void(QStringList&&)>& line) {
+    *tornAt = -1;
+    QByteArray body = contents;
+    if (!body.isEmpty() && !EndsWithLineBreak(body)) {
+        // A last line without its line break is kept when it is whole (a spreadsheet may save
+        // it so); anything else there is what a stop while writing it left.
+        const qsizetype lineStart = std::max(body.lastIndexOf('\n'), body.lastIndexOf('\r')) + 1;
+        if (!WholeLine(body.mid(lineStart))) {
+            *tornAt = lineStart;
+            body.truncate(lineStart);
+        }
+    }
+    const QStringList header = JournalHeader();
+    QString fault;
+    qsizetype number = 0;
+    const bool wellFormed = ScanCsv(body, [&](QStringList& fields) {
+        if (++number == 1) {
+            if (fields != header)
+                fault = QStringLiteral("its first line is not the journal's header");
+        } else if (fields.size() != header.size()) {
+            fault =
+                QStringLiteral("line %1 does not have %2 fields").arg(number).arg(header.size());
+        } else {
+            line(FieldsAsGiven(std::move(fields)));
+        }
+        return fault.isEmpty();
+    });
+    if (!wellFormed)
+        return QStringLiteral("it is not well-formed CSV in UTF-8");
+    return fault;
+}
+
+// The journal file's bytes; nullopt when there is none. A journal that cannot be read (not an
+// ordinary file, an error of the system) answers its fault.
+std::optional<QByteArray> JournalBytes(QString* fault) {
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (!info.isFile()) {
+        *fault = QStringLiteral("it is not an ordinary file");
+        return QByteArray();
+    }
+    try {
+        return ReadDataFilePart(JournalName, 0, info.size() + 1);
+    } catch (const LorvexFailure& failure) {
+        *fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return QByteArray();
+    }
+}
+} // namespace
+
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+    QList<QStringList> records;
+    if (!ScanCsv(contents, [&](QStringList& fields) {
+            records << fields;
+            return true;
+        }))
+        return std::nullopt;
     return records;
 }
 
@@ -170,58 +244,25 @@ QByteArray JournalRecord(const QStringList& fields) {
 
 JournalContents ParseJournal(const QByteArray& contents) {
     JournalContents result;
-    QByteArray body = contents;
-    if (!body.isEmpty() && !body.endsWith('\n')) {
-        // A last line without its line break is kept when it is whole (a spreadsheet may save
-        // it so); anything else there is what a stop while writing it left.
-        const qsizetype lineStart = body.lastIndexOf('\n') + 1;
-        const QByteArray last = body.mid(lineStart);
-        if (!WholeLine(last)) {
-            result.tornLastLine = true;
-            result.tornAt = lineStart;
-            body.truncate(lineStart);
-        }
-    }
-    const std::optional<QList<QStringList>> records = ParseCsv(body);
-    if (!records) {
-        result.fault = QStringLiteral("it is not well-formed CSV in UTF-8");
-        return result;
-    }
-    if (records->isEmpty())
-        return result;
-    const QStringList header = JournalHeader();
-    if (records->first() != header) {
-        result.fault = QStringLiteral("its first line is not the journal's header");
-        return result;
-    }
-    for (auto record = records->cbegin() + 1; record != records->cend(); ++record) {
-        if (record->size() != header.size()) {
-            result.fault = QStringLiteral("line %1 does not have %2 fields")
-                               .arg(record - records->cbegin() + 1)
-                               .arg(header.size());
-            result.lines.clear();
-            return result;
-        }
-        result.lines << FieldsAsGiven(*record);
-    }
+    result.fault = ScanJournal(contents, &result.tornAt,
+                               [&](QStringList&& line) { result.lines << std::move(line); });
+    result.tornLastLine = result.tornAt >= 0;
+    if (!result.fault.isEmpty())
+        result.lines.clear();
     return result;
 }
 
 std::optional<JournalContents> ReadJournal() {
-    const QFileInfo info(DataFilePath(JournalName));
-    if (!info.exists() && !info.isSymLink())
+    QString fault;
+    const std::optional<QByteArray> bytes = JournalBytes(&fault);
+    if (!bytes)
         return std::nullopt;
-    JournalContents unreadable;
-    if (!info.isFile()) {
-        unreadable.fault = QStringLiteral("it is not an ordinary file");
+    if (!fault.isEmpty()) {
+        JournalContents unreadable;
+        unreadable.fault = fault;
         return unreadable;
     }
-    try {
-        return ParseJournal(ReadDataFilePart(JournalName, 0, info.size() + 1));
-    } catch (const LorvexFailure& failure) {
-        unreadable.fault = failure.message().section(QStringLiteral("Error: "), -1);
-        return unreadable;
-    }
+    return ParseJournal(*bytes);
 }
 
 void AppendJournalLine(const QStringList& fields) {
@@ -259,7 +300,7 @@ void AppendJournalLine(const QStringList& fields) {
                             .arg(Native(JournalName)),
                         QStringLiteral("It was taken out of the journal: %1")
                             .arg(QString::fromUtf8(all.mid(keep)))});
-                } else if (fault.isEmpty() && !all.endsWith('\n')) {
+                } else if (fault.isEmpty() && !EndsWithLineBreak(all)) {
                     before = "\r\n";
                 }
             }
@@ -288,12 +329,17 @@ int HighestSerialKept(const QDate& day) {
     const QString year = QString::number(day.year());
     const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';
     int highest = 0;
-    const std::optional<JournalContents> journal = ReadJournal();
-    if (journal && journal->fault.isEmpty()) {
-        for (const QStringList& line : journal->lines)
+    QString fault;
+    if (const std::optional<QByteArray> bytes = JournalBytes(&fault); bytes && fault.isEmpty()) {
+        // Line by line: the journal may hold years of invoices.
+        qint64 tornAt = -1;
+        fault = ScanJournal(*bytes, &tornAt, [&](QStringList&& line) {
             if (line.at(1).startsWith(year + u'-'))
                 highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
-        return highest;
+        });
+        if (fault.isEmpty())
+            return highest;
+        highest = 0;
     }
     // The copies are named by their number, a repeated one with " (2)" and so on.
     static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
