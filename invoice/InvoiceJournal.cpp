@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace InvoiceArchive {
 namespace {
@@ -34,12 +35,11 @@ bool LooksLikeFormula(const QString& field) {
     return i < field.size() && QStringView(u"=+-@\t\r").contains(field[i]);
 }
 
-// A journal line's fields as they were given to JournalRecord.
-QStringList FieldsAsGiven(QStringList&& fields) {
+// Gives a journal line's fields back as they were given to JournalRecord.
+void Unmark(QStringList& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i)
         if (!IsAmountColumn(i) && fields[i].startsWith(u'\'') && LooksLikeFormula(fields[i]))
             fields[i].remove(0, 1);
-    return fields;
 }
 
 bool EndsWithLineBreak(const QByteArray& bytes) {
@@ -105,8 +105,10 @@ QByteArray CsvRecord(const QStringList& fields) {
 namespace {
 // Hands each record of a CSV text in UTF-8 (a byte order mark skipped) to `record`, which
 // answers false to stop; false when the text is not UTF-8 or not well-formed CSV. A missing
-// line break after the last record is accepted.
-bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record) {
+// line break after the last record is accepted. Only the first `kept` fields of a record after
+// the first (the header) hold their text; the others are counted, empty.
+bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record,
+             qsizetype kept = std::numeric_limits<qsizetype>::max()) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(contents);
     if (decoder.hasError())
@@ -115,37 +117,42 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
     QString field;
     bool fieldQuoted = false;
     bool go = true;
+    const qsizetype size = text.size();
+    const QChar* const chars = text.constData();
+    qsizetype limit = std::numeric_limits<qsizetype>::max(); // the header whole
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     const auto endRecord = [&] {
         fields << field;
         // A blank line between records holds no record.
         if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
             go = record(fields);
+        limit = kept;
         fields.clear();
         field.clear();
         fieldQuoted = false;
     };
-    while (i < text.size() && go) {
-        const QChar c = text[i];
+    while (i < size && go) {
+        const QChar c = chars[i];
         if (c == u'"' && field.isEmpty() && !fieldQuoted) {
             // A quoted field: up to the closing quote; "" stands for one quote.
             fieldQuoted = true;
-            for (++i;; ++i) {
-                if (i >= text.size())
+            for (++i;;) {
+                qsizetype end = i;
+                while (end < size && chars[end] != u'"')
+                    ++end;
+                if (end >= size)
                     return false; // the quote never closes
-                if (text[i] == u'"') {
-                    if (i + 1 < text.size() && text[i + 1] == u'"') {
-                        field += u'"';
-                        ++i;
-                    } else {
-                        break;
-                    }
+                if (fields.size() < limit)
+                    field += QStringView(chars + i, end - i);
+                if (end + 1 < size && chars[end + 1] == u'"') {
+                    field += u'"';
+                    i = end + 2;
                 } else {
-                    field += text[i];
+                    i = end + 1;
+                    break;
                 }
             }
-            ++i;
-            if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+            if (i < size && chars[i] != u',' && chars[i] != u'\r' && chars[i] != u'\n')
                 return false; // text after the closing quote
             continue;
         }
@@ -156,12 +163,17 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
             ++i;
         } else if (c == u'\r' || c == u'\n') {
             endRecord();
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+            i += (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ? 2 : 1;
         } else {
             if (fieldQuoted)
                 return false;
-            field += c;
-            ++i;
+            // The rest of an unquoted field, in one piece.
+            qsizetype end = i + 1;
+            while (end < size && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n')
+                ++end;
+            if (fields.size() < limit)
+                field += QStringView(chars + i, end - i);
+            i = end;
         }
     }
     if (go && (!field.isEmpty() || fieldQuoted || !fields.isEmpty()))
@@ -171,9 +183,11 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
 
 // The one reading of a journal's bytes: each line's fields, as given to JournalRecord, to
 // `line`; answers the fault, empty when there is none (the lines before a fault have been handed
-// on). A torn last line is left out and its first byte put in `tornAt` (else -1).
+// on). A torn last line is left out and its first byte put in `tornAt` (else -1). Only the first
+// `kept` fields of a line hold their text.
 QString ScanJournal(const QByteArray& contents, qint64* tornAt,
-                    const std::function<void(QStringList&&)>& line) {
+                    const std::function<void(QStringList&)>& line,
+                    qsizetype kept = std::numeric_limits<qsizetype>::max()) {
     *tornAt = -1;
     QByteArray body = contents;
     if (!body.isEmpty() && !EndsWithLineBreak(body)) {
@@ -188,18 +202,23 @@ QString ScanJournal(const QByteArray& contents, qint64* tornAt,
     const QStringList header = JournalHeader();
     QString fault;
     qsizetype number = 0;
-    const bool wellFormed = ScanCsv(body, [&](QStringList& fields) {
-        if (++number == 1) {
-            if (fields != header)
-                fault = QStringLiteral("its first line is not the journal's header");
-        } else if (fields.size() != header.size()) {
-            fault =
-                QStringLiteral("line %1 does not have %2 fields").arg(number).arg(header.size());
-        } else {
-            line(FieldsAsGiven(std::move(fields)));
-        }
-        return fault.isEmpty();
-    });
+    const bool wellFormed = ScanCsv(
+        body,
+        [&](QStringList& fields) {
+            if (++number == 1) {
+                if (fields != header)
+                    fault = QStringLiteral("its first line is not the journal's header");
+            } else if (fields.size() != header.size()) {
+                fault = QStringLiteral("line %1 does not have %2 fields")
+                            .arg(number)
+                            .arg(header.size());
+            } else {
+                Unmark(fields);
+                line(fields);
+            }
+            return fault.isEmpty();
+        },
+        kept);
     if (!wellFormed)
         return QStringLiteral("it is not well-formed CSV in UTF-8");
     return fault;
@@ -245,7 +264,7 @@ QByteArray JournalRecord(const QStringList& fields) {
 JournalContents ParseJournal(const QByteArray& contents) {
     JournalContents result;
     result.fault = ScanJournal(contents, &result.tornAt,
-                               [&](QStringList&& line) { result.lines << std::move(line); });
+                               [&](QStringList& line) { result.lines << std::move(line); });
     result.tornLastLine = result.tornAt >= 0;
     if (!result.fault.isEmpty())
         result.lines.clear();
@@ -327,16 +346,20 @@ void AppendJournalLine(const QStringList& fields) {
 
 int HighestSerialKept(const QDate& day) {
     const QString year = QString::number(day.year());
+    const QString yearPrefix = year + u'-';
     const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';
     int highest = 0;
     QString fault;
     if (const std::optional<QByteArray> bytes = JournalBytes(&fault); bytes && fault.isEmpty()) {
         // Line by line: the journal may hold years of invoices.
         qint64 tornAt = -1;
-        fault = ScanJournal(*bytes, &tornAt, [&](QStringList&& line) {
-            if (line.at(1).startsWith(year + u'-'))
-                highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
-        });
+        fault = ScanJournal(
+            *bytes, &tornAt,
+            [&](QStringList& line) {
+                if (line.at(1).startsWith(yearPrefix))
+                    highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
+            },
+            2); // the number and the date
         if (fault.isEmpty())
             return highest;
         highest = 0;
