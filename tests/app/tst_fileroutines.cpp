@@ -19,6 +19,13 @@
 
 using namespace LorvexRoutines;
 
+namespace {
+mode_t permissionsOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+} // namespace
+
 class TestFileRoutines : public QObject {
     Q_OBJECT
 private slots:
@@ -157,6 +164,13 @@ void TestFileRoutines::replaceLeavesNoTemporaryFile() {
     QCOMPARE(folder.read("Backup/MyBusinessData.txt"), QByteArray("backup"));
     QCOMPARE(folder.entries(),
              (QStringList{"Backup", "Backup/MyBusinessData.txt", "MyBusinessData.txt"}));
+    // A new file takes the permissions a new file gets; a replaced one keeps those it had.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QCOMPARE(permissionsOf(folder.file("MyBusinessData.txt")), 0666 & ~mask);
+    QVERIFY(::chmod(QFile::encodeName(folder.file("MyBusinessData.txt")).constData(), 0640) == 0);
+    ReplaceDataFile("/MyBusinessData.txt", "third");
+    QCOMPARE(permissionsOf(folder.file("MyBusinessData.txt")), mode_t(0640));
 }
 
 void TestFileRoutines::folderInPlaceOfFile() {
