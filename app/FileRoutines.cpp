@@ -289,6 +289,9 @@ void saveWhole(const QString& path, const QByteArray& contents) {
     const QString target = finalTarget(path);
     struct stat existing {};
     const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    // A file the user made read-only is not replaced behind their back.
+    if (exists && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        FailFile(what, path, qt_error_string(errno));
     static const QString Letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
     QByteArray temporary;
