@@ -8,7 +8,7 @@ using namespace InvoiceArchive;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = FuzzBytes(data, size);
-    const JournalContents read = ParseJournal(bytes);
+    const JournalReading read = ParseJournal(bytes);
     const qsizetype columns = JournalHeader().size();
     FUZZ_CHECK(read.fault.isEmpty() || read.lines.isEmpty());
     FUZZ_CHECK(read.tornLastLine == (read.tornAt >= 0));
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!bytes.mid(read.tornAt).contains('\n') &&
                    !bytes.mid(read.tornAt).contains('\r'));
         // The repair of the next write: the torn line cut off, the rest read as before.
-        const JournalContents repaired = ParseJournal(bytes.left(read.tornAt));
+        const JournalReading repaired = ParseJournal(bytes.left(read.tornAt));
         FUZZ_CHECK(!repaired.tornLastLine && repaired.fault == read.fault &&
                    repaired.lines == read.lines);
     }
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(line.size() == columns);
         written += JournalRecord(line);
     }
-    const JournalContents again = ParseJournal(written);
+    const JournalReading again = ParseJournal(written);
     FUZZ_CHECK(again.fault.isEmpty() && !again.tornLastLine && again.lines == read.lines);
     return 0;
 }

@@ -261,8 +261,8 @@ QByteArray JournalRecord(const QStringList& fields) {
     return CsvRecord(written);
 }
 
-JournalContents ParseJournal(const QByteArray& contents) {
-    JournalContents result;
+JournalReading ParseJournal(const QByteArray& contents) {
+    JournalReading result;
     result.fault = ScanJournal(contents, &result.tornAt,
                                [&](QStringList& line) { result.lines << std::move(line); });
     result.tornLastLine = result.tornAt >= 0;
@@ -271,13 +271,13 @@ JournalContents ParseJournal(const QByteArray& contents) {
     return result;
 }
 
-std::optional<JournalContents> ReadJournal() {
+std::optional<JournalReading> ReadJournal() {
     QString fault;
     const std::optional<QByteArray> bytes = JournalBytes(&fault);
     if (!bytes)
         return std::nullopt;
     if (!fault.isEmpty()) {
-        JournalContents unreadable;
+        JournalReading unreadable;
         unreadable.fault = fault;
         return unreadable;
     }
@@ -307,7 +307,7 @@ void AppendJournalLine(const QStringList& fields) {
             } else if (!LooksWhole(head, tail, size)) {
                 // Something is amiss at either end: read it all to tell what.
                 const QByteArray all = ReadDataFilePart(JournalName, 0, size + 1);
-                const JournalContents contents = ParseJournal(all);
+                const JournalReading contents = ParseJournal(all);
                 fault = contents.fault;
                 if (fault.isEmpty() && contents.tornLastLine) {
                     keep = contents.tornAt;

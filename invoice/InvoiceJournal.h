@@ -34,7 +34,7 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
 // Amounts are written as they are.
 QByteArray JournalRecord(const QStringList& fields);
 
-struct JournalContents {
+struct JournalReading {
     QList<QStringList> lines; // one per invoice, the header left out, as given to JournalRecord
     QString fault;            // why the journal cannot be read; empty when it can
     // A last line cut short (no line break after it and not a whole line), as a stop while
@@ -45,10 +45,10 @@ struct JournalContents {
 // Reads the bytes of a journal: the byte order mark and a missing line break after the last
 // line are accepted, a torn last line is left out. The fault is set when the text is not CSV in
 // UTF-8, its first line is not the header, or a line has not as many fields as the header.
-JournalContents ParseJournal(const QByteArray& contents);
+JournalReading ParseJournal(const QByteArray& contents);
 // The journal file read and parsed; nullopt when there is none. A journal that cannot be read
 // (not an ordinary file, an error of the system) answers a fault.
-std::optional<JournalContents> ReadJournal();
+std::optional<JournalReading> ReadJournal();
 
 // Appends the line of one printed invoice and flushes it to the disk. The work does not grow
 // with the journal: only its first and last lines are looked at, unless they look wrong. A

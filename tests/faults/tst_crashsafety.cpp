@@ -128,7 +128,7 @@ void TestCrashSafety::killedCloseOutsNeverRepeatANumber() {
 
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
-    const std::optional<InvoiceArchive::JournalContents> journal = InvoiceArchive::ReadJournal();
+    const std::optional<InvoiceArchive::JournalReading> journal = InvoiceArchive::ReadJournal();
     QVERIFY(journal);
     QVERIFY2(journal->fault.isEmpty(), qPrintable(journal->fault));
     QSet<QString> numbers;

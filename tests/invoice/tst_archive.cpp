@@ -263,7 +263,7 @@ void tst_Archive::journalGrowsByAppending() {
     const QByteArray after = folder.read("Invoices/journal.csv");
     QVERIFY(after.startsWith(before + "45-3,2026-02-14,"));
     QCOMPARE(InodeOf(folder.file("Invoices/journal.csv")), inode);
-    const std::optional<JournalContents> journal = ReadJournal();
+    const std::optional<JournalReading> journal = ReadJournal();
     QVERIFY(journal && journal->fault.isEmpty());
     QCOMPARE(journal->lines.size(), 3);
     QCOMPARE(journal->lines[2].first(), QString("45-3"));
@@ -290,7 +290,7 @@ void tst_Archive::tornLastLineIsRepaired() {
     RecordedServices services;
     PinnedLocale locale("en_US");
     folder.write("Invoices/journal.csv", kept + torn);
-    const JournalContents read = ParseJournal(kept + torn);
+    const JournalReading read = ParseJournal(kept + torn);
     QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
     QVERIFY(read.tornLastLine);
     QCOMPARE(read.lines.size(), kept.count("44-1,"));
@@ -299,7 +299,7 @@ void tst_Archive::tornLastLineIsRepaired() {
     const QByteArray after = folder.read("Invoices/journal.csv");
     const QByteArray start = kept.size() > 3 ? kept : Bom + CsvRecord(JournalHeader());
     QVERIFY2(after.startsWith(start + "45-3,2026-02-14,"), after.constData());
-    const std::optional<JournalContents> journal = ReadJournal();
+    const std::optional<JournalReading> journal = ReadJournal();
     QVERIFY(journal && journal->fault.isEmpty() && !journal->tornLastLine);
     QCOMPARE(journal->lines.last().first(), QString("45-3"));
     QCOMPARE(folder.entries().filter("unreadable"), QStringList());
@@ -340,7 +340,7 @@ void tst_Archive::formulasAreKeptAsText() {
                               ",\"'=HYPERLINK(\"\"x\"\")\",1234.50,"
                               "77.16,50.00,12.00,-5.00,"),
              journal.constData());
-    const std::optional<JournalContents> read = ReadJournal();
+    const std::optional<JournalReading> read = ReadJournal();
     QVERIFY(read && read->fault.isEmpty());
     QCOMPARE(read->lines.size(), 1);
     QCOMPARE(read->lines[0][2], customer);
