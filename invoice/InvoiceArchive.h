@@ -14,13 +14,14 @@
 
 namespace InvoiceArchive {
 
-// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"),
-// whatever the locale: rounded to the cent, halves away from zero.
+// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"), or
+// the currency's own number of places where it has more, whatever the locale; rounded halves
+// away from zero.
 QString PlainAmount(Money amount);
 
 // The journal's fields for a printed invoice: number, date printed (ISO 8601), customer name,
 // reference, sub-total, tax, labor, shipping, miscellaneous, total, discount and the PDF file
-// (relative to the Invoices folder). Amounts come from the printed currency texts.
+// (relative to the Invoices folder). Amounts are the invoice's exact amounts.
 QStringList JournalFields(const InvoicePrintData& data, const QString& number,
                           const QString& pdfFile);
 
