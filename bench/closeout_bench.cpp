@@ -89,6 +89,7 @@ int Measure(const QString& folder, int runs) {
                   FormatCurrency(Money::fromUnits(125000)),
                   FormatCurrency(Money::fromUnits(125000))}};
     data.subTotal = data.grandTotal = FormatCurrency(Money::fromUnits(125000));
+    data.exact.subTotal = data.exact.grandTotal = Money::fromUnits(125000);
     InvoiceCounterState counter = InvoiceCounter::Load(Today);
     CloseOut(counter, data); // fonts, the PDF engine: what any close-out needs once
     std::vector<double> closeOuts, openings;

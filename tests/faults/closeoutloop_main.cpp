@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
                       FormatCurrency(Money::fromUnits(125000)),
                       FormatCurrency(Money::fromUnits(125000))}};
         data.subTotal = data.grandTotal = FormatCurrency(Money::fromUnits(125000));
+        data.exact.subTotal = data.exact.grandTotal = Money::fromUnits(125000);
         PrintCommandSteps steps;
         steps.invoiceNumber = number;
         steps.selectPrinter = [] {};
