@@ -647,8 +647,29 @@ void frmInvoice::cmdDelete_Click() {
 }
 
 void frmInvoice::cmdExit_Click() {
+    if (mayDiscard())
+        returnToMenu();
+}
+
+void frmInvoice::returnToMenu() {
     FormService::Close(this);
     FormService::Show(Forms::Splash());
+}
+
+bool frmInvoice::holdsWork() const {
+    return LineCount > 0 || !cboDescription->currentText().isEmpty() ||
+           !txtQuantity->text().isEmpty() || !txtPrice->text().isEmpty();
+}
+
+bool frmInvoice::mayDiscard() {
+    if (!ShowPrompts || !holdsWork())
+        return true;
+    return Services::MsgBox(QStringLiteral("Discard this invoice?"), QString(),
+                            Services::Buttons::YesNoDefaultNo) == Services::Answer::Yes;
+}
+
+bool frmInvoice::FormMayClose(CloseReason reason) {
+    return reason != CloseReason::User || mayDiscard();
 }
 
 bool frmInvoice::amountPending() const {
@@ -670,7 +691,14 @@ void frmInvoice::cmdPrint_Click() {
         return;
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
-    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(InvoiceNumber); };
+    steps.selectPrinter = [] {
+        try {
+            MoneyPrint::SelectPrinter(InvoiceNumber);
+            return true;
+        } catch (const PrintCancelled&) {
+            return false;
+        }
+    };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
     steps.askPrintedOk = [] {
@@ -691,7 +719,7 @@ void frmInvoice::cmdPrint_Click() {
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
     steps.finish = [this] {
         ResetButtons(false);
-        cmdExit_Click();
+        returnToMenu();
     };
     RunPrintCommand(steps);
 }

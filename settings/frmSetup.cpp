@@ -344,6 +344,7 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     putOption(optReturn, v.optReturn);
     ckAlarms->setChecked(v.SoundAlarm);
     ckPrompts->setChecked(v.ShowPrompts);
+    savedOptions_ = TakeOptions();
 }
 
 InvoiceOptionValues frmSetup::TakeOptions() const {
@@ -406,11 +407,38 @@ void frmSetup::FormActivated() {
 }
 
 void frmSetup::cmdQuit_Click() {
+    saveEntries();
+    FormService::Hide(this);
+    FormService::Show(Forms::Splash());
+}
+
+void frmSetup::saveEntries() {
     BusinessIdentity = TypedBusinessIdentity();
     LorvexRoutines::SaveBusinessIdentity();
     LorvexRoutines::SaveInvoiceOptions();
-    FormService::Hide(this);
-    FormService::Show(Forms::Splash());
+    savedOptions_ = TakeOptions();
+}
+
+bool frmSetup::hasUnsavedEdits() const {
+    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_;
+}
+
+bool frmSetup::FormMayClose(CloseReason reason) {
+    if (reason != CloseReason::User || !ShowPrompts || !hasUnsavedEdits())
+        return true;
+    switch (Services::MsgBox(QStringLiteral("Save the changes to the business information and "
+                                            "the options before the program ends?"),
+                             QString(), Services::Buttons::SaveDiscardCancel)) {
+    case Services::Answer::Save:
+        // A file that cannot be written stops the program with its message, as the save
+        // button does.
+        Guard([this] { saveEntries(); })();
+        return true;
+    case Services::Answer::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmSetup::mnuPerf_Click() {

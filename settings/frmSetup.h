@@ -103,9 +103,16 @@ public:
 protected:
     void FormCreated() override;
     void FormActivated() override;
+    // With prompts shown, the user's close box offers to save edits not saved yet.
+    bool FormMayClose(CloseReason reason) override;
 
 private:
     void cmdQuit_Click();
+    // Writes the business identity and the options to their files.
+    void saveEntries();
+    // The business boxes or the options differ from what was loaded or saved last.
+    bool hasUnsavedEdits() const;
+    InvoiceOptionValues savedOptions_;
     void mnuPerf_Click();
 };
 

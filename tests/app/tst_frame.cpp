@@ -1,5 +1,6 @@
 // Start-up, the single-copy rule, the window service, the main menu, the about box and shutdown.
 #include "app/Controls.h"
+#include "app/DesktopServices.h"
 #include "app/FormService.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
@@ -588,39 +589,58 @@ public:
 void TestFrame::messageBoxButtonsShowTextOnly_data() {
     QTest::addColumn<Services::Buttons>("buttons");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("OK") << Services::Buttons::Ok << QStringList{"OK"};
-    QTest::newRow("Yes and No") << Services::Buttons::YesNo << QStringList{"&Yes", "&No"};
+    QTest::addColumn<Services::Answer>("byDefault"); // the answer of Enter
+    QTest::addColumn<Services::Answer>("byEscape");
+    using Services::Answer;
+    using Services::Buttons;
+    QTest::newRow("OK") << Buttons::Ok << QStringList{"OK"} << Answer::Ok << Answer::Ok;
+    QTest::newRow("Yes and No") << Buttons::YesNo << QStringList{"&Yes", "&No"} << Answer::Yes
+                                << Answer::No;
+    QTest::newRow("Yes and No, No the default")
+        << Buttons::YesNoDefaultNo << QStringList{"&Yes", "&No"} << Answer::No << Answer::No;
+    QTest::newRow("Save, Discard, Cancel")
+        << Buttons::SaveDiscardCancel << QStringList{"Save", "Cancel", "Discard"} << Answer::Save
+        << Answer::Cancel;
 }
 
 void TestFrame::messageBoxButtonsShowTextOnly() {
     QFETCH(Services::Buttons, buttons);
     QFETCH(QStringList, captions);
+    QFETCH(Services::Answer, byDefault);
+    QFETCH(Services::Answer, byEscape);
+    DesktopServices::Install(); // as the first window does
     QString previousStyle = QApplication::style()->name();
     if (previousStyle.isEmpty()) // the program's own style, made again at the next start
         previousStyle = ProgramStyle::BaseStyle()->name();
     QApplication::setStyle(new IconButtonsStyle);
-    // The real message box, answered once it shows.
+    // The real message box, answered with Enter, then again with Escape.
     QStringList shown;
     QList<bool> withIcon;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    QList<Services::Answer> answers;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        shown.clear();
+        withIcon.clear();
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                shown << button->text();
+                withIcon << !button->icon().isNull();
+            }
+            QTest::keyClick(box, key);
+        });
+        answer.start(20);
+        answers << Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                                    QStringLiteral("Printing Confirmation"), buttons);
         answer.stop();
-        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
-            shown << button->text();
-            withIcon << !button->icon().isNull();
-        }
-        box->defaultButton() ? box->defaultButton()->click() : box->buttons().first()->click();
-    });
-    answer.start(20);
-    Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
-                     QStringLiteral("Printing Confirmation"), buttons);
-    answer.stop();
+    }
     QApplication::setStyle(previousStyle);
     QCOMPARE(shown, captions);
     QCOMPARE(withIcon, QList<bool>(captions.size(), false));
+    QCOMPARE(answers, (QList<Services::Answer>{byDefault, byEscape}));
 }
 
 QTEST_MAIN(TestFrame)

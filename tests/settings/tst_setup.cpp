@@ -108,6 +108,8 @@ private slots:
     void typedComboTextKeptExactly();
     void openComboListTakesItsKeys_data();
     void openComboListTakesItsKeys();
+    void closeBoxOffersToSaveEdits_data();
+    void closeBoxOffersToSaveEdits();
 };
 
 void TestSetup::captions_data() {
@@ -738,6 +740,72 @@ void TestSetup::openComboListTakesItsKeys() {
     QCOMPARE(FormService::ActiveForm(), setup);
     QCOMPARE(folder.entries(), files);
     QVERIFY(services.messages.isEmpty());
+}
+
+void TestSetup::closeBoxOffersToSaveEdits_data() {
+    QTest::addColumn<bool>("prompts");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<Services::Answer>("answer"); // when asked
+    QTest::newRow("Save") << true << true << Services::Answer::Save;
+    QTest::newRow("Discard") << true << true << Services::Answer::Discard;
+    QTest::newRow("Cancel") << true << true << Services::Answer::Cancel;
+    QTest::newRow("nothing edited") << true << false << Services::Answer::Cancel;
+    QTest::newRow("prompts off") << false << true << Services::Answer::Cancel;
+}
+
+// With prompts on, the close box asks whether to save edits not yet saved; Cancel returns to
+// the window as it was, the others end the program.
+void TestSetup::closeBoxOffersToSaveEdits() {
+    QFETCH(bool, prompts);
+    QFETCH(bool, edited);
+    QFETCH(Services::Answer, answer);
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray oldBusiness = "\"Old Name\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    folder.write("MyBusinessData.txt", oldBusiness);
+    QByteArray options = DefaultOptionsLine;
+    if (!prompts)
+        options.replace(",#TRUE#,#TRUE#\r\n", ",#TRUE#,#FALSE#\r\n");
+    folder.write("FreeInfo.txt", options);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QCOMPARE(ShowPrompts, prompts);
+    QPointer<frmSetup> window = setup;
+    if (edited) {
+        setup->txtName->end(false);
+        QTest::keyClicks(setup->txtName, " & Sons");
+        focusOptionCombo(setup, "cboRate")->lineEdit()->selectAll();
+        QTest::keyClicks(setup->cboRate->lineEdit(), "6.25");
+    }
+    services.answers = {answer};
+    QCloseEvent closeBox;
+    QGuiApplication::sendEvent(setup->windowHandle(), &closeBox);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const bool asked = prompts && edited;
+    QCOMPARE(services.messages.size(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(services.messages[0].buttons, Services::Buttons::SaveDiscardCancel);
+        QVERIFY(services.messages[0].text.startsWith("Save the changes"));
+    }
+    if (asked && answer == Services::Answer::Cancel) {
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(setup->txtName->text(), QString("Old Name & Sons"));
+        QCOMPARE(setup->cboRate->currentText(), QString("6.25"));
+        QVERIFY(services.exits.isEmpty());
+        QCOMPARE(folder.read("MyBusinessData.txt"), oldBusiness);
+        return;
+    }
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(FormService::OpenForms().isEmpty());
+    if (asked && answer == Services::Answer::Save) {
+        QCOMPARE(folder.read("MyBusinessData.txt"),
+                 QByteArray("\"Old Name & Sons\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+        QCOMPARE(folder.read("FreeInfo.txt").split(',').value(5), QByteArray("\"6.25\""));
+    } else {
+        QCOMPARE(folder.read("MyBusinessData.txt"), oldBusiness);
+        QCOMPARE(folder.read("FreeInfo.txt"), options);
+    }
 }
 
 QTEST_MAIN(TestSetup)
