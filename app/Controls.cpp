@@ -74,7 +74,36 @@ void LorvexTextBox::focusOutEvent(QFocusEvent* event) {
     emit focusLost();
 }
 
+namespace {
+// The toolkit's combo box changes its entry on the wheel even without the focus, and its wheel
+// focus policy hands it the focus, so the digits typed next land in it. A strong focus policy
+// keeps the focus where it is (the toolkit gives the wheel's focus before any filter sees the
+// event); the filter drops the wheel over a box that has not got the focus.
+class ComboWheelNeedsFocus : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo)
+            return false;
+        if (event->type() == QEvent::Polish) {
+            if (combo->focusPolicy() == Qt::WheelFocus)
+                combo->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        return !combo->hasFocus();
+    }
+};
+} // namespace
+
+void KeepCombosFromTheWheel() {
+    InstallApplicationFilter<ComboWheelNeedsFocus>();
+}
+
 LorvexComboBox::LorvexComboBox(QWidget* parent) : QComboBox(parent) {
+    KeepCombosFromTheWheel();
+    setFocusPolicy(Qt::StrongFocus);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // The toolkit's completer would finish a typed "1" as "10" from the list.
@@ -97,6 +126,11 @@ void LorvexComboBox::showPopup() {
     QWidget* popup = view()->window();
     popup->setPalette(ProgramStyle::SystemPalette(popup));
     QComboBox::showPopup();
+    // The toolkit highlights the combo's last current entry, whatever the box now says, and
+    // Enter would put it in place of the typed text.
+    const int equal = findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    view()->setCurrentIndex(equal >= 0 ? model()->index(equal, modelColumn(), rootModelIndex())
+                                       : QModelIndex());
 }
 
 bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -105,6 +139,13 @@ bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         gesture = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (gesture && !view()->currentIndex().isValid()) {
+            // Nothing highlighted: Enter closes the list and the text stays as it is.
+            if (event->type() == QEvent::KeyPress)
+                hidePopup();
+            event->accept();
+            return true;
+        }
     } else if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         gesture = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     }

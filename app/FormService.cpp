@@ -128,6 +128,7 @@ LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     DesktopServices::Install();
     InstallApplicationFilter<ImmediateAccessKeys>();
+    KeepCombosFromTheWheel();
 }
 
 LorvexForm::~LorvexForm() {

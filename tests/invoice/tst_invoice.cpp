@@ -1409,15 +1409,18 @@ void tst_Invoice::openPopupTakesItsKeys() {
     QCOMPARE(w->TextMatrix(2, 2), QString("Second"));
     QVERIFY(w->cboDescription->currentText().isEmpty());
 
-    // Enter on the open list with no entry under the cursor picks nothing and posts nothing.
+    // Enter on the open list with no entry highlighted closes it, keeps the typed text, picks
+    // nothing and posts nothing.
+    TypeInto(w->cboDescription->lineEdit(), "Custom part");
     list = openDescriptionList(w);
     QVERIFY(list);
-    list->setCurrentIndex(QModelIndex());
+    QVERIFY(!list->currentIndex().isValid());
     QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(w->cboDescription->currentText(), QString("Custom part"));
+    QCOMPARE(focused(), w->cboDescription);
     QCOMPARE(w->LineCount, 2);
     QCOMPARE(fixture.services.beeps, 0);
-    QTest::keyClick(list, Qt::Key_Escape);
-    QTRY_VERIFY(!list->window()->isVisible());
 
     // Escape closes the grid's context menu; Enter picks its item.
     for (const bool pick : {false, true}) {
