@@ -279,7 +279,11 @@ void OpenInvoicesFolder() {
         Services::MsgBox(failure.message());
         return;
     }
-    Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(FolderName)));
+    if (!Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(FolderName))))
+        Services::MsgBox(QStringList{
+            QStringLiteral("The desktop could not open the folder of printed invoices."),
+            QStringLiteral("Folder: ") + Native(FolderName),
+            QStringLiteral("Its files can be opened from any file manager.")});
 }
 
 } // namespace InvoiceArchive

@@ -465,11 +465,23 @@ void TestFrame::printedInvoicesMenu() {
     QCOMPARE(services.urls.size(), 2);
     QVERIFY(splash->isVisible());
     QVERIFY(services.messages.isEmpty());
+    // A desktop that cannot open the folder: a message names it.
+    services.desktopOpensUrls = false;
+    splash->mnuInvoices->trigger();
+    QCOMPARE(services.urls.size(), 3);
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
+    QCOMPARE(services.messages[0].text.split("\r\n"),
+             (QStringList{"The desktop could not open the folder of printed invoices.",
+                          "Folder: " + QDir::toNativeSeparators(folder.file("Invoices")),
+                          "Its files can be opened from any file manager."}));
+    QVERIFY(splash->isVisible());
+    services.messages.clear();
     // A file in the folder's place is reported; nothing is opened and the program goes on.
     QDir(folder.file("Invoices")).removeRecursively();
     folder.write("Invoices", "an ordinary file");
     splash->mnuInvoices->trigger();
-    QCOMPARE(services.urls.size(), 2);
+    QCOMPARE(services.urls.size(), 3);
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(QDir::toNativeSeparators(folder.file("Invoices"))));
     QVERIFY(services.terminations.isEmpty());
