@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -208,14 +209,37 @@ void SetCancelButton(QWidget* window, QPushButton* button) {
 
 namespace {
 // Each column as wide as its heading text and each row as high as one line of text, in the
-// grid's font. The row height is set once per font rather than measured from the cells, so
-// posting a line costs the same at row 50 as at row 1.
+// grid's font. A column also takes the heading section's own margins, within which the heading
+// draws its text (a text wider than that is cut short); the widest column, padded with blanks
+// in its heading, gives those margins back to keep the grid as wide as its headings' texts, and
+// keeps room for its text without the blanks. The row height is set once per font rather than
+// measured from the cells, so posting a line costs the same at row 50 as at row 1.
 void fitGridToFont(QTableWidget* grid) {
     const QFontMetrics metrics(grid->font());
-    for (int column = 0; column < grid->columnCount(); ++column) {
-        if (const QTableWidgetItem* heading = grid->horizontalHeaderItem(column))
-            grid->setColumnWidth(column, metrics.horizontalAdvance(heading->text()));
+    const QHeaderView* header = grid->horizontalHeader();
+    const int columns = grid->columnCount();
+    QStringList texts;
+    QList<int> textWidths, widths;
+    int widest = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QTableWidgetItem* heading = grid->horizontalHeaderItem(column);
+        texts << (heading ? heading->text() : QString());
+        textWidths << metrics.horizontalAdvance(texts.back());
+        widths << std::max(textWidths.back(), header->sectionSizeHint(column));
+        if (textWidths.back() > textWidths[widest])
+            widest = column;
     }
+    if (columns == 0)
+        return;
+    int margins = 0;
+    for (int column = 0; column < columns; ++column)
+        if (column != widest)
+            margins += widths[column] - textWidths[column];
+    const int least =
+        widths[widest] - textWidths[widest] + metrics.horizontalAdvance(texts[widest].trimmed());
+    widths[widest] = std::max(least, textWidths[widest] - margins);
+    for (int column = 0; column < columns; ++column)
+        grid->setColumnWidth(column, widths[column]);
     // The cell's text margin above and below the line, as the item view draws it.
     grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
 }
