@@ -57,8 +57,15 @@ Qt::Alignment cellAlignment(int column) {
     }
 }
 
+// The system's button face, and the text colour that the desktop's theme pairs with it: the
+// entry and add-on boxes show the face, and a fixed text colour on it would be unreadable under
+// a theme whose face is dark.
 QColor buttonFace() {
     return QApplication::palette().color(QPalette::Button);
+}
+
+QColor buttonText() {
+    return QApplication::palette().color(QPalette::ButtonText);
 }
 
 void setBoxColours(QWidget* box, const QColor& text, const QColor& back) {
@@ -72,10 +79,8 @@ QColor backColour(const QWidget* box) {
     return box->palette().color(QPalette::Base);
 }
 
-void setBackColour(QWidget* box, const QColor& colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    box->setPalette(palette);
+QColor textColour(const QWidget* box) {
+    return box->palette().color(QPalette::Text);
 }
 
 LorvexTextBox* makeBox(QWidget* parent, const char* name, const QString& toolTip, int left, int top,
@@ -284,7 +289,7 @@ void frmInvoice::buildControls() {
     txtDiscount = makeBox(fraCompletion, "txtDiscount", QString(), 1980, 1470, 1212, 315, true);
     for (QWidget* box : std::initializer_list<QWidget*>{txtLabor, txtShip, txtMisc, txtDiscount,
                                                         txtPrice, txtQuantity, cboDescription})
-        setBoxColours(box, Qt::black, buttonFace());
+        setBoxColours(box, buttonText(), buttonFace());
 
     Image1 = MakeOrangePicture(client, QStringLiteral("Orange!"));
     PlaceTwips(Image1, 3780, 5070, 735, 630);
@@ -398,7 +403,7 @@ QTableWidgetItem* frmInvoice::cell(int row, int column) {
             // The item numbers are fixed: never current, never selected.
             item->setFlags(Qt::NoItemFlags);
             item->setBackground(buttonFace());
-            item->setForeground(QApplication::palette().color(QPalette::ButtonText));
+            item->setForeground(buttonText());
         } else {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         }
@@ -584,6 +589,7 @@ void frmInvoice::FormActivated() {
     cmdPrint->setEnabled(false);
     ResetButtons(true);
     SavedBackColor = backColour(txtMisc);
+    savedTextColour_ = textColour(txtMisc);
     const InvoiceSettings settings = CurrentInvoiceSettings();
     ckShipping->setChecked(settings.shipping);
     ckMisc->setChecked(settings.misc);
@@ -912,9 +918,11 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
         (this->*leave)();
         return;
     }
-    if (!wasEntered)
+    if (!wasEntered) {
         SavedBackColor = backColour(box);
-    setBackColour(box, Qt::white);
+        savedTextColour_ = textColour(box);
+    }
+    setBoxColours(box, Qt::black, Qt::white);
 }
 
 void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
@@ -931,7 +939,7 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     }
     box->setText(amount.text);
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
-    setBackColour(box, SavedBackColor);
+    setBoxColours(box, savedTextColour_, SavedBackColor);
     (this->*next)();
 }
 

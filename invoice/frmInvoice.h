@@ -201,6 +201,8 @@ private:
     // Index of an amount box (labor, shipping, miscellaneous) in lastFocusReason_.
     int amountIndex(const QObject* box) const;
 
+    // The text colour that goes with SavedBackColor.
+    QColor savedTextColour_;
     InvoiceCounterState counter_;
     QString customerBlock_;
     bool tearingDown_ = false;
