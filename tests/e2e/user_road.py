@@ -382,7 +382,7 @@ class Road:
         # Back in the discount box, a notch over the days box leaves its "1".
         s.click(setup, *SETUP_CBO_DISCOUNT)
         s.key("End")
-        s.wheel(setup, *SETUP_CBO_DAYS, notches=-1)
+        s.wheel(setup, *SETUP_CBO_DAYS, notches=1)
 
         self.begin("setup: remittance slip, no colour")
         self.setup_subtab(setup, "Printing")
@@ -430,7 +430,7 @@ class Road:
             if description == LINES_1[0][0]:
                 # The wheel over the item box, the focus in the quantity: the description
                 # stays and the quantity's digits land where the focus is.
-                s.wheel(invoice, *INVOICE_DESCRIPTION, notches=-1)
+                s.wheel(invoice, *INVOICE_DESCRIPTION, notches=1)
             s.type(quantity)
             s.key("Tab")
             s.type(price)
