@@ -249,6 +249,15 @@ class Road:
         s.key("alt+f", "ctrl+a")
         s.type(pdf_path)
         s.key("Return")
+        # The file box's completion list, when it has opened over the dialog by then, takes the
+        # first Return for itself; the dialog then waits for another.
+        for _attempt in range(2):
+            try:
+                s.wait_for(lambda: dialog not in s.windows(), "the print dialog to close",
+                           timeout=5)
+                break
+            except StepFailed:
+                s.key("Return")
         s.wait_for(lambda: os.path.exists(pdf_path) and os.path.getsize(pdf_path) > 0,
                    "the printed file %s" % pdf_path, timeout=30)
 
