@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 #include <cstdint>
 
 namespace InvoiceArchive {
@@ -30,12 +31,6 @@ QString FileBase(const QString& number) {
         if (!(c.isLetterOrNumber() || c == u'-'))
             c = u'_';
     return base.isEmpty() ? QStringLiteral("invoice") : base;
-}
-
-// The amount of a printed currency text, as a plain number; empty when the text holds none.
-QString PlainAmountOfText(const QString& text) {
-    const MoneyReading reading = ReadLocaleMoney(text);
-    return reading.ok() ? PlainAmount(reading.value) : QString();
 }
 
 QDate PrintedDay(const InvoicePrintData& data) {
@@ -138,14 +133,19 @@ QStringList JournalHeader() {
 }
 
 QString PlainAmount(Money amount) {
-    const std::int64_t cents = amount.roundedTo(2).units() / 100;
-    const bool negative = cents < 0;
+    // Two places, or the currency's own where it shows more (the Kuwaiti dinar's three), so that
+    // the parts of an invoice add up to its total here as on the paper.
+    const int places = std::max(2, CurrencyDecimals());
+    const std::int64_t step = places >= 4 ? 1 : places == 3 ? 10 : 100;
+    const std::int64_t scaled = amount.roundedTo(places).units() / step;
+    const bool negative = scaled < 0;
     const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+        negative ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+    const std::uint64_t unit = Money::Scale / step;
     return QStringLiteral("%1%2.%3")
         .arg(negative ? QStringLiteral("-") : QString())
-        .arg(qulonglong(magnitude / 100))
-        .arg(qulonglong(magnitude % 100), 2, 10, QChar(u'0'));
+        .arg(qulonglong(magnitude / unit))
+        .arg(qulonglong(magnitude % unit), places, 10, QChar(u'0'));
 }
 
 QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
@@ -165,13 +165,13 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
             PrintedDay(data).toString(Qt::ISODate),
             data.customerName,
             data.reference,
-            PlainAmountOfText(data.subTotal),
-            PlainAmountOfText(data.tax),
-            PlainAmountOfText(data.labor),
-            PlainAmountOfText(data.shipping),
-            PlainAmountOfText(data.misc),
-            PlainAmountOfText(data.grandTotal),
-            PlainAmountOfText(data.discount),
+            PlainAmount(data.exact.subTotal),
+            PlainAmount(data.exact.tax),
+            PlainAmount(data.exact.labor),
+            PlainAmount(data.exact.shipping),
+            PlainAmount(data.exact.misc),
+            PlainAmount(data.exact.grandTotal),
+            PlainAmount(data.exact.discount),
             pdfFile};
 }
 

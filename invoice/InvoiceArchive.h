@@ -20,8 +20,9 @@ inline const QString JournalName = QStringLiteral("/Invoices/journal.csv");
 // The journal's columns, its header line.
 QStringList JournalHeader();
 
-// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"),
-// whatever the locale: rounded to the cent, halves away from zero.
+// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"), or
+// the currency's own number of places where it has more, whatever the locale; rounded halves
+// away from zero.
 QString PlainAmount(Money amount);
 
 // The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
@@ -30,7 +31,7 @@ QString FreeFileName(const QString& folder, const QString& base, const QString& 
 
 // The journal's fields for a printed invoice: number, date printed (ISO 8601), customer name,
 // reference, sub-total, tax, labor, shipping, miscellaneous, total, discount and the PDF file
-// (relative to the Invoices folder). Amounts come from the printed currency texts.
+// (relative to the Invoices folder). Amounts are the invoice's exact amounts.
 QStringList JournalFields(const InvoicePrintData& data, const QString& number,
                           const QString& pdfFile);
 

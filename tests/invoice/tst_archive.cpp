@@ -24,6 +24,9 @@ InvoicePrintData PricedInvoice() {
     data.misc = FormatCurrency(Money::fromUnits(-50000));
     data.grandTotal = FormatCurrency(Money::fromUnits(13686600));
     data.discount = FormatCurrency(Money::fromUnits(185200));
+    data.exact = {Money::fromUnits(12345000), Money::fromUnits(500000), Money::fromUnits(120000),
+                  Money::fromUnits(-50000),   Money::fromUnits(771600), Money::fromUnits(13686600),
+                  Money::fromUnits(185200)};
     return data;
 }
 
@@ -41,6 +44,8 @@ private slots:
     void plainAmount();
     void journalAmountsInAnyLocale_data();
     void journalAmountsInAnyLocale();
+    void plainAmountOfAThreePlaceCurrency();
+    void journalTakesTheExactAmounts();
     void csvRoundTrip();
     void malformedCsv_data();
     void malformedCsv();
@@ -73,6 +78,16 @@ void tst_Archive::plainAmount() {
     }
 }
 
+// The journal writes the currency's own places where it shows more than two, so that the parts
+// add up to the total there as well.
+void tst_Archive::plainAmountOfAThreePlaceCurrency() {
+    PinnedLocale pinned("ar_KW");
+    QCOMPARE(PlainAmount(Money::fromUnits(12345)), QString("1.235"));
+    QCOMPARE(PlainAmount(Money::fromUnits(-50000)), QString("-5.000"));
+    PinnedLocale yen("ja_JP");
+    QCOMPARE(PlainAmount(Money::fromWhole(1235)), QString("1235.00"));
+}
+
 void tst_Archive::journalAmountsInAnyLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::newRow("en_US") << "en_US";
@@ -89,6 +104,16 @@ void tst_Archive::journalAmountsInAnyLocale() {
         JournalFields(data, "45-3", "2026/45-3.pdf"),
         (QStringList{"45-3", "2026-02-14", "Quill, Ada \"The Smith\"", "PO-77", "1234.50", "77.16",
                      "50.00", "12.00", "-5.00", "1368.66", "18.52", "2026/45-3.pdf"}));
+}
+
+// The journal's amounts are the invoice's own, not read back from the printed texts.
+void tst_Archive::journalTakesTheExactAmounts() {
+    PinnedLocale pinned("en_US");
+    InvoicePrintData data = PricedInvoice();
+    data.subTotal = data.tax = data.grandTotal = QStringLiteral("-");
+    const QStringList fields = JournalFields(data, "45-3", "2026/45-3.pdf");
+    QCOMPARE(fields.mid(4, 7),
+             (QStringList{"1234.50", "77.16", "50.00", "12.00", "-5.00", "1368.66", "18.52"}));
 }
 
 void tst_Archive::csvRoundTrip() {
