@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace Services {
 namespace {
@@ -17,6 +18,9 @@ std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
 
 std::function<Answer(const MessageRequest&)> desktopMessageBox;
+
+int holders = 0;
+QList<MessageRequest> heldMessages;
 std::function<void()> desktopBeep;
 
 // No windows to show it in: the message goes to standard error, answered by its default button.
@@ -34,13 +38,33 @@ Answer writeMessage(const MessageRequest& request) {
         return Answer::Ok;
     }
 }
+
+Answer Show(const MessageRequest& request) {
+    if (messageBoxHandler)
+        return messageBoxHandler(request);
+    return desktopMessageBox ? desktopMessageBox(request) : writeMessage(request);
+}
 } // namespace
 
 Answer MsgBox(const QString& text, const QString& title, Buttons buttons) {
     const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons};
-    if (messageBoxHandler)
-        return messageBoxHandler(request);
-    return desktopMessageBox ? desktopMessageBox(request) : writeMessage(request);
+    if (holders > 0 && buttons == Buttons::Ok) {
+        heldMessages.append(request);
+        return Answer::Ok;
+    }
+    return Show(request);
+}
+
+HeldMessages::HeldMessages() {
+    ++holders;
+}
+
+HeldMessages::~HeldMessages() {
+    if (--holders > 0)
+        return;
+    const QList<MessageRequest> held = std::exchange(heldMessages, {});
+    for (const MessageRequest& request : held)
+        Show(request);
 }
 
 Answer MsgBox(const QStringList& lines, const QString& title, Buttons buttons) {

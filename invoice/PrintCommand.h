@@ -2,9 +2,10 @@
 // The "&Print" command: print, ask whether the paper came out right, retry on request, close
 // the invoice out on a confirmed print and return to the main menu. The steps come in as
 // functions so that the flow is tested without a printer. A cancelled print dialog, or a print
-// that fails (its failure reported), returns to the invoice as it was, to be printed again. Any
-// exception thrown by clearInvoice or updateCounter is trapped and leads straight to finish; a
-// counter that could not be saved (LorvexFailure) is reported first.
+// that fails (its failure reported), returns to the invoice as it was, to be printed again. A
+// confirmed print saves the counter before anything else; one that could not be saved is
+// reported once the close-out is done, and any exception of the close-out leads straight to
+// finish.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,9 +17,9 @@ struct PrintCommandSteps {
     std::function<void()> printInvoice;  // throws when printing fails
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
     std::function<bool()> askRetry;      // "Would you like to Retry Printing this Invoice"
-    std::function<void()> keepCopy;      // close-out, first step: the archive copy (never throws)
-    std::function<void()> clearInvoice;  // close-out: ClearInvoice
-    std::function<void()> updateCounter; // close-out, last step: UpdateInvoiceCounter
+    std::function<void()> updateCounter; // close-out, first step: UpdateInvoiceCounter
+    std::function<void()> keepCopy;      // close-out: the archive copy (never throws)
+    std::function<void()> clearInvoice;  // close-out, last step: ClearInvoice
     std::function<void(const QStringList&)> report; // a message box of these lines, OK only
     std::function<void()> finish;                   // ResetButtons(False), then the "&Menu" action
 };

@@ -303,7 +303,8 @@ class Road:
         data = program.read(os.path.join("Invoices", "journal.csv"))
         self.expect(data is not None, "no Invoices/journal.csv")
         self.expect(data.endswith(b"\r\n"), "the journal does not end with CR LF")
-        return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+        self.expect(data.startswith(b"\xef\xbb\xbf"), "the journal has no UTF-8 byte order mark")
+        return list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
 
     def expect_journal_line(self, record, number, fields):
         """A journal record: the number, the day printed (ISO 8601), then the given fields and

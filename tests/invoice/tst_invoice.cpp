@@ -13,6 +13,7 @@
 #include "print/MoneyPrint.h"
 #include "print/PrintTestSupport.h"
 #include "settings/frmSetup.h"
+#include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
@@ -1980,7 +1981,8 @@ void tst_Invoice::print() {
     QCOMPARE(copy.find("Jane").size(), 1);
     QCOMPARE(copy.find("$10.60").size(), 1); // the grand total
     QCOMPARE(fixture.folder.read("Invoices/journal.csv"),
-             QByteArray("Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
+             QByteArray("\xEF\xBB\xBF"
+                        "Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
                         "Miscellaneous,Total,Discount,PDF file\r\n"
                         "45-1,2026-02-14,Jane Doe,,10.00,0.60,0.00,0.00,0.00,10.60,0.00,"
                         "2026/45-1.pdf\r\n"));
@@ -2010,9 +2012,21 @@ void tst_Invoice::printWithFailingArchive() {
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
     fixture.services.answers = {Answer::Yes};
+    // The number is used up before the copy is tried, and the copy's message waits until the
+    // close-out is done: the window has forgotten the invoice by then.
+    QByteArray counterAtMessage;
+    bool clearedAtMessage = false;
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        if (message.buttons == Services::Buttons::Ok) {
+            counterAtMessage = fixture.folder.read("InvoiceCounter.txt");
+            clearedAtMessage = window && window->txtInvoiceNo->text() == "Inv #";
+        }
+    };
     startWithSubTotal(w, "10");
     click(w->cmdPrint);
     QTRY_VERIFY(!window || window->isClosing());
+    QCOMPARE(counterAtMessage, QByteArray("45,2\r\n"));
+    QVERIFY(clearedAtMessage);
     // The copy's failure is shown, naming the file and the reason; the close-out goes on.
     QCOMPARE(fixture.services.messages.size(), 2);
     const Services::MessageRequest& failure = fixture.services.messages[1];
@@ -2032,14 +2046,14 @@ void tst_Invoice::printWithFailingArchive() {
 }
 
 void tst_Invoice::printFailures_data() {
-    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder
+    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder; else a device
     QTest::addColumn<bool>("counterUnwritable");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("reported");
     QTest::newRow("printed file cannot be written")
-        << "/dev/full" << false << QStringList{ProgramTitle()}
+        << "full" << false << QStringList{ProgramTitle()}
         << QStringList{"The invoice could not be printed.", "The file could not be written.",
-                       "File: /dev/full", "Error: No space left on device",
+                       "File: %2", "Error: No space left on device",
                        "Its number has not been used up."};
     QTest::newRow("counter cannot be saved after the print")
         << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
@@ -2058,7 +2072,9 @@ void tst_Invoice::printFailures() {
     QFETCH(QStringList, reported);
     Fixture fixture;
     QTemporaryDir folder;
-    QString pdf = output.isEmpty() ? folder.filePath("invoice.pdf") : output;
+    QString pdf = folder.filePath(output.isEmpty() ? "invoice.pdf" : output);
+    if (!output.isEmpty() && !MakeDevice(pdf, Device::Full))
+        QSKIP("no device node can be made here");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -2087,7 +2103,9 @@ void tst_Invoice::printFailures() {
     QCOMPARE(report.buttons, Services::Buttons::Ok);
     const QStringList lines = report.text.split("\r\n");
     for (const QString& line : reported)
-        QVERIFY2(lines.contains(line.arg(QDir::toNativeSeparators(fixture.folder.path()))),
+        QVERIFY2(lines.contains(QString(line)
+                                    .replace("%1", QDir::toNativeSeparators(fixture.folder.path()))
+                                    .replace("%2", pdf)),
                  qPrintable(report.text));
     if (counterUnwritable) {
         QVERIFY(QFileInfo(pdf).size() > 0);

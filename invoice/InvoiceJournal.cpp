@@ -1,0 +1,390 @@
+#include "invoice/InvoiceJournal.h"
+
+#include "app/LorvexRoutines.h"
+#include "app/Services.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace InvoiceArchive {
+namespace {
+
+using namespace LorvexRoutines;
+
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+// How much of the journal's end an append looks at: far more than one line.
+constexpr qint64 TailBytes = 64 * 1024;
+constexpr int HighestSerial = 32767;
+
+QString Native(const QString& name) {
+    return QDir::toNativeSeparators(DataFilePath(name));
+}
+
+// Whether a spreadsheet would take the text for a formula once the apostrophes that mark a text
+// are taken away.
+bool LooksLikeFormula(const QString& field) {
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == u'\'')
+        ++i;
+    return i < field.size() && QStringView(u"=+-@\t\r").contains(field[i]);
+}
+
+// Gives a journal line's fields back as they were given to JournalRecord.
+void Unmark(QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (!IsAmountColumn(i) && fields[i].startsWith(u'\'') && LooksLikeFormula(fields[i]))
+            fields[i].remove(0, 1);
+}
+
+bool EndsWithLineBreak(const QByteArray& bytes) {
+    return bytes.endsWith('\n') || bytes.endsWith('\r');
+}
+
+// One whole journal line: a single record of as many fields as the header.
+bool WholeLine(const QByteArray& line) {
+    const auto records = ParseCsv(line);
+    return records && records->size() == 1 && records->first().size() == JournalHeader().size();
+}
+
+// The quick look of an append: the header first, and a whole last line ended by a line break.
+bool LooksWhole(const QByteArray& head, const QByteArray& tail, qint64 size) {
+    const QByteArray header = CsvRecord(JournalHeader());
+    const QByteArray first = head.startsWith(ByteOrderMark) ? head.mid(3) : head;
+    if (!first.startsWith(header) || !tail.endsWith('\n'))
+        return false;
+    const QByteArray body = tail.chopped(1);
+    const qsizetype lineStart = body.lastIndexOf('\n') + 1;
+    if (lineStart == 0 && tail.size() < size)
+        return false; // a last line longer than the part looked at
+    return WholeLine(body.mid(lineStart) + '\n');
+}
+
+// The serial of an invoice number "<day>-<serial>" of the given day; 0 for any other text.
+int SerialOf(QStringView number, const QString& dayPrefix) {
+    if (!number.startsWith(dayPrefix))
+        return 0;
+    const QStringView digits = number.mid(dayPrefix.size());
+    if (digits.isEmpty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    const int serial = digits.toInt();
+    return serial <= HighestSerial ? serial : 0;
+}
+
+} // namespace
+
+QStringList JournalHeader() {
+    return {
+        QStringLiteral("Number"),    QStringLiteral("Date"),      QStringLiteral("Customer"),
+        QStringLiteral("Reference"), QStringLiteral("Sub-total"), QStringLiteral("Tax"),
+        QStringLiteral("Labor"),     QStringLiteral("Shipping"),  QStringLiteral("Miscellaneous"),
+        QStringLiteral("Total"),     QStringLiteral("Discount"),  QStringLiteral("PDF file")};
+}
+
+bool IsAmountColumn(qsizetype column) {
+    return column >= 4 && column <= 10; // Sub-total .. Discount
+}
+
+QByteArray CsvRecord(const QStringList& fields) {
+    QStringList written;
+    for (const QString& field : fields) {
+        const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
+                            field.contains(u'\n') || field.startsWith(u' ') || field.endsWith(u' ');
+        written << (quoted ? u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"'
+                           : field);
+    }
+    return written.join(u',').toUtf8() + "\r\n";
+}
+
+namespace {
+// Hands each record of a CSV text in UTF-8 (a byte order mark skipped) to `record`, which
+// answers false to stop; false when the text is not UTF-8 or not well-formed CSV. A missing
+// line break after the last record is accepted. Only the first `kept` fields of a record after
+// the first (the header) hold their text; the others are counted, empty.
+bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record,
+             qsizetype kept = std::numeric_limits<qsizetype>::max()) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(contents);
+    if (decoder.hasError())
+        return false;
+    QStringList fields;
+    QString field;
+    bool fieldQuoted = false;
+    bool go = true;
+    const qsizetype size = text.size();
+    const QChar* const chars = text.constData();
+    qsizetype limit = std::numeric_limits<qsizetype>::max(); // the header whole
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const auto endRecord = [&] {
+        fields << field;
+        // A blank line between records holds no record.
+        if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
+            go = record(fields);
+        limit = kept;
+        fields.clear();
+        field.clear();
+        fieldQuoted = false;
+    };
+    while (i < size && go) {
+        const QChar c = chars[i];
+        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+            // A quoted field: up to the closing quote; "" stands for one quote.
+            fieldQuoted = true;
+            for (++i;;) {
+                qsizetype end = i;
+                while (end < size && chars[end] != u'"')
+                    ++end;
+                if (end >= size)
+                    return false; // the quote never closes
+                if (fields.size() < limit)
+                    field += QStringView(chars + i, end - i);
+                if (end + 1 < size && chars[end + 1] == u'"') {
+                    field += u'"';
+                    i = end + 2;
+                } else {
+                    i = end + 1;
+                    break;
+                }
+            }
+            if (i < size && chars[i] != u',' && chars[i] != u'\r' && chars[i] != u'\n')
+                return false; // text after the closing quote
+            continue;
+        }
+        if (c == u',') {
+            fields << field;
+            field.clear();
+            fieldQuoted = false;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            endRecord();
+            i += (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ? 2 : 1;
+        } else {
+            if (fieldQuoted)
+                return false;
+            // The rest of an unquoted field, in one piece.
+            qsizetype end = i + 1;
+            while (end < size && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n')
+                ++end;
+            if (fields.size() < limit)
+                field += QStringView(chars + i, end - i);
+            i = end;
+        }
+    }
+    if (go && (!field.isEmpty() || fieldQuoted || !fields.isEmpty()))
+        endRecord();
+    return true;
+}
+
+// The one reading of a journal's bytes: each line's fields, as given to JournalRecord, to
+// `line`; answers the fault, empty when there is none (the lines before a fault have been handed
+// on). A torn last line is left out and its first byte put in `tornAt` (else -1). Only the first
+// `kept` fields of a line hold their text.
+QString ScanJournal(const QByteArray& contents, qint64* tornAt,
+                    const std::function<void(QStringList&)>& line,
+                    qsizetype kept = std::numeric_limits<qsizetype>::max()) {
+    *tornAt = -1;
+    QByteArray body = contents;
+    if (!body.isEmpty() && !EndsWithLineBreak(body)) {
+        // A last line without its line break is kept when it is whole (a spreadsheet may save
+        // it so); anything else there is what a stop while writing it left.
+        const qsizetype lineStart = std::max(body.lastIndexOf('\n'), body.lastIndexOf('\r')) + 1;
+        if (!WholeLine(body.mid(lineStart))) {
+            *tornAt = lineStart;
+            body.truncate(lineStart);
+        }
+    }
+    const QStringList header = JournalHeader();
+    QString fault;
+    qsizetype number = 0;
+    const bool wellFormed = ScanCsv(
+        body,
+        [&](QStringList& fields) {
+            if (++number == 1) {
+                if (fields != header)
+                    fault = QStringLiteral("its first line is not the journal's header");
+            } else if (fields.size() != header.size()) {
+                fault = QStringLiteral("line %1 does not have %2 fields")
+                            .arg(number)
+                            .arg(header.size());
+            } else {
+                Unmark(fields);
+                line(fields);
+            }
+            return fault.isEmpty();
+        },
+        kept);
+    if (!wellFormed)
+        return QStringLiteral("it is not well-formed CSV in UTF-8");
+    return fault;
+}
+
+// The journal file's bytes; nullopt when there is none. A journal that cannot be read (not an
+// ordinary file, an error of the system) answers its fault.
+std::optional<QByteArray> JournalBytes(QString* fault) {
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (!info.isFile()) {
+        *fault = QStringLiteral("it is not an ordinary file");
+        return QByteArray();
+    }
+    try {
+        return ReadDataFilePart(JournalName, 0, info.size() + 1);
+    } catch (const LorvexFailure& failure) {
+        *fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return QByteArray();
+    }
+}
+} // namespace
+
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+    QList<QStringList> records;
+    if (!ScanCsv(contents, [&](QStringList& fields) {
+            records << fields;
+            return true;
+        }))
+        return std::nullopt;
+    return records;
+}
+
+QByteArray JournalRecord(const QStringList& fields) {
+    QStringList written = fields;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (!IsAmountColumn(i) && LooksLikeFormula(written[i]))
+            written[i].prepend(u'\'');
+    return CsvRecord(written);
+}
+
+JournalReading ParseJournal(const QByteArray& contents) {
+    JournalReading result;
+    result.fault = ScanJournal(contents, &result.tornAt,
+                               [&](QStringList& line) { result.lines << std::move(line); });
+    result.tornLastLine = result.tornAt >= 0;
+    if (!result.fault.isEmpty())
+        result.lines.clear();
+    return result;
+}
+
+std::optional<JournalReading> ReadJournal() {
+    QString fault;
+    const std::optional<QByteArray> bytes = JournalBytes(&fault);
+    if (!bytes)
+        return std::nullopt;
+    if (!fault.isEmpty()) {
+        JournalReading unreadable;
+        unreadable.fault = fault;
+        return unreadable;
+    }
+    return ParseJournal(*bytes);
+}
+
+void AppendJournalLine(const QStringList& fields) {
+    const QByteArray header = ByteOrderMark + CsvRecord(JournalHeader());
+    const QByteArray line = JournalRecord(fields);
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink()) {
+        AppendDataFile(JournalName, header + line);
+        return;
+    }
+    QString fault;
+    QByteArray before; // what goes before the line
+    qint64 keep = -1;
+    if (!info.isFile()) {
+        fault = QStringLiteral("it is not an ordinary file");
+    } else {
+        try {
+            qint64 size = 0;
+            const QByteArray head = ReadDataFilePart(JournalName, 0, header.size(), &size);
+            const QByteArray tail = ReadDataFilePart(JournalName, -TailBytes, TailBytes);
+            if (size == 0) {
+                before = header;
+            } else if (!LooksWhole(head, tail, size)) {
+                // Something is amiss at either end: read it all to tell what.
+                const QByteArray all = ReadDataFilePart(JournalName, 0, size + 1);
+                const JournalReading contents = ParseJournal(all);
+                fault = contents.fault;
+                if (fault.isEmpty() && contents.tornLastLine) {
+                    keep = contents.tornAt;
+                    if (keep == 0)
+                        before = header;
+                    Services::MsgBox(QStringList{
+                        QStringLiteral("The last line of the invoice journal %1 was cut short, as "
+                                       "a stop of the program while writing it leaves it.")
+                            .arg(Native(JournalName)),
+                        QStringLiteral("It was taken out of the journal: %1")
+                            .arg(QString::fromUtf8(all.mid(keep)))});
+                } else if (fault.isEmpty() && !EndsWithLineBreak(all)) {
+                    before = "\r\n";
+                }
+            }
+        } catch (const LorvexFailure& failure) {
+            fault = failure.message().section(QStringLiteral("Error: "), -1);
+        }
+    }
+    if (!fault.isEmpty()) {
+        // Kept aside as it is, under a name that takes nothing else's place.
+        const QString aside =
+            FolderName + u'/' +
+            FreeFileName(DataFilePath(FolderName), QStringLiteral("journal unreadable"),
+                         QStringLiteral(".csv"));
+        RenameDataFile(JournalName, aside);
+        Services::MsgBox(QStringList{
+            QStringLiteral("The invoice journal %1 could not be read: %2.")
+                .arg(Native(JournalName), fault),
+            QStringLiteral("It was kept as %1 and a new journal was started.").arg(Native(aside))});
+        before = header;
+        keep = -1;
+    }
+    AppendDataFile(JournalName, before + line, keep);
+}
+
+int HighestSerialKept(const QDate& day) {
+    const QString year = QString::number(day.year());
+    const QString yearPrefix = year + u'-';
+    const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';
+    int highest = 0;
+    QString fault;
+    if (const std::optional<QByteArray> bytes = JournalBytes(&fault); bytes && fault.isEmpty()) {
+        // Line by line: the journal may hold years of invoices.
+        qint64 tornAt = -1;
+        fault = ScanJournal(
+            *bytes, &tornAt,
+            [&](QStringList& line) {
+                if (line.at(1).startsWith(yearPrefix))
+                    highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
+            },
+            2); // the number and the date
+        if (fault.isEmpty())
+            return highest;
+        highest = 0;
+    }
+    // The copies are named by their number, a repeated one with " (2)" and so on.
+    static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
+    QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QRegularExpressionMatch match = copy.match(it.fileName());
+        if (match.hasMatch())
+            highest = std::max(highest, SerialOf(match.capturedView(1), dayPrefix));
+    }
+    return highest;
+}
+
+QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+}
+
+} // namespace InvoiceArchive
