@@ -7,21 +7,14 @@
 #include "print/PrintLayout.h"
 #include "print/PrinterDeviceSurface.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QStringDecoder>
 #include <QUrl>
-#include <cstdint>
 
 namespace InvoiceArchive {
 namespace {
 
 using namespace LorvexRoutines;
-
-QString Native(const QString& name) {
-    return QDir::toNativeSeparators(DataFilePath(name));
-}
 
 // The invoice number as a file name: anything but letters, digits and hyphens becomes "_".
 QString FileBase(const QString& number) {
@@ -60,64 +53,16 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
     }
 }
 
-// Why the journal's contents cannot be extended, or an empty text when they can.
-QString JournalFault(const QByteArray& contents) {
-    const std::optional<QList<QStringList>> records = ParseCsv(contents);
-    if (!records)
-        return QStringLiteral("it is not well-formed CSV in UTF-8");
-    if (records->isEmpty())
-        return QString();
-    const QStringList header = JournalHeader();
-    if (records->first() != header)
-        return QStringLiteral("its first line is not the journal's header");
-    for (qsizetype i = 1; i < records->size(); ++i)
-        if ((*records)[i].size() != header.size())
-            return QStringLiteral("line %1 does not have %2 fields").arg(i + 1).arg(header.size());
-    return QString();
-}
-
-// The journal as it stands, or nullopt (with the reason) when it cannot be read or extended.
-std::optional<QByteArray> ReadJournal(const QFileInfo& info, QString* fault) {
-    if (!info.isFile()) {
-        *fault = QStringLiteral("it is not an ordinary file");
-        return std::nullopt;
-    }
-    QByteArray contents;
-    try {
-        OpenInputFile(JournalName);
-        const int number = FileNumber;
-        contents = ReadOpenFile(number, info.size() + 1);
-        CloseFile(number);
-    } catch (const LorvexFailure& failure) {
-        CloseAllFiles();
-        *fault = failure.message().section(QStringLiteral("Error: "), -1);
-        return std::nullopt;
-    }
-    *fault = JournalFault(contents);
-    if (!fault->isEmpty())
-        return std::nullopt;
-    return contents;
-}
-
 void AddJournalLine(const QStringList& fields) {
     QByteArray journal;
+    const CsvDataFile file = JournalFile();
     const QFileInfo info(DataFilePath(JournalName));
     if (info.exists() || info.isSymLink()) {
         QString fault;
-        if (const std::optional<QByteArray> contents = ReadJournal(info, &fault)) {
-            journal = *contents;
-        } else {
-            // Kept aside as it is, under a name that takes nothing else's place.
-            const QString aside =
-                FreeFileName(DataFilePath(FolderName), QStringLiteral("journal unreadable"),
-                             QStringLiteral(".csv"));
-            RenameDataFile(JournalName, FolderName + u'/' + aside);
-            Services::MsgBox(
-                QStringList{QStringLiteral("The invoice journal %1 could not be read: %2.")
-                                .arg(Native(JournalName), fault),
-                            QStringLiteral("It was kept as %1 and a new journal was started.")
-                                .arg(Native(FolderName + u'/' + aside))});
-        }
+        if (const std::optional<CsvFileContents> contents = ReadCsvDataFile(file, &fault))
+            journal = contents->bytes;
+        else
+            SetAsideUnreadable(file, fault);
     }
     if (journal.isEmpty())
         journal = CsvRecord(JournalHeader());
@@ -128,36 +73,6 @@ void AddJournalLine(const QStringList& fields) {
 }
 
 } // namespace
-
-QStringList JournalHeader() {
-    return {
-        QStringLiteral("Number"),    QStringLiteral("Date"),      QStringLiteral("Customer"),
-        QStringLiteral("Reference"), QStringLiteral("Sub-total"), QStringLiteral("Tax"),
-        QStringLiteral("Labor"),     QStringLiteral("Shipping"),  QStringLiteral("Miscellaneous"),
-        QStringLiteral("Total"),     QStringLiteral("Discount"),  QStringLiteral("PDF file")};
-}
-
-QString PlainAmount(Money amount) {
-    const std::int64_t cents = amount.roundedTo(2).units() / 100;
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
-    return QStringLiteral("%1%2.%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(qulonglong(magnitude / 100))
-        .arg(qulonglong(magnitude % 100), 2, 10, QChar(u'0'));
-}
-
-QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
-    const QDir dir(folder);
-    for (int n = 1;; ++n) {
-        const QString name =
-            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
-        const QFileInfo info(dir.filePath(name));
-        if (!info.exists() && !info.isSymLink())
-            return name;
-    }
-}
 
 QStringList JournalFields(const InvoicePrintData& data, const QString& number,
                           const QString& pdfFile) {
@@ -173,80 +88,6 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
             PlainAmountOfText(data.grandTotal),
             PlainAmountOfText(data.discount),
             pdfFile};
-}
-
-QByteArray CsvRecord(const QStringList& fields) {
-    QStringList written;
-    for (const QString& field : fields) {
-        const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
-                            field.contains(u'\n') || field.startsWith(u' ') || field.endsWith(u' ');
-        written << (quoted ? u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"'
-                           : field);
-    }
-    return written.join(u',').toUtf8() + "\r\n";
-}
-
-std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(contents);
-    if (decoder.hasError())
-        return std::nullopt;
-    QList<QStringList> records;
-    QStringList record;
-    QString field;
-    bool fieldQuoted = false;
-    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    const auto endRecord = [&] {
-        record << field;
-        // A blank line between records holds no record.
-        if (!(record.size() == 1 && record[0].isEmpty() && !fieldQuoted))
-            records << record;
-        record.clear();
-        field.clear();
-        fieldQuoted = false;
-    };
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
-            // A quoted field: up to the closing quote; "" stands for one quote.
-            fieldQuoted = true;
-            for (++i;; ++i) {
-                if (i >= text.size())
-                    return std::nullopt; // the quote never closes
-                if (text[i] == u'"') {
-                    if (i + 1 < text.size() && text[i + 1] == u'"') {
-                        field += u'"';
-                        ++i;
-                    } else {
-                        break;
-                    }
-                } else {
-                    field += text[i];
-                }
-            }
-            ++i;
-            if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
-                return std::nullopt; // text after the closing quote
-            continue;
-        }
-        if (c == u',') {
-            record << field;
-            field.clear();
-            fieldQuoted = false;
-            ++i;
-        } else if (c == u'\r' || c == u'\n') {
-            endRecord();
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        } else {
-            if (fieldQuoted)
-                return std::nullopt;
-            field += c;
-            ++i;
-        }
-    }
-    if (!field.isEmpty() || fieldQuoted || !record.isEmpty())
-        endRecord();
-    return records;
 }
 
 QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {

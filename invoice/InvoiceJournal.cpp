@@ -1,0 +1,258 @@
+#include "invoice/InvoiceJournal.h"
+
+#include "app/LorvexRoutines.h"
+#include "app/LorvexVariables.h"
+#include "app/Services.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <cstdint>
+
+namespace InvoiceArchive {
+
+using namespace LorvexRoutines;
+
+QStringList JournalHeader() {
+    return {
+        QStringLiteral("Number"),    QStringLiteral("Date"),      QStringLiteral("Customer"),
+        QStringLiteral("Reference"), QStringLiteral("Sub-total"), QStringLiteral("Tax"),
+        QStringLiteral("Labor"),     QStringLiteral("Shipping"),  QStringLiteral("Miscellaneous"),
+        QStringLiteral("Total"),     QStringLiteral("Discount"),  QStringLiteral("PDF file")};
+}
+
+QString PlainAmount(Money amount) {
+    const std::int64_t cents = amount.roundedTo(2).units() / 100;
+    const bool negative = cents < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(qulonglong(magnitude / 100))
+        .arg(qulonglong(magnitude % 100), 2, 10, QChar(u'0'));
+}
+
+QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
+}
+
+QByteArray CsvRecord(const QStringList& fields) {
+    QStringList written;
+    for (const QString& field : fields) {
+        const bool quoted = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
+                            field.contains(u'\n') || field.startsWith(u' ') || field.endsWith(u' ');
+        written << (quoted ? u'"' + QString(field).replace(u'"', QStringLiteral("\"\"")) + u'"'
+                           : field);
+    }
+    return written.join(u',').toUtf8() + "\r\n";
+}
+
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(contents);
+    if (decoder.hasError())
+        return std::nullopt;
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    bool fieldQuoted = false;
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const auto endRecord = [&] {
+        record << field;
+        // A blank line between records holds no record.
+        if (!(record.size() == 1 && record[0].isEmpty() && !fieldQuoted))
+            records << record;
+        record.clear();
+        field.clear();
+        fieldQuoted = false;
+    };
+    while (i < text.size()) {
+        const QChar c = text[i];
+        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+            // A quoted field: up to the closing quote; "" stands for one quote.
+            fieldQuoted = true;
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt; // the quote never closes
+                if (text[i] == u'"') {
+                    if (i + 1 < text.size() && text[i + 1] == u'"') {
+                        field += u'"';
+                        ++i;
+                    } else {
+                        break;
+                    }
+                } else {
+                    field += text[i];
+                }
+            }
+            ++i;
+            if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+                return std::nullopt; // text after the closing quote
+            continue;
+        }
+        if (c == u',') {
+            record << field;
+            field.clear();
+            fieldQuoted = false;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            endRecord();
+            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        } else {
+            if (fieldQuoted)
+                return std::nullopt;
+            field += c;
+            ++i;
+        }
+    }
+    if (!field.isEmpty() || fieldQuoted || !record.isEmpty())
+        endRecord();
+    return records;
+}
+
+CsvDataFile JournalFile() {
+    return {JournalName, JournalHeader(), QStringLiteral("journal"),
+            QStringLiteral("The invoice journal")};
+}
+
+std::optional<CsvFileContents> ReadCsvDataFile(const CsvDataFile& file, QString* fault) {
+    const QFileInfo info(DataFilePath(file.name));
+    if (!info.isFile()) {
+        *fault = QStringLiteral("it is not an ordinary file");
+        return std::nullopt;
+    }
+    CsvFileContents contents;
+    try {
+        OpenInputFile(file.name);
+        const int number = FileNumber;
+        contents.bytes = ReadOpenFile(number, info.size() + 1);
+        CloseFile(number);
+    } catch (const LorvexFailure& failure) {
+        CloseAllFiles();
+        *fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return std::nullopt;
+    }
+    std::optional<QList<QStringList>> records = ParseCsv(contents.bytes);
+    if (!records) {
+        *fault = QStringLiteral("it is not well-formed CSV in UTF-8");
+        return std::nullopt;
+    }
+    if (!records->isEmpty() && records->first() != file.header) {
+        *fault = QStringLiteral("its first line is not the %1's header").arg(file.noun);
+        return std::nullopt;
+    }
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        if ((*records)[i].size() != file.header.size()) {
+            *fault = QStringLiteral("line %1 does not have %2 fields")
+                         .arg(i + 1)
+                         .arg(file.header.size());
+            return std::nullopt;
+        }
+    }
+    contents.records = std::move(*records);
+    return contents;
+}
+
+void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
+    // Kept aside as it is, under a name that takes nothing else's place.
+    const QFileInfo info(file.name);
+    const QString folder = info.path();
+    const QString aside =
+        FreeFileName(DataFilePath(folder), info.completeBaseName() + QStringLiteral(" unreadable"),
+                     u'.' + info.suffix());
+    RenameDataFile(file.name, folder + u'/' + aside);
+    Services::MsgBox(QStringList{
+        QStringLiteral("%1 %2 could not be read: %3.")
+            .arg(file.title, QDir::toNativeSeparators(DataFilePath(file.name)), fault),
+        QStringLiteral("It was kept as %1 and a new %2 was started.")
+            .arg(QDir::toNativeSeparators(DataFilePath(folder + u'/' + aside)), file.noun)});
+}
+
+QString JournalText(const QString& field) {
+    if (field.size() >= 2 && field[0] == u'\'' && QStringView(u"=+-@\t\r").contains(field[1]))
+        return field.mid(1);
+    return field;
+}
+
+std::optional<Money> JournalAmount(const QString& field) {
+    const QString text = JournalText(field);
+    if (text.isEmpty())
+        return Money();
+    // Only what PlainAmount writes: an optional minus, digits, a full stop and two digits.
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype point = text.indexOf(u'.');
+    if (point <= i || point != text.size() - 3)
+        return std::nullopt;
+    for (qsizetype k = i; k < text.size(); ++k)
+        if (k != point && !(text[k] >= u'0' && text[k] <= u'9'))
+            return std::nullopt;
+    const MoneyReading reading = ReadTypedMoney(text);
+    if (!reading.ok())
+        return std::nullopt;
+    return reading.value;
+}
+
+JournalContents JournalEntries(const QList<QStringList>& records) {
+    static constexpr std::array<JournalColumn, SumCount> summed{
+        SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};
+    JournalContents contents;
+    contents.entries.reserve(records.size());
+    for (qsizetype i = 1; i < records.size(); ++i) {
+        JournalEntry entry;
+        entry.line = int(i + 1);
+        entry.fields = records[i];
+        entry.date = QDate::fromString(entry.fields.value(DateColumn), Qt::ISODate);
+        for (int s = 0; s < SumCount; ++s) {
+            const std::optional<Money> amount = JournalAmount(entry.fields.value(summed[s]));
+            if (amount)
+                entry.amounts[s] = *amount;
+            else
+                entry.amountsRead = false;
+        }
+        if (!entry.date.isValid() || !entry.amountsRead)
+            contents.faults << QStringLiteral("line %1").arg(entry.line);
+        contents.entries << std::move(entry);
+    }
+    return contents;
+}
+
+bool Period::contains(const QDate& date) const {
+    if (year == 0)
+        return true;
+    if (!date.isValid() || date.year() != year)
+        return false;
+    if (quarter != 0)
+        return (date.month() - 1) / 3 + 1 == quarter;
+    return month == 0 || date.month() == month;
+}
+
+void JournalSums::add(const JournalEntry& entry) {
+    ++count_;
+    for (int s = 0; s < SumCount; ++s) {
+        std::optional<Money>& sum = sums_[s];
+        if (!sum)
+            continue;
+        if (!entry.amountsRead) {
+            sum.reset();
+            continue;
+        }
+        try {
+            *sum += entry.amounts[s];
+        } catch (const MoneyOverflow&) {
+            sum.reset();
+        }
+    }
+}
+
+std::optional<Money> JournalSums::sum(SumColumn column) const {
+    return sums_[column];
+}
+
+} // namespace InvoiceArchive
