@@ -134,9 +134,10 @@ frmShell::frmShell() {
                 if (!index.isValid())
                     return;
                 lstCustomers->setCurrentIndex(index);
-                if (mnuCustomer->exec(lstCustomers->viewport()->mapToGlobal(at)) == mnuForget)
-                    ForgetCustomer(index.row());
+                menuRow_ = index.row();
+                mnuCustomer->popup(lstCustomers->viewport()->mapToGlobal(at));
             }));
+    connect(mnuForget, &QAction::triggered, this, Guard([this] { ForgetCustomer(menuRow_); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
                 LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));

@@ -65,4 +65,5 @@ private:
     CustomerRecords::CustomerList customers_;
     QList<qsizetype> offered_; // the list's rows, as positions in customers_
     QStringListModel* offeredNames_ = nullptr;
+    int menuRow_ = -1; // the row whose context menu is open
 };
