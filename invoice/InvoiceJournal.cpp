@@ -199,6 +199,15 @@ std::optional<Money> JournalAmount(const QString& field) {
     return reading.value;
 }
 
+QString PdfFilePath(const JournalEntry& entry) {
+    const QString relative = entry.text(PdfFileColumn);
+    const QString folder = QDir::cleanPath(DataFilePath(FolderName));
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(u'\\'))
+        return QString();
+    const QString path = QDir::cleanPath(folder + u'/' + relative);
+    return path.startsWith(folder + u'/') ? path : QString();
+}
+
 JournalContents JournalEntries(const QList<QStringList>& records) {
     static constexpr std::array<JournalColumn, SumCount> summed{
         SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};

@@ -99,6 +99,10 @@ struct JournalEntry {
     QString text(JournalColumn column) const { return JournalText(fields.value(column)); }
 };
 
+// The full path of an invoice's PDF file, from the journal's path relative to the Invoices
+// folder; empty when that path leads out of the folder (an absolute path, "..").
+QString PdfFilePath(const JournalEntry& entry);
+
 // The journal's invoices from its records (the header first), in the journal's order, and the
 // lines whose date or amounts could not be read ("line 7").
 struct JournalContents {

@@ -8,6 +8,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
+#include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
 #include "support/WindowTestSupport.h"
@@ -456,23 +457,30 @@ void TestFrame::printedInvoicesMenu() {
         items << action->text();
     QCOMPARE(items, (QStringList{"Create/Modify", "Visit Us- Download TBYB", "Buy Ostrel Lorvex",
                                  "Printed &Invoices", "Exit"}));
-    // The folder is made when missing and handed to the desktop's file manager.
+    // The item opens the "Printed Invoices" window, whose "Open Folder" makes the folder when
+    // missing and hands it to the desktop's file manager.
     splash->mnuInvoices->trigger();
+    frmInvoices* invoices = FormService::Find<frmInvoices>();
+    QVERIFY(invoices && invoices->isVisible() && !splash->isVisible());
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls, QList<QUrl>{QUrl::fromLocalFile(folder.file("Invoices"))});
     QVERIFY(QFileInfo(folder.file("Invoices")).isDir());
-    splash->mnuInvoices->trigger();
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls.size(), 2);
-    QVERIFY(splash->isVisible());
+    QVERIFY(invoices->isVisible());
     QVERIFY(services.messages.isEmpty());
     // A file in the folder's place is reported; nothing is opened and the program goes on.
     QDir(folder.file("Invoices")).removeRecursively();
     folder.write("Invoices", "an ordinary file");
-    splash->mnuInvoices->trigger();
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls.size(), 2);
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(QDir::toNativeSeparators(folder.file("Invoices"))));
     QVERIFY(services.terminations.isEmpty());
-    QVERIFY(splash->isVisible());
+    QVERIFY(invoices->isVisible());
+    // "&Menu" returns to the main menu.
+    invoices->cmdExit->click();
+    QVERIFY(!invoices->isVisible() && splash->isVisible());
 }
 
 void TestFrame::aboutBox() {

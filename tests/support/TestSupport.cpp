@@ -69,6 +69,13 @@ RecordedServices::RecordedServices() {
     Services::SetBeepHandler([this] { ++beeps; });
     Services::SetTodayProvider([this] { return today; });
     Services::SetUrlOpener([this](const QUrl& url) { urls.append(url); });
+    Services::SetProgramStarter([this](const QString& program, const QStringList& arguments,
+                                       const Services::ProgramFinished& finished) {
+        programs.append(QStringList{program} + arguments);
+        const bool succeeded = programResults.isEmpty() || programResults.takeFirst();
+        if (finished)
+            finished(succeeded);
+    });
     Services::SetExitHandler([this](int code) { exits.append(code); });
     Services::SetTerminateHandler([this](int code) { terminations.append(code); });
 }
@@ -78,6 +85,7 @@ RecordedServices::~RecordedServices() {
     Services::SetBeepHandler({});
     Services::SetTodayProvider({});
     Services::SetUrlOpener({});
+    Services::SetProgramStarter({});
     Services::SetExitHandler({});
     Services::SetTerminateHandler({});
 }

@@ -43,6 +43,10 @@ public:
     QList<Services::MessageRequest> messages;
     int beeps = 0;
     QList<QUrl> urls;
+    // Programs started (the program, then its arguments) and whether each succeeds, in order;
+    // a program succeeds when the queue is empty.
+    QList<QStringList> programs;
+    QList<bool> programResults;
     QList<int> exits;
     QList<int> terminations;
     QDate today{2026, 2, 14};
