@@ -69,16 +69,18 @@ frmInvoices::frmInvoices() {
     PlaceTwips(txtSearch, 960, 120, 3720, 315);
     lblSearch = makeLabel(client, "lblSearch", QStringLiteral("&Search"), txtSearch, 120, 165, 780);
 
+    // The period: all invoices or a year, and within a year a quarter or a month.
     cboYear = new QComboBox(client);
     cboYear->setObjectName(QStringLiteral("cboYear"));
-    cboYear->setToolTip(QStringLiteral("The year of the invoices shown"));
-    PlaceTwips(cboYear, 5760, 120, 1440, 315);
+    cboYear->setToolTip(QStringLiteral("The year of the invoices shown, or all of them"));
+    PlaceTwips(cboYear, 5400, 120, 1320, 315);
+    lblYear = makeLabel(client, "lblYear", QStringLiteral("&Year"), cboYear, 4860, 165, 500);
     cboPart = new QComboBox(client);
     cboPart->setObjectName(QStringLiteral("cboPart"));
-    cboPart->setToolTip(QStringLiteral("Part of the year"));
+    cboPart->setToolTip(QStringLiteral("The whole year, a quarter or a month"));
     cboPart->addItems(PartNames);
-    PlaceTwips(cboPart, 7320, 120, 2160, 315);
-    lblPeriod = makeLabel(client, "lblPeriod", QStringLiteral("&Period"), cboYear, 4920, 165, 780);
+    PlaceTwips(cboPart, 7440, 120, 2040, 315);
+    lblPart = makeLabel(client, "lblPart", QStringLiteral("P&art"), cboPart, 6900, 165, 500);
 
     model_ = new InvoiceListModel(this);
     filter_ = new InvoiceListFilter(model_, this);
@@ -119,6 +121,7 @@ frmInvoices::frmInvoices() {
         lblSumValue[s]->setObjectName(QStringLiteral("lblSumValue%1").arg(s));
         lblSumValue[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblSumValue[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblSumValue[s]->setAccessibleName(sumNames[s]);
     }
     lblSum[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     lblSumValue[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));

@@ -25,8 +25,9 @@ public:
 
     QLabel* lblSearch = nullptr;
     LorvexTextBox* txtSearch = nullptr;
-    QLabel* lblPeriod = nullptr;
+    QLabel* lblYear = nullptr;
     QComboBox* cboYear = nullptr;
+    QLabel* lblPart = nullptr;
     QComboBox* cboPart = nullptr;
     QLabel* lblInvoices = nullptr;
     QTableView* grdInvoices = nullptr;
