@@ -5,6 +5,7 @@
 #include "invoice/TrimSpaces.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <array>
 
 namespace CustomerRecords {
@@ -97,7 +98,7 @@ QByteArray CustomerList::ToCsv() const {
 std::optional<CustomerList> CustomerList::FromRecords(const QList<QStringList>& records,
                                                       QString* fault) {
     CustomerList list;
-    QStringList keys;
+    QSet<QString> keys;
     for (qsizetype i = 1; i < records.size(); ++i) {
         const QStringList& r = records[i];
         const auto refuse = [&](const QString& why) {
@@ -119,7 +120,7 @@ std::optional<CustomerList> CustomerList::FromRecords(const QList<QStringList>& 
         const QString key = NameKey(r[0]);
         if (key.isEmpty() || keys.contains(key))
             continue;
-        keys << key;
+        keys.insert(key);
         list.records_ << CustomerRecord{{r[0], r[1], r[2], r[3], r[4], r[5], r[6]}, used};
     }
     return list;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cstdint>
+#include <limits>
 
 namespace InvoiceArchive {
 
@@ -59,61 +60,59 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
     const QString text = decoder(contents);
     if (decoder.hasError())
         return std::nullopt;
+    const QChar* const s = text.constData();
+    const qsizetype n = text.size();
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
     QList<QStringList> records;
     QStringList record;
-    QString field;
-    bool fieldQuoted = false;
-    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    const auto endRecord = [&] {
-        record << field;
-        // A blank line between records holds no record.
-        if (!(record.size() == 1 && record[0].isEmpty() && !fieldQuoted))
-            records << record;
-        record.clear();
-        field.clear();
-        fieldQuoted = false;
-    };
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+    // Each field is taken whole (up to its delimiter) rather than character by character: a
+    // journal of tens of thousands of lines is read while its window opens.
+    qsizetype i = n > 0 && s[0] == QChar(0xFEFF) ? 1 : 0;
+    while (i < n) {
+        bool quoted = false;
+        if (s[i] == u'"') {
             // A quoted field: up to the closing quote; "" stands for one quote.
-            fieldQuoted = true;
-            for (++i;; ++i) {
-                if (i >= text.size())
+            quoted = true;
+            QString field;
+            for (++i;;) {
+                const qsizetype close = text.indexOf(u'"', i);
+                if (close < 0)
                     return std::nullopt; // the quote never closes
-                if (text[i] == u'"') {
-                    if (i + 1 < text.size() && text[i + 1] == u'"') {
-                        field += u'"';
-                        ++i;
-                    } else {
-                        break;
-                    }
+                field += QStringView(s + i, close - i);
+                i = close + 1;
+                if (i < n && s[i] == u'"') {
+                    field += u'"';
+                    ++i;
                 } else {
-                    field += text[i];
+                    break;
                 }
             }
-            ++i;
-            if (i < text.size() && text[i] != u',' && text[i] != u'\r' && text[i] != u'\n')
+            if (i < n && s[i] != u',' && !isBreak(s[i]))
                 return std::nullopt; // text after the closing quote
-            continue;
-        }
-        if (c == u',') {
             record << field;
-            field.clear();
-            fieldQuoted = false;
-            ++i;
-        } else if (c == u'\r' || c == u'\n') {
-            endRecord();
-            i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
         } else {
-            if (fieldQuoted)
-                return std::nullopt;
-            field += c;
-            ++i;
+            qsizetype end = i;
+            while (end < n && s[end] != u',' && !isBreak(s[end]))
+                ++end;
+            record << QString(s + i, end - i);
+            i = end;
         }
+        if (i < n && s[i] == u',') {
+            ++i;
+            if (i == n)
+                record << QString(); // a last field left empty
+            else
+                continue;
+        }
+        // The end of a record. A blank line between records holds no record.
+        const qsizetype width = record.size();
+        if (!(width == 1 && record[0].isEmpty() && !quoted))
+            records << std::move(record);
+        record = QStringList();
+        record.reserve(width);
+        if (i < n)
+            i += (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
     }
-    if (!field.isEmpty() || fieldQuoted || !record.isEmpty())
-        endRecord();
     return records;
 }
 
@@ -186,17 +185,45 @@ std::optional<Money> JournalAmount(const QString& field) {
     if (text.isEmpty())
         return Money();
     // Only what PlainAmount writes: an optional minus, digits, a full stop and two digits.
-    qsizetype i = text.startsWith(u'-') ? 1 : 0;
-    const qsizetype point = text.indexOf(u'.');
-    if (point <= i || point != text.size() - 3)
+    const qsizetype n = text.size();
+    const bool negative = text.startsWith(u'-');
+    const qsizetype first = negative ? 1 : 0;
+    if (n - first < 4 || text[n - 3] != u'.')
         return std::nullopt;
-    for (qsizetype k = i; k < text.size(); ++k)
-        if (k != point && !(text[k] >= u'0' && text[k] <= u'9'))
+    // The amount in cents, refused before it leaves the money type's range.
+    constexpr std::uint64_t Limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) / 100;
+    std::uint64_t cents = 0;
+    for (qsizetype k = first; k < n; ++k) {
+        if (k == n - 3)
+            continue;
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9')
             return std::nullopt;
-    const MoneyReading reading = ReadTypedMoney(text);
-    if (!reading.ok())
-        return std::nullopt;
-    return reading.value;
+        cents = cents * 10 + (c - u'0');
+        if (cents > Limit)
+            return std::nullopt;
+    }
+    const auto units = std::int64_t(cents) * 100;
+    return Money::fromUnits(negative ? -units : units);
+}
+
+QDate JournalDate(const QString& field) {
+    // "2026-02-14" exactly; read by hand, as the window reads every line's date when it opens.
+    if (field.size() != 10 || field[4] != u'-' || field[7] != u'-')
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const qsizetype starts[3] = {0, 5, 8};
+    const qsizetype lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (qsizetype k = starts[p]; k < starts[p] + lengths[p]; ++k) {
+            const char16_t c = field[k].unicode();
+            if (c < u'0' || c > u'9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    return date.isValid() ? date : QDate();
 }
 
 QString PdfFilePath(const JournalEntry& entry) {
@@ -217,7 +244,7 @@ JournalContents JournalEntries(const QList<QStringList>& records) {
         JournalEntry entry;
         entry.line = int(i + 1);
         entry.fields = records[i];
-        entry.date = QDate::fromString(entry.fields.value(DateColumn), Qt::ISODate);
+        entry.date = JournalDate(entry.fields.value(DateColumn));
         for (int s = 0; s < SumCount; ++s) {
             const std::optional<Money> amount = JournalAmount(entry.fields.value(summed[s]));
             if (amount)

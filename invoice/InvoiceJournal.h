@@ -82,8 +82,11 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
 // formula is dropped.
 QString JournalText(const QString& field);
 
-// An amount of the journal ("1234.50", "-5.00"; empty for none, which counts as zero).
+// An amount of the journal ("1234.50", "-5.00"; empty for none, which counts as zero); nullopt
+// for any other text and for an amount too large for the money type.
 std::optional<Money> JournalAmount(const QString& field);
+// A date of the journal ("2026-02-14"); invalid for any other text.
+QDate JournalDate(const QString& field);
 
 // The added-up amounts, in the order of the sums under the table.
 enum SumColumn { SubTotalSum, TaxSum, LaborSum, ShippingSum, MiscellaneousSum, TotalSum, SumCount };

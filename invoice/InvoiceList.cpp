@@ -1,6 +1,8 @@
 #include "invoice/InvoiceList.h"
 
+#include <QHash>
 #include <QLocale>
+#include <numeric>
 
 using namespace InvoiceArchive;
 
@@ -28,22 +30,33 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
     entries_ = std::move(entries);
     rows_.clear();
     rows_.reserve(entries_.size());
+    totals_ = QList<QString>(entries_.size());
     const QLocale locale;
+    QHash<qint64, QString> dates; // a journal holds a few hundred days, not a date a line
     for (const JournalEntry& entry : entries_) {
         Row row;
-        row.shown[NumberColumn] = entry.text(InvoiceArchive::NumberColumn);
-        row.shown[DateColumn] = entry.date.isValid()
-                                    ? locale.toString(entry.date, QLocale::ShortFormat)
-                                    : entry.text(InvoiceArchive::DateColumn);
-        row.shown[CustomerColumn] = entry.text(InvoiceArchive::CustomerColumn);
-        row.shown[ReferenceColumn] = entry.text(InvoiceArchive::ReferenceColumn);
-        row.shown[TotalColumn] = entry.amountsRead ? FormatCurrency(entry.amounts[TotalSum])
-                                                   : entry.text(InvoiceArchive::TotalColumn);
-        row.searched = (QStringList(row.shown.begin(), row.shown.end())
-                        << entry.fields.value(InvoiceArchive::DateColumn)
-                        << entry.fields.value(InvoiceArchive::TotalColumn))
-                           .join(u'\n')
-                           .toCaseFolded();
+        if (entry.date.isValid()) {
+            QString& shown = dates[entry.date.toJulianDay()];
+            if (shown.isEmpty())
+                shown = locale.toString(entry.date, QLocale::ShortFormat);
+            row.date = shown;
+        } else {
+            row.date = entry.text(InvoiceArchive::DateColumn);
+        }
+        // Searched as one case-folded text, so that a keystroke costs one search per invoice.
+        const QString texts[] = {entry.text(InvoiceArchive::NumberColumn),
+                                 row.date,
+                                 entry.fields.value(InvoiceArchive::DateColumn),
+                                 entry.text(InvoiceArchive::CustomerColumn),
+                                 entry.text(InvoiceArchive::ReferenceColumn),
+                                 entry.fields.value(InvoiceArchive::TotalColumn)};
+        qsizetype size = 0;
+        for (const QString& text : texts)
+            size += text.size() + 1;
+        row.searched.reserve(size);
+        for (const QString& text : texts)
+            row.searched.append(text).append(u'\n');
+        row.searched = std::move(row.searched).toCaseFolded();
         const qint64 line = entry.line;
         row.order[NumberColumn] = NumberOrder(entry);
         row.order[DateColumn] =
@@ -51,7 +64,43 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
         row.order[TotalColumn] = entry.amountsRead ? entry.amounts[TotalSum].units() : 0;
         rows_ << std::move(row);
     }
+    order_.resize(entries_.size());
+    std::iota(order_.begin(), order_.end(), 0);
+    Sort();
     endResetModel();
+}
+
+void InvoiceListModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0 || column >= ColumnCount)
+        return;
+    beginResetModel();
+    sortColumn_ = column;
+    sortOrder_ = order;
+    Sort();
+    endResetModel();
+}
+
+void InvoiceListModel::Sort() {
+    const int column = sortColumn_;
+    const auto less = [this, column](int a, int b) {
+        const Row& x = rows_[a];
+        const Row& y = rows_[b];
+        if (column == CustomerColumn || column == ReferenceColumn) {
+            const auto field = column == CustomerColumn ? InvoiceArchive::CustomerColumn
+                                                        : InvoiceArchive::ReferenceColumn;
+            const int order = QString::compare(entries_[a].text(field), entries_[b].text(field),
+                                               Qt::CaseInsensitive);
+            if (order != 0)
+                return order < 0;
+        } else if (x.order[column] != y.order[column]) {
+            return x.order[column] < y.order[column];
+        }
+        return x.order[DateColumn] < y.order[DateColumn];
+    };
+    if (sortOrder_ == Qt::AscendingOrder)
+        std::sort(order_.begin(), order_.end(), less);
+    else
+        std::sort(order_.begin(), order_.end(), [&less](int a, int b) { return less(b, a); });
 }
 
 QList<int> InvoiceListModel::Years() const {
@@ -64,7 +113,7 @@ QList<int> InvoiceListModel::Years() const {
 }
 
 int InvoiceListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(order_.size());
 }
 
 int InvoiceListModel::columnCount(const QModelIndex& parent) const {
@@ -72,13 +121,31 @@ int InvoiceListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= order_.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return rows_[index.row()].shown[index.column()];
     if (role == Qt::TextAlignmentRole && index.column() == TotalColumn)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
-    return {};
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
+        return {};
+    const int i = order_[index.row()];
+    const JournalEntry& entry = entries_[i];
+    switch (index.column()) {
+    case NumberColumn:
+        return entry.text(InvoiceArchive::NumberColumn);
+    case DateColumn:
+        return rows_[i].date;
+    case CustomerColumn:
+        return entry.text(InvoiceArchive::CustomerColumn);
+    case ReferenceColumn:
+        return entry.text(InvoiceArchive::ReferenceColumn);
+    case TotalColumn:
+        if (totals_[i].isEmpty())
+            totals_[i] = entry.amountsRead ? FormatCurrency(entry.amounts[TotalSum])
+                                           : entry.text(InvoiceArchive::TotalColumn);
+        return totals_[i];
+    default:
+        return {};
+    }
 }
 
 QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -93,8 +160,10 @@ QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, 
 InvoiceListFilter::InvoiceListFilter(InvoiceListModel* source, QObject* parent)
     : QSortFilterProxyModel(parent), source_(source) {
     setSourceModel(source);
-    // Newest first until the user sorts by another column.
-    sort(InvoiceListModel::DateColumn, Qt::DescendingOrder);
+}
+
+void InvoiceListFilter::sort(int column, Qt::SortOrder order) {
+    source_->sort(column, order);
 }
 
 void InvoiceListFilter::SetSearch(const QString& text) {
@@ -122,21 +191,9 @@ JournalSums InvoiceListFilter::Sums() const {
 }
 
 bool InvoiceListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    return period_.contains(source_->entries_[sourceRow].date) &&
-           (search_.isEmpty() || source_->rows_[sourceRow].searched.contains(search_));
-}
-
-bool InvoiceListFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const InvoiceListModel::Row& a = source_->rows_[left.row()];
-    const InvoiceListModel::Row& b = source_->rows_[right.row()];
-    const int column = left.column();
-    if (column == InvoiceListModel::CustomerColumn || column == InvoiceListModel::ReferenceColumn) {
-        const int order = QString::compare(a.shown[column], b.shown[column], Qt::CaseInsensitive);
-        if (order != 0)
-            return order < 0;
-        return a.order[InvoiceListModel::DateColumn] < b.order[InvoiceListModel::DateColumn];
-    }
-    if (a.order[column] != b.order[column])
-        return a.order[column] < b.order[column];
-    return a.order[InvoiceListModel::DateColumn] < b.order[InvoiceListModel::DateColumn];
+    const int i = source_->order_[sourceRow];
+    const JournalEntry& entry = source_->entries_[i];
+    if (!period_.contains(entry.date))
+        return false;
+    return search_.isEmpty() || source_->rows_[i].searched.contains(search_);
 }

@@ -164,13 +164,14 @@ void tst_Invoices::searchAsTyped() {
     QCOMPARE(column(w, 0), (QStringList{"100-1", "45-1"}));
     QCOMPARE(w->lblCount->text(), QString("2 of 4 invoices shown"));
     QCOMPARE(sums(w).last(), QString("$1,060.11"));
-    // A reference, a number, a date as shown and as written in the journal, a total.
+    // A reference, a number, a date as shown and as written in the journal, a total as the
+    // journal writes it.
     const QList<std::pair<QString, QStringList>> searches{
         {"po-77", {"45-1"}},
         {"365-", {"365-1"}},
         {"2025-12", {"365-1"}},
         {QLocale().toString(QDate(2026, 4, 10), QLocale::ShortFormat), {"100-1"}},
-        {"1,060.00", {"100-1"}},
+        {"1060", {"100-1"}},
         {"nobody", {}}};
     for (const auto& [text, numbers] : searches) {
         w->txtSearch->clear();
