@@ -1,4 +1,5 @@
 // The data folder, its Backup folder and the table of open files.
+#include "app/DataFolder.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 
@@ -109,8 +110,9 @@ void FailFile(const QString& what, const QString& path, const QString& error) {
 }
 
 QString ProgramFolder() {
-    QString folder = programFolderOverride.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                     : programFolderOverride;
+    QString folder = programFolderOverride.isEmpty()
+                         ? DataFolder::DataFolderFor(QCoreApplication::applicationDirPath())
+                         : programFolderOverride;
     while (folder.size() > 1 && folder.endsWith(u'/'))
         folder.chop(1);
     return folder;
@@ -130,13 +132,13 @@ QString BackupFilePath(const QString& name) {
 
 namespace {
 // QDir::mkdir answers only yes or no; the system's own reason goes into the message.
-void createFolder(const QString& path) {
-    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+void createFolder(const QString& path, mode_t mode = 0777) {
+    if (::mkdir(QFile::encodeName(path).constData(), mode) != 0)
         FailFile(QStringLiteral("The folder could not be created."), path, qt_error_string(errno));
 }
 
 // A folder and the missing folders above it, each with the system's reason when it fails.
-void createFolderPath(const QString& path) {
+void createFolderPath(const QString& path, mode_t mode = 0777) {
     const QFileInfo info(path);
     if (info.isDir())
         return;
@@ -145,10 +147,16 @@ void createFolderPath(const QString& path) {
                  QStringLiteral("another file of that name is in the way"));
     const QString parent = info.path();
     if (parent != path)
-        createFolderPath(parent);
-    createFolder(path);
+        createFolderPath(parent, mode);
+    createFolder(path, mode);
 }
 } // namespace
+
+void MakeProgramFolder() {
+    // Only the user's data folder can be missing; like the folders above it that the user's
+    // desktop has not made yet, it is the user's alone.
+    createFolderPath(ProgramFolder(), 0700);
+}
 
 void MakeBackupFolder() {
     const QString path = ProgramFolder() + QStringLiteral("/Backup");

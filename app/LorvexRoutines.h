@@ -20,7 +20,8 @@ namespace LorvexRoutines {
 
 // ---- Data folder and file routines ----
 
-// The program folder without a trailing separator (the folder of the program's own file).
+// The data folder without a trailing separator: the folder of the program's own file, or the
+// user's data folder when the program is installed for every user (app/DataFolder.h).
 QString ProgramFolder();
 // Tests point the program at a temporary folder; an empty path restores the default.
 void SetProgramFolder(const QString& folder);
@@ -32,6 +33,9 @@ QString BackupFilePath(const QString& name);
 // Throws the LorvexFailure of a file routine: what failed, the file and the reason, one a line.
 [[noreturn]] void FailFile(const QString& what, const QString& path, const QString& error);
 
+// Creates the data folder, and any missing folders above it, when it does not exist yet (the
+// user's data folder at a user's first start). Run before the single-copy lock is taken there.
+void MakeProgramFolder();
 void MakeBackupFolder();
 bool DataFileExists(const QString& name);
 void DeleteDataFile(const QString& name);

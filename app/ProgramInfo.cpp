@@ -3,6 +3,15 @@
 QString ProgramTitle() {
     return QStringLiteral("OstrelLorvexFree");
 }
+QString ProgramName() {
+    return QStringLiteral("Ostrel Lorvex (Free)");
+}
+QString VersionText() {
+    return QStringLiteral("%1.%2.%3")
+        .arg(VersionMajor())
+        .arg(VersionMinor())
+        .arg(VersionRevision());
+}
 int VersionMajor() {
     return LORVEX_VERSION_MAJOR;
 }

@@ -4,7 +4,10 @@
 
 // The program's title, "OstrelLorvexFree": captions of message boxes and the single-copy message.
 QString ProgramTitle();
+// The program's name for people, "Ostrel Lorvex (Free)", as --version prints it.
+QString ProgramName();
 // "1.0.0"
+QString VersionText();
 int VersionMajor();
 int VersionMinor();
 int VersionRevision();

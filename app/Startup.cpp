@@ -23,6 +23,7 @@ bool ended = false;
 
 bool StartProgram() {
     DesktopServices::Install();
+    MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);

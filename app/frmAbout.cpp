@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +57,14 @@ frmAbout::frmAbout() {
         MakeLabel(client, QStringLiteral("American Company !"), 3030, 2040, 1755, 225);
     FlowSentence({lblDescription[0], lblDescription[3], lblDescription[2]}, TwipsToPixels(240),
                  TwipsToPixels(5280));
+
+    const QString dataFolder =
+        QStringLiteral("Data folder: ") + QDir::toNativeSeparators(LorvexRoutines::ProgramFolder());
+    lblDataFolder = MakeLabel(client, QString(), 240, 2300, 5040, 200);
+    lblDataFolder->setText(lblDataFolder->fontMetrics().elidedText(dataFolder, Qt::ElideMiddle,
+                                                                   lblDataFolder->width()));
+    lblDataFolder->setToolTip(dataFolder);
+    lblDataFolder->setAccessibleName(dataFolder);
 
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(client);

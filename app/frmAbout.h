@@ -13,6 +13,8 @@ public:
     QLabel* lblTitle = nullptr;
     QLabel* lblDisclaimer = nullptr;
     QLabel* lblDescription[4] = {nullptr, nullptr, nullptr, nullptr};
+    // "Data folder: " and the folder of the data files in use (elided to fit; whole as tooltip).
+    QLabel* lblDataFolder = nullptr;
     QPushButton* cmdVisit = nullptr;
     QPushButton* cmdOK = nullptr;
     QLabel* picIcon = nullptr;

@@ -1,8 +1,11 @@
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <cstdio>
 
 namespace {
 // Reports an unexpected failure that escaped an event handler, then stops the program.
@@ -20,12 +23,25 @@ public:
         return false;
     }
 };
+
+// Answers --version and --help, when asked, without a window, a display or the lock.
+bool answeredCommandLine(int& argc, char** argv) {
+    const QCoreApplication app(argc, argv);
+    const auto answer = CommandLineAnswer(
+        QCoreApplication::arguments(), LorvexRoutines::ProgramFolder(),
+        DataFolder::IsSharedProgramFolder(QCoreApplication::applicationDirPath()));
+    if (answer)
+        std::fputs(answer->toLocal8Bit().constData(), stdout);
+    return answer.has_value();
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && answeredCommandLine(argc, argv))
+        return 0;
     LorvexApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
-    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    QApplication::setApplicationVersion(VersionText());
     QApplication::setQuitOnLastWindowClosed(false);
     try {
         if (!LorvexRoutines::StartProgram())

@@ -24,7 +24,9 @@ desktop-file-validate "$launcher" || fail "launcher is not a valid desktop entry
 grep -qxF "Exec=\"$scratch/My Programs 100%%/ostrel-lorvex-free/ostrel-lorvex-free\"" "$launcher" ||
     fail "launcher does not start the installed program: $(grep ^Exec= "$launcher")"
 [ -f "$XDG_DATA_HOME/icons/hicolor/scalable/apps/ostrel-lorvex-free.svg" ] || fail "no SVG icon"
-[ -f "$XDG_DATA_HOME/icons/hicolor/256x256/apps/ostrel-lorvex-free.png" ] || fail "no PNG icon"
+for size in 16 48 256; do
+    [ -f "$XDG_DATA_HOME/icons/hicolor/${size}x${size}/apps/ostrel-lorvex-free.png" ] || fail "no $size PNG icon"
+done
 ls -A "$prefix" | grep -qvx ostrel-lorvex-free && fail "stray files in the program folder"
 
 # The program's data files survive an update.

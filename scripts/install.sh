@@ -36,8 +36,11 @@ fi
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 launcher="$data_home/applications/$name.desktop"
-svg_icon="$data_home/icons/hicolor/scalable/apps/$name.svg"
-png_icon="$data_home/icons/hicolor/256x256/apps/$name.png"
+icons="$data_home/icons/hicolor"
+svg_icon="$icons/scalable/apps/$name.svg"
+icon_sizes=(16 22 24 32 48 64 128 256)
+png_icons=()
+for size in "${icon_sizes[@]}"; do png_icons+=("$icons/${size}x${size}/apps/$name.png"); done
 
 refresh_menus() {
     command -v update-desktop-database >/dev/null &&
@@ -47,7 +50,7 @@ refresh_menus() {
 }
 
 if [ "$uninstall" -eq 1 ]; then
-    rm -f "$prefix/$name" "$launcher" "$svg_icon" "$png_icon"
+    rm -f "$prefix/$name" "$launcher" "$svg_icon" "${png_icons[@]}"
     rmdir "$prefix" 2>/dev/null || true
     refresh_menus
     if [ -d "$prefix" ]; then
@@ -75,9 +78,11 @@ fi
 install -m 755 "$binary" "$prefix/.$name.new"
 mv -f "$prefix/.$name.new" "$prefix/$name"
 
-mkdir -p "$(dirname "$launcher")" "$(dirname "$svg_icon")" "$(dirname "$png_icon")"
+mkdir -p "$(dirname "$launcher")" "$(dirname "$svg_icon")"
 install -m 644 packaging/$name.svg "$svg_icon"
-install -m 644 packaging/$name.png "$png_icon"
+for size in "${icon_sizes[@]}"; do
+    install -D -m 644 "packaging/icons/${size}x${size}/$name.png" "$icons/${size}x${size}/apps/$name.png"
+done
 exec_path=${prefix//%/%%}
 sed "s|@EXEC@|\"$exec_path/$name\"|" packaging/$name.desktop >"$launcher.new"
 chmod 644 "$launcher.new"
@@ -85,4 +90,7 @@ mv -f "$launcher.new" "$launcher"
 refresh_menus
 
 echo "Installed Ostrel Lorvex (Free) in $prefix"
+# The program's own word on where its data files live (beside it, unless the folder is a
+# system folder shared by every user).
+"$prefix/$name" --help | sed -n 's/^Data folder: /Its data files live in /p'
 echo "Start it from your applications menu (Office), or run: \"$prefix/$name\""

@@ -10,6 +10,7 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3
     desktop-file-utils
+    dpkg-dev lintian appstream librsvg2-bin
 )
 
 missing=()

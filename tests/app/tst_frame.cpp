@@ -502,6 +502,14 @@ void TestFrame::aboutBox() {
             QVERIFY(row[i]->x() > row[i - 1]->geometry().right());
     }
     QVERIFY(row[2]->geometry().right() < about->centralWidget()->width());
+    // The folder of the data files in use, below that row, whole or elided to fit the box.
+    const QString dataFolder = "Data folder: " + QDir::toNativeSeparators(folder.path());
+    QCOMPARE(about->lblDataFolder->toolTip(), dataFolder);
+    QCOMPARE(about->lblDataFolder->text(),
+             about->lblDataFolder->fontMetrics().elidedText(dataFolder, Qt::ElideMiddle,
+                                                            about->lblDataFolder->width()));
+    QVERIFY(about->lblDataFolder->y() > row[0]->geometry().bottom());
+    QVERIFY(about->lblDataFolder->geometry().right() < about->centralWidget()->width());
     about->cmdVisit->click();
     QCOMPARE(services.urls, QList<QUrl>{QUrl("https://www.vandrel.example")});
     QVERIFY(about->isVisible());

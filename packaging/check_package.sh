@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Checks the install rules and the Debian package of a built tree.
+#
+#   packaging/check_package.sh rules   BUILD SCRATCH  cmake --install into a scratch prefix: the
+#                                                     desktop entry, the AppStream file, the icons,
+#                                                     and the installed program's data folder
+#   packaging/check_package.sh build   BUILD SCRATCH  the package, made by CPack into SCRATCH
+#   packaging/check_package.sh lint    BUILD SCRATCH  its contents, and lintian without errors
+#   packaging/check_package.sh install BUILD SCRATCH  (as root) installed with apt-get, started
+#                                                     from /usr/bin, removed again; exit 77 when
+#                                                     not root
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+step=$1 build=$2 scratch=$3
+name=ostrel-lorvex-free
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$scratch"
+
+# Starts a program offscreen with the home `home` until its data folder holds `file`, then ends
+# it; the folder's lock shows that the program took it.
+start_until() {
+    local program=$1 home=$2 file=$3 folder=$2/.local/share/$name
+    shift 3
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
+        "$@" "$program" &
+    local pid=$! waited=0
+    until [ -e "$folder/$file" ] && [ -e "$folder/.OstrelLorvexFree.lock" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "$program ended before $folder/$file appeared"
+        [ "$waited" -lt 400 ] || { kill "$pid"; fail "no $folder/$file after 20 seconds"; }
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+the_package() {
+    local packages=("$scratch"/package/${name}_*_amd64.deb)
+    [ -f "${packages[0]}" ] || fail "no package in $scratch/package (the package_build step makes it)"
+    echo "${packages[0]}"
+}
+
+case "$step" in
+rules)
+    prefix=$scratch/rules/prefix
+    rm -rf "$scratch/rules"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    desktop-file-validate "$prefix/share/applications/$name.desktop" ||
+        fail "the desktop entry is not valid"
+    grep -qx "Exec=$name" "$prefix/share/applications/$name.desktop" ||
+        fail "the desktop entry does not start the program by name"
+    appstreamcli validate --no-net "$prefix/share/metainfo/"*.metainfo.xml ||
+        fail "the AppStream file is not valid"
+    for size in 16 22 24 32 48 64 128 256; do
+        [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png" ] || fail "no $size icon"
+    done
+    if command -v rsvg-convert >/dev/null; then
+        "$here/render-icons.sh" --check || fail "the icons are not those of the SVG"
+    fi
+    # The program installed under a prefix of its own keeps the user's files in the user's folder.
+    home=$scratch/rules/home
+    mkdir -p "$home"
+    help=$(env -u DISPLAY -u XDG_DATA_HOME HOME="$home" "$prefix/bin/$name" --help)
+    grep -qxF "Data folder: $home/.local/share/$name" <<<"$help" ||
+        fail "the installed program's help names another data folder: $help"
+    start_until "$prefix/bin/$name" "$home" Backup
+    [ "$(ls -A "$prefix/bin")" = "$name" ] || fail "the program wrote into its folder"
+    echo "install rules: ok"
+    ;;
+build)
+    rm -rf "$scratch/package"
+    cpack --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+        { cat "$scratch/cpack.log"; fail "CPack made no package"; }
+    package=$(the_package)
+    echo "made $package"
+    dpkg-deb -I "$package"
+    ;;
+lint)
+    package=$(the_package)
+    contents=$(dpkg-deb -c "$package" | awk '{print $6}')
+    echo "$contents"
+    for file in bin/$name share/applications/$name.desktop \
+        share/metainfo/example.vandrel.OstrelLorvexFree.metainfo.xml \
+        share/icons/hicolor/scalable/apps/$name.svg share/icons/hicolor/48x48/apps/$name.png \
+        share/man/man1/$name.1.gz share/doc/$name/copyright share/doc/$name/changelog.gz \
+        share/$name/installed; do
+        grep -qxF "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
+    done
+    depends=$(dpkg-deb -f "$package" Depends)
+    for library in libqt6widgets6 libqt6printsupport6 fonts-liberation2; do
+        [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+    done
+    lintian --fail-on error --info --tag-display-limit 0 "$package" ||
+        fail "lintian found errors"
+    echo "package contents and lintian: ok"
+    ;;
+install)
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "SKIP: installing the package into the machine needs root"
+        exit 77
+    fi
+    package=$(the_package)
+    # One installing check at a time on this machine (other build trees run it too).
+    exec 9>/tmp/$name-package-check.lock
+    flock -w 900 9 || fail "another package check holds /tmp/$name-package-check.lock"
+    if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
+        echo "SKIP: $name is installed on this machine already; it is left alone"
+        exit 77
+    fi
+    apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
+    trap '"${apt[@]}" remove "$name" >/dev/null 2>&1 || true' EXIT
+    # apt reads a local package as its own unprivileged user.
+    chmod 755 "$scratch" "$scratch/package"
+    chmod 644 "$package"
+    "${apt[@]}" install "$package" >"$scratch/apt.log" 2>&1 ||
+        { cat "$scratch/apt.log"; fail "apt-get could not install the package"; }
+    program=/usr/bin/$name
+    [ -x "$program" ] || fail "no $program"
+    version=$(env -u DISPLAY "$program" --version)
+    [ "$version" = "Ostrel Lorvex (Free) $(dpkg-deb -f "$package" Version)" ] ||
+        fail "--version says: $version"
+    bin_before=$(ls -A /usr/bin | sort)
+
+    # Root: the user's data folder, never /usr/bin, although root could write there.
+    home=$scratch/install/root-home
+    rm -rf "$scratch/install"
+    mkdir -p "$home/.local/share/$name/Backup"
+    printf '"Shop","","","","","","","",""\r\n' >"$home/.local/share/$name/Backup/MyBusinessData.txt"
+    start_until "$program" "$home" MyBusinessData.txt
+
+    # An ordinary user, for whom the program folder is read-only; the first start makes the folder.
+    if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+        home=$scratch/install/user-home
+        mkdir -p "$home"
+        chown nobody "$home"
+        chmod 755 "$scratch/install"
+        start_until "$program" "$home" Backup \
+            setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
+        [ "$(stat -c %U "$home/.local/share/$name")" = nobody ] || fail "the user's folder is not theirs"
+    fi
+    [ "$(ls -A /usr/bin | sort)" = "$bin_before" ] || fail "the program wrote into /usr/bin"
+
+    "${apt[@]}" remove "$name" >"$scratch/apt.log" 2>&1 ||
+        { cat "$scratch/apt.log"; fail "apt-get could not remove the package"; }
+    trap - EXIT
+    [ ! -e "$program" ] || fail "the removed package left $program"
+    echo "installed, started from $program and removed: ok"
+    ;;
+*)
+    echo "usage: packaging/check_package.sh rules|build|lint|install BUILD SCRATCH" >&2
+    exit 2
+    ;;
+esac
