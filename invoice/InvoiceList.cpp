@@ -13,13 +13,25 @@ qint64 NumberOrder(const JournalEntry& entry) {
     const QString number = entry.text(InvoiceArchive::NumberColumn);
     const qsizetype dash = number.indexOf(u'-');
     bool dayOk = false, serialOk = false;
-    const qint64 day = number.left(dash).toLongLong(&dayOk);
-    const qint64 serial = number.mid(dash + 1).toLongLong(&serialOk);
+    const qint64 day = QStringView(number).left(dash).toLongLong(&dayOk);
+    const qint64 serial = QStringView(number).mid(dash + 1).toLongLong(&serialOk);
     if (dash < 0 || !dayOk || !serialOk || day < 0 || day > 999 || serial < 0 || serial > 99999)
         return entry.line;
     const qint64 year = entry.date.isValid() ? entry.date.year() : 0;
     // Room for a million journal lines after the number, so that repeats keep their order.
     return ((((year * 1000 + day) * 100000) + serial) << 20) + entry.line;
+}
+
+// The text case folded, ASCII letters folded in place (what nearly every journal holds).
+QString Folded(QString text) {
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return text.toCaseFolded();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(u + (u'a' - u'A'));
+    }
+    return text;
 }
 } // namespace
 
@@ -56,7 +68,7 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
         row.searched.reserve(size);
         for (const QString& text : texts)
             row.searched.append(text).append(u'\n');
-        row.searched = std::move(row.searched).toCaseFolded();
+        row.searched = Folded(std::move(row.searched));
         const qint64 line = entry.line;
         row.order[NumberColumn] = NumberOrder(entry);
         row.order[DateColumn] =
@@ -167,7 +179,7 @@ void InvoiceListFilter::sort(int column, Qt::SortOrder order) {
 }
 
 void InvoiceListFilter::SetSearch(const QString& text) {
-    const QString folded = text.toCaseFolded();
+    const QString folded = Folded(text);
     if (folded == search_)
         return;
     search_ = folded;
