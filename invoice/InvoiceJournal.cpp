@@ -55,7 +55,7 @@ QByteArray CsvRecord(const QStringList& fields) {
     return written.join(u',').toUtf8() + "\r\n";
 }
 
-std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(contents);
     if (decoder.hasError())
@@ -63,25 +63,29 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
     const QChar* const s = text.constData();
     const qsizetype n = text.size();
     const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
-    QList<QStringList> records;
-    QStringList record;
-    // Each field is taken whole (up to its delimiter) rather than character by character: a
-    // journal of tens of thousands of lines is read while its window opens.
+    // A field as it stands in the text: between its quotes when quoted, with "" for a quote.
+    struct Piece {
+        QStringView raw;
+        bool doubledQuotes = false;
+    };
+    QList<CsvRecordText> records;
+    QVarLengthArray<Piece, 16> pieces;
     qsizetype i = n > 0 && s[0] == QChar(0xFEFF) ? 1 : 0;
     while (i < n) {
         bool quoted = false;
         if (s[i] == u'"') {
             // A quoted field: up to the closing quote; "" stands for one quote.
             quoted = true;
-            QString field;
-            for (++i;;) {
-                const qsizetype close = text.indexOf(u'"', i);
+            const qsizetype start = ++i;
+            bool doubled = false;
+            qsizetype close = 0;
+            for (;;) {
+                close = text.indexOf(u'"', i);
                 if (close < 0)
                     return std::nullopt; // the quote never closes
-                field += QStringView(s + i, close - i);
                 i = close + 1;
                 if (i < n && s[i] == u'"') {
-                    field += u'"';
+                    doubled = true;
                     ++i;
                 } else {
                     break;
@@ -89,31 +93,82 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
             }
             if (i < n && s[i] != u',' && !isBreak(s[i]))
                 return std::nullopt; // text after the closing quote
-            record << field;
+            pieces.append({QStringView(s + start, close - start), doubled});
         } else {
             qsizetype end = i;
             while (end < n && s[end] != u',' && !isBreak(s[end]))
                 ++end;
-            record << QString(s + i, end - i);
+            pieces.append({QStringView(s + i, end - i)});
             i = end;
         }
         if (i < n && s[i] == u',') {
             ++i;
             if (i == n)
-                record << QString(); // a last field left empty
+                pieces.append({}); // a last field left empty
             else
                 continue;
         }
         // The end of a record. A blank line between records holds no record.
-        const qsizetype width = record.size();
-        if (!(width == 1 && record[0].isEmpty() && !quoted))
+        if (!(pieces.size() == 1 && pieces[0].raw.isEmpty() && !quoted)) {
+            CsvRecordText record;
+            qsizetype size = 0;
+            for (const Piece& piece : pieces)
+                size += piece.raw.size();
+            record.text_.reserve(size);
+            for (const Piece& piece : pieces) {
+                if (!piece.doubledQuotes) {
+                    record.text_.append(piece.raw);
+                } else {
+                    for (qsizetype k = 0; k < piece.raw.size(); ++k) {
+                        record.text_.append(piece.raw[k]);
+                        if (piece.raw[k] == u'"')
+                            ++k; // the second quote of a pair
+                    }
+                }
+                record.ends_.append(record.text_.size());
+            }
             records << std::move(record);
-        record = QStringList();
-        record.reserve(width);
+        }
+        pieces.clear();
         if (i < n)
             i += (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
     }
     return records;
+}
+
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
+    const std::optional<QList<CsvRecordText>> scanned = ScanCsv(contents);
+    if (!scanned)
+        return std::nullopt;
+    QList<QStringList> records;
+    records.reserve(scanned->size());
+    for (const CsvRecordText& record : *scanned)
+        records << record.fields();
+    return records;
+}
+
+CsvRecordText CsvRecordText::FromFields(const QStringList& fields) {
+    CsvRecordText record;
+    for (const QString& field : fields) {
+        record.text_ += field;
+        record.ends_.append(record.text_.size());
+    }
+    return record;
+}
+
+QStringView CsvRecordText::view(qsizetype field) const {
+    if (field < 0 || field >= ends_.size())
+        return {};
+    const qsizetype start = field == 0 ? 0 : ends_[field - 1];
+    return QStringView(text_).sliced(start, ends_[field] - start);
+}
+
+QStringList CsvRecordText::fields() const {
+    QStringList list;
+    list.reserve(ends_.size());
+    for (qsizetype f = 0; f < ends_.size(); ++f)
+        list << field(f);
+    return list;
 }
 
 CsvDataFile JournalFile() {
@@ -138,12 +193,12 @@ std::optional<CsvFileContents> ReadCsvDataFile(const CsvDataFile& file, QString*
         *fault = failure.message().section(QStringLiteral("Error: "), -1);
         return std::nullopt;
     }
-    std::optional<QList<QStringList>> records = ParseCsv(contents.bytes);
+    std::optional<QList<CsvRecordText>> records = ScanCsv(contents.bytes);
     if (!records) {
         *fault = QStringLiteral("it is not well-formed CSV in UTF-8");
         return std::nullopt;
     }
-    if (!records->isEmpty() && records->first() != file.header) {
+    if (!records->isEmpty() && records->first().fields() != file.header) {
         *fault = QStringLiteral("its first line is not the %1's header").arg(file.noun);
         return std::nullopt;
     }
@@ -174,14 +229,14 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
             .arg(QDir::toNativeSeparators(DataFilePath(folder + u'/' + aside)), file.noun)});
 }
 
-QString JournalText(const QString& field) {
+QStringView JournalText(QStringView field) {
     if (field.size() >= 2 && field[0] == u'\'' && QStringView(u"=+-@\t\r").contains(field[1]))
-        return field.mid(1);
+        return field.sliced(1);
     return field;
 }
 
-std::optional<Money> JournalAmount(const QString& field) {
-    const QString text = JournalText(field);
+std::optional<Money> JournalAmount(QStringView field) {
+    const QStringView text = JournalText(field);
     if (text.isEmpty())
         return Money();
     // Only what PlainAmount writes: an optional minus, digits, a full stop and two digits.
@@ -207,7 +262,7 @@ std::optional<Money> JournalAmount(const QString& field) {
     return Money::fromUnits(negative ? -units : units);
 }
 
-QDate JournalDate(const QString& field) {
+QDate JournalDate(QStringView field) {
     // "2026-02-14" exactly; read by hand, as the window reads every line's date when it opens.
     if (field.size() != 10 || field[4] != u'-' || field[7] != u'-')
         return QDate();
@@ -235,7 +290,7 @@ QString PdfFilePath(const JournalEntry& entry) {
     return path.startsWith(folder + u'/') ? path : QString();
 }
 
-JournalContents JournalEntries(const QList<QStringList>& records) {
+JournalContents JournalEntries(const QList<CsvRecordText>& records) {
     static constexpr std::array<JournalColumn, SumCount> summed{
         SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};
     JournalContents contents;
@@ -243,10 +298,10 @@ JournalContents JournalEntries(const QList<QStringList>& records) {
     for (qsizetype i = 1; i < records.size(); ++i) {
         JournalEntry entry;
         entry.line = int(i + 1);
-        entry.fields = records[i];
-        entry.date = JournalDate(entry.fields.value(DateColumn));
+        entry.record = records[i];
+        entry.date = JournalDate(entry.view(DateColumn));
         for (int s = 0; s < SumCount; ++s) {
-            const std::optional<Money> amount = JournalAmount(entry.fields.value(summed[s]));
+            const std::optional<Money> amount = JournalAmount(entry.view(summed[s]));
             if (amount)
                 entry.amounts[s] = *amount;
             else

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <array>
 #include <optional>
 
@@ -53,6 +54,24 @@ QByteArray CsvRecord(const QStringList& fields);
 // not UTF-8 or not well-formed CSV. A missing line break after the last record is accepted.
 std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
 
+// One record of CSV as one text: its fields' texts (quotes undone) one after another, so that a
+// journal of tens of thousands of lines costs one text a line, not one a field.
+class CsvRecordText {
+public:
+    static CsvRecordText FromFields(const QStringList& fields);
+    qsizetype size() const { return ends_.size(); }
+    QStringView view(qsizetype field) const;
+    QString field(qsizetype field) const { return view(field).toString(); }
+    QStringList fields() const;
+
+private:
+    friend std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents);
+    QString text_;
+    QVarLengthArray<qsizetype, 16> ends_; // where each field ends in text_
+};
+// ParseCsv's records as record texts.
+std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents);
+
 // A CSV data file of the program in the Invoices folder and how the user knows it.
 struct CsvDataFile {
     QString name;       // as the file routines take it: "/Invoices/journal.csv"
@@ -65,7 +84,7 @@ CsvDataFile JournalFile();
 // A CSV data file as it stands: its bytes and its records, the header first.
 struct CsvFileContents {
     QByteArray bytes;
-    QList<QStringList> records;
+    QList<CsvRecordText> records;
 };
 // Reads a CSV data file whole. It must be an ordinary file of well-formed CSV whose first
 // record is the file's header and whose every other record has as many fields (an empty file
@@ -80,26 +99,27 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
 // A text field of the journal as the user typed it: the apostrophe that keeps a spreadsheet
 // from taking a text beginning with "=", "+", "-", "@", a tab or a carriage return for a
 // formula is dropped.
-QString JournalText(const QString& field);
+QStringView JournalText(QStringView field);
 
 // An amount of the journal ("1234.50", "-5.00"; empty for none, which counts as zero); nullopt
 // for any other text and for an amount too large for the money type.
-std::optional<Money> JournalAmount(const QString& field);
+std::optional<Money> JournalAmount(QStringView field);
 // A date of the journal ("2026-02-14"); invalid for any other text.
-QDate JournalDate(const QString& field);
+QDate JournalDate(QStringView field);
 
 // The added-up amounts, in the order of the sums under the table.
 enum SumColumn { SubTotalSum, TaxSum, LaborSum, ShippingSum, MiscellaneousSum, TotalSum, SumCount };
 
 // One invoice of the journal, read for showing.
 struct JournalEntry {
-    int line = 0;       // its line in the journal file (the header is line 1)
-    QStringList fields; // as stored, JournalColumnCount of them
-    QDate date;         // invalid when the date field is not an ISO date
+    int line = 0;         // its line in the journal file (the header is line 1)
+    CsvRecordText record; // the fields as stored, JournalColumnCount of them
+    QDate date;           // invalid when the date field is not an ISO date
     std::array<Money, SumCount> amounts{};
     bool amountsRead = true; // false when an amount field is no plain amount (shown, not added)
 
-    QString text(JournalColumn column) const { return JournalText(fields.value(column)); }
+    QStringView view(JournalColumn column) const { return record.view(column); }
+    QString text(JournalColumn column) const { return JournalText(view(column)).toString(); }
 };
 
 // The full path of an invoice's PDF file, from the journal's path relative to the Invoices
@@ -112,7 +132,7 @@ struct JournalContents {
     QList<JournalEntry> entries;
     QStringList faults;
 };
-JournalContents JournalEntries(const QList<QStringList>& records);
+JournalContents JournalEntries(const QList<CsvRecordText>& records);
 
 // A period of the "Printed Invoices" window: all, a year, a quarter (1-4) or a month (1-12).
 struct Period {

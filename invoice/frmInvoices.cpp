@@ -309,7 +309,7 @@ void frmInvoices::cmdExport_Click() {
     // The rows as the journal holds them, in the order shown.
     QByteArray csv = CsvRecord(JournalHeader());
     for (int row = 0, rows = filter_->rowCount(); row < rows; ++row)
-        csv += CsvRecord(filter_->Entry(row).fields);
+        csv += CsvRecord(filter_->Entry(row).record.fields());
     try {
         LorvexRoutines::WriteChosenFile(path, csv);
     } catch (const LorvexFailure& failure) {

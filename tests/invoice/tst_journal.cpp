@@ -18,11 +18,11 @@ QByteArray Line(const QString& number, const QString& day, const QString& custom
                       "0.10", day.left(4) + "/" + number + ".pdf"});
 }
 
-QList<QStringList> Records(const QByteArray& lines) {
-    return ParseCsv(CsvRecord(JournalHeader()) + lines).value_or(QList<QStringList>{});
+QList<CsvRecordText> Records(const QByteArray& lines) {
+    return ScanCsv(CsvRecord(JournalHeader()) + lines).value_or(QList<CsvRecordText>{});
 }
 
-QString Sums(const QList<QStringList>& records, const Period& period) {
+QString Sums(const QList<CsvRecordText>& records, const Period& period) {
     JournalSums sums;
     for (const JournalEntry& entry : JournalEntries(records).entries)
         if (period.contains(entry.date))
@@ -83,7 +83,7 @@ void tst_Journal::journalText_data() {
 void tst_Journal::journalText() {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
-    QCOMPARE(JournalText(stored), shown);
+    QCOMPARE(JournalText(stored).toString(), shown);
 }
 
 void tst_Journal::journalAmount_data() {
@@ -167,7 +167,7 @@ void tst_Journal::sums() {
     QFETCH(int, month);
     QFETCH(QString, sums);
     // Cents that floating point would not add up exactly (0.10 + 0.20).
-    const QList<QStringList> records =
+    const QList<CsvRecordText> records =
         Records(Line("45-1", "2026-02-14", "Ada", "0.10", "0.01", "2.61") +
                 Line("80-1", "2026-03-21", "Bo", "0.20", "0.01", "2.71") +
                 Line("300-1", "2026-10-27", "Cy", "1000.02", "70.00", "1072.52") +
@@ -180,14 +180,14 @@ void tst_Journal::sums() {
 
 void tst_Journal::sumTooLargeIsNoSum() {
     const QString large = "900000000000000.00";
-    const QList<QStringList> records =
+    const QList<CsvRecordText> records =
         Records(Line("1-1", "2026-01-01", "Ada", large, "0.00", large) +
                 Line("1-2", "2026-01-01", "Bo", large, "0.00", large));
     QCOMPARE(Sums(records, Period{}), QString("2 none 0.00 2.00 4.00 -1.00 none"));
 }
 
 void tst_Journal::entriesAndFaults() {
-    const QList<QStringList> records =
+    const QList<CsvRecordText> records =
         Records(Line("'=1-1", "2026-01-02", "'@Ada", "1.00", "0.00", "1.00") +
                 Line("1-2", "02/01/2026", "Bo", "1.00", "0.00", "1.00") +
                 Line("1-3", "2026-01-02", "Cy", "1,00", "0.00", "1.00"));
@@ -197,7 +197,7 @@ void tst_Journal::entriesAndFaults() {
     QCOMPARE(first.line, 2);
     QCOMPARE(first.text(NumberColumn), QString("=1-1"));
     QCOMPARE(first.text(CustomerColumn), QString("@Ada"));
-    QCOMPARE(first.fields[CustomerColumn], QString("'@Ada")); // as stored
+    QCOMPARE(first.record.field(CustomerColumn), QString("'@Ada")); // as stored
     QCOMPARE(first.date, QDate(2026, 1, 2));
     QVERIFY(first.amountsRead);
     QCOMPARE(first.amounts[MiscellaneousSum], Money::fromUnits(-5000));
