@@ -61,3 +61,23 @@ QString FromAnsi(const QByteArray& bytes) {
 QString AnsiChar(int code) {
     return FromAnsi(QByteArray(1, static_cast<char>(code & 0xFF)));
 }
+
+QString OneLineText(const QString& text) {
+    QString line = text;
+    line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : line)
+        if (c == u'\r' || c == u'\n' || c == u'\t')
+            c = u' ';
+    return line;
+}
+
+QString UnsavableCharacters(const QString& text) {
+    QString found;
+    for (char32_t c : text.toUcs4()) {
+        const bool savable = c != U'"' && c >= 0x20 && c != 0x7F && AnsiCode(c) >= 0;
+        const QString character = QString::fromUcs4(&c, 1);
+        if (!savable && !found.contains(character))
+            found += character;
+    }
+    return found;
+}

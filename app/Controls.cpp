@@ -28,7 +28,22 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(TwipsRect(left, top, width, height));
 }
 
-LorvexTextBox::LorvexTextBox(QWidget* parent) : QLineEdit(parent) {}
+void KeepOnOneLine(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString oneLine = OneLineText(text);
+        if (oneLine == text)
+            return;
+        // The caret stays after the same character it followed.
+        const int caret = box->cursorPosition();
+        const int before = static_cast<int>(OneLineText(text.left(caret)).size());
+        box->setText(oneLine);
+        box->setCursorPosition(before);
+    });
+}
+
+LorvexTextBox::LorvexTextBox(QWidget* parent) : QLineEdit(parent) {
+    KeepOnOneLine(this);
+}
 
 int LorvexTextBox::KeyCodeOf(const QKeyEvent* event) {
     const int key = event->key();
@@ -51,7 +66,7 @@ void LorvexTextBox::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const int result = charHandler_(code);
+    const int result = charHandler_(code, event->text());
     if (result == 0) {
         event->accept();
         return;
@@ -79,6 +94,7 @@ LorvexComboBox::LorvexComboBox(QWidget* parent) : QComboBox(parent) {
     setInsertPolicy(QComboBox::NoInsert);
     // The toolkit's completer would finish a typed "1" as "10" from the list.
     setCompleter(nullptr);
+    KeepOnOneLine(lineEdit());
     // The list takes the user's pick (a click or Enter) in its own event filter and then
     // reports it as activated. The same signal also comes when editing ends on a text that
     // equals an entry, so only an activation that follows a pick gesture counts.

@@ -37,12 +37,14 @@ void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
 // A text box whose character event delivers the key's 8-bit code before insertion and lets a
 // handler replace it (0 cancels the key). Codes: the windows-1252 code of a printable character,
 // 8 backspace, 13 Enter, 1 to 26 Ctrl with a letter; a character outside the code page arrives as
-// NotInCodePage. focusGained and focusLost fire whatever moved the focus.
+// NotInCodePage. The handler also gets the key's own text (the character typed). focusGained and
+// focusLost fire whatever moved the focus. The box holds one line: a line break or tab that a
+// paste or a drop brings in becomes a space (OneLineText).
 class LorvexTextBox : public QLineEdit {
     Q_OBJECT
 public:
     static constexpr int NotInCodePage = ::NotInCodePage;
-    using CharHandler = std::function<int(int keyCode)>;
+    using CharHandler = std::function<int(int keyCode, const QString& keyText)>;
 
     explicit LorvexTextBox(QWidget* parent = nullptr);
     void SetCharHandler(CharHandler handler) { charHandler_ = std::move(handler); }
@@ -62,10 +64,14 @@ private:
     CharHandler charHandler_;
 };
 
+// Keeps a one-line box's text on one line as the user edits it: each line break (CR LF, CR or LF)
+// or tab that arrives, as a paste or a drop does, becomes one space.
+void KeepOnOneLine(QLineEdit* box);
+
 // A combo box with typable text. Its text is exactly what was typed or picked: nothing completes
-// a typed text from the list, and a typed text never joins the list. entryPicked fires only when
-// the user picks an entry of the open list (a click on it, or Enter); a typed text that happens
-// to equal an entry picks nothing.
+// a typed text from the list, and a typed text never joins the list; it stays on one line
+// (KeepOnOneLine). entryPicked fires only when the user picks an entry of the open list (a click
+// on it, or Enter); a typed text that happens to equal an entry picks nothing.
 class LorvexComboBox : public QComboBox {
     Q_OBJECT
 public:

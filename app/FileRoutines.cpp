@@ -8,12 +8,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 LorvexFailure::LorvexFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
 
@@ -242,50 +245,186 @@ QByteArray ReadOpenFile(int number, qint64 maxBytes) {
 }
 
 namespace {
-// Writes a file whole through a temporary file renamed over it, so that the file is at every
-// instant either the old or the new whole file.
+// The infix of the temporary files the program saves through. No user names a file this way,
+// so the clean-up at start-up removes these and nothing else.
+const QString SaveInfix = QStringLiteral(".lorvex-save-");
+
+// The file that a save of `path` replaces: the path itself, or the file a link leads to (a data
+// file may live elsewhere, for instance in a synced folder).
+QString finalTarget(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isSymLink())
+        return path;
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+// Writes all of `contents` to `fd`; false with errno set when the system refuses part of it.
+bool writeAll(int fd, const QByteArray& contents) {
+    const char* data = contents.constData();
+    qint64 left = contents.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Flushes the folder that holds `path`, so that a rename or a new file in it is on the disk.
+void syncFolderOf(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes a file whole through a temporary file beside it ("<name>.lorvex-save-XXXXXX"), flushed
+// to the disk and renamed over it, so that the file is at every instant either the old or the
+// new whole file. The new file keeps the old one's permissions. Every failure names the
+// system's reason and removes the temporary file.
 void saveWhole(const QString& path, const QByteArray& contents) {
     const QString what = QStringLiteral("The file could not be written.");
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk, size limit) shows in write()'s count: with
-    // buffering, Qt 6.4 commits a file cut short by a failed flush and reports success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        FailFile(what, file.fileName(), file.errorString());
-    if (file.write(contents) != contents.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        FailFile(what, file.fileName(), error);
+    const QString target = finalTarget(path);
+    struct stat existing {};
+    const bool exists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    // A file the user made read-only is not replaced behind their back.
+    if (exists && ::access(QFile::encodeName(target).constData(), W_OK) != 0)
+        FailFile(what, path, qt_error_string(errno));
+    static const QString Letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        QString name = target + SaveInfix;
+        for (int i = 0; i < 6; ++i)
+            name += Letters.at(QRandomGenerator::global()->bounded(int(Letters.size())));
+        temporary = QFile::encodeName(name);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                    exists ? 0600 : 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100))
+            FailFile(what, path, qt_error_string(errno));
     }
-    if (!file.commit())
-        FailFile(what, file.fileName(), file.errorString());
+    const auto fail = [&](int error) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        FailFile(what, path, qt_error_string(error));
+    };
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+    if (!writeAll(fd, contents) || ::fsync(fd) != 0)
+        fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        fail(errno);
+    if (::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+        fail(errno);
+    syncFolderOf(target);
 }
 } // namespace
 
 void ReplaceDataFile(const QString& name, const QByteArray& contents) {
     CloseAllFiles();
-    // QSaveFile would follow a link wherever it leads and rename its new file over whatever is
-    // there, a device node included: only a missing or ordinary file is replaced.
+    // A rename would go through a link wherever it leads and replace whatever is there, a device
+    // node included: only a missing or ordinary file is replaced.
     refuseUnwritable(QStringLiteral("The file could not be written."), DataFilePath(name));
     saveWhole(DataFilePath(name), contents);
 }
 
-void RemoveInterruptedSaves(const QStringList& names) {
-    // QSaveFile writes "<name>.XXXXXX" (six letters or digits) beside the file and renames it over
-    // the file; a process killed in between leaves it behind. Only those names are touched, only
-    // ordinary files, only in the program folder itself (not in Backup, not behind links).
-    QStringList escaped;
-    for (const QString& name : names)
-        escaped << QRegularExpression::escape(normalisedName(name).mid(1));
+void AppendDataFile(const QString& name, const QByteArray& contents, qint64 keep) {
+    CloseAllFiles();
+    const QString what = QStringLiteral("The file could not be written.");
+    const QString path = DataFilePath(name);
+    refuseUnwritable(what, path);
+    const QByteArray native = QFile::encodeName(path);
+    const bool created = !QFileInfo::exists(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        FailFile(what, path, qt_error_string(errno));
+    struct stat status {};
+    off_t end = ::fstat(fd, &status) == 0 ? status.st_size : -1;
+    if (end >= 0 && keep >= 0 && keep < end) {
+        if (::ftruncate(fd, keep) == 0)
+            end = keep;
+        else
+            end = -1;
+    }
+    // One write at the end; a write cut short (a full disk) is taken back, so that the file
+    // never keeps a part of the new bytes.
+    if (end < 0 || ::lseek(fd, end, SEEK_SET) < 0 || !writeAll(fd, contents) || ::fsync(fd) != 0) {
+        const int error = errno;
+        if (end >= 0 && ::ftruncate(fd, end) == 0)
+            ::fsync(fd);
+        ::close(fd);
+        if (created)
+            ::unlink(native.constData());
+        FailFile(what, path, qt_error_string(error));
+    }
+    if (::close(fd) != 0)
+        FailFile(what, path, qt_error_string(errno));
+    if (created)
+        syncFolderOf(path);
+}
+
+QByteArray ReadDataFilePart(const QString& name, qint64 from, qint64 maxBytes, qint64* size) {
+    CloseAllFiles();
+    QFile file(DataFilePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        FailFile(QStringLiteral("The file could not be opened."), file.fileName(),
+                 file.errorString());
+    const qint64 total = file.size();
+    if (size)
+        *size = total;
+    if (from < 0)
+        from = std::max<qint64>(0, total + from);
+    QByteArray data;
+    if (file.seek(from))
+        data = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        FailFile(QStringLiteral("The file could not be read."), file.fileName(),
+                 file.errorString());
+    return data;
+}
+
+void RemoveInterruptedSaves() {
+    // A save killed between writing and renaming leaves "<name>.lorvex-save-XXXXXX" beside the
+    // file. Only those names are touched, only ordinary files, only in the program folder, in
+    // Invoices and in its folders of the years (not in Backup, not behind links).
     const QRegularExpression leftover(
-        QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(escaped.join(u'|')));
-    QDirIterator it(ProgramFolder(), QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo entry = it.fileInfo();
-        if (entry.isSymLink() || !entry.isFile() || !leftover.match(entry.fileName()).hasMatch())
-            continue;
-        // A leftover that cannot be removed does no harm: the next save writes a new one.
-        QFile::remove(entry.filePath());
+        QStringLiteral("^.+%1[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(SaveInfix)));
+    QStringList folders{ProgramFolder()};
+    const QString invoices = ProgramFolder() + QStringLiteral("/Invoices");
+    if (QFileInfo(invoices).isDir() && !QFileInfo(invoices).isSymLink()) {
+        folders << invoices;
+        QDirIterator years(invoices, QDir::Dirs | QDir::NoDotAndDotDot);
+        while (years.hasNext()) {
+            years.next();
+            if (!years.fileInfo().isSymLink())
+                folders << years.filePath();
+        }
+    }
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System);
+        while (it.hasNext()) {
+            it.next();
+            const QFileInfo entry = it.fileInfo();
+            if (entry.isSymLink() || !entry.isFile() ||
+                !leftover.match(entry.fileName()).hasMatch())
+                continue;
+            // A leftover that cannot be removed does no harm: the next save writes a new one.
+            QFile::remove(entry.filePath());
+        }
     }
 }
 
@@ -294,11 +433,18 @@ void WriteChosenFile(const QString& path, const QByteArray& contents) {
     if (info.exists() && !info.isFile()) {
         // Renaming a new file over it would remove the device node itself.
         const QString what = QStringLiteral("The file could not be written.");
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            FailFile(what, path, device.errorString());
-        if (device.write(contents) != contents.size())
-            FailFile(what, path, device.errorString());
+        // A pipe nobody reads would hold the program for good: it is opened without waiting
+        // (no reader is a failure), then written as usual.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            FailFile(what, path, qt_error_string(errno));
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        const bool written = writeAll(fd, contents);
+        const int error = errno;
+        ::close(fd);
+        if (!written)
+            FailFile(what, path, qt_error_string(error));
         return;
     }
     saveWhole(path, contents);

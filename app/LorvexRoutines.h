@@ -52,22 +52,32 @@ int OpenFileCount();
 // Reads at most maxBytes from the start of the open file `number`.
 QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
 
-// Replaces a data file whole and atomically: the new contents go to a temporary file in the
-// program folder, which is flushed and renamed over the old one, so that the file is at every
-// instant either the old or the new whole file. Closes every open file first, as a delete does.
-// A folder, device or pipe in the file's place, or a link to one of them or to nothing, is never
-// written nor replaced (a LorvexFailure that says why); a link to an ordinary file is written
-// through, and the file it leads to is replaced.
+// Replaces a data file whole and atomically: the new contents go to a temporary file beside it
+// ("<name>.lorvex-save-XXXXXX"), which is flushed to the disk and renamed over the old one, so
+// that the file is at every instant either the old or the new whole file. Closes every open file
+// first, as a delete does. A folder, device or pipe in the file's place, or a link to one of them
+// or to nothing, is never written nor replaced (a LorvexFailure that says why); a link to an
+// ordinary file is written through, and the file it leads to is replaced.
 void ReplaceDataFile(const QString& name, const QByteArray& contents);
+// Appends to a data file (created when missing) in one write and flushes it to the disk. When
+// `keep` is not negative, the file is first cut to its first `keep` bytes (to drop a torn last
+// line). A write that fails part-way is taken back, so the file never keeps part of the new
+// bytes. The same refusals as ReplaceDataFile; the failure names the system's reason.
+void AppendDataFile(const QString& name, const QByteArray& contents, qint64 keep = -1);
+// At most maxBytes of a data file from `from` (counted from the end when negative); `size`, when
+// given, receives the file's size. A LorvexFailure when the file cannot be opened or read.
+QByteArray ReadDataFilePart(const QString& name, qint64 from, qint64 maxBytes,
+                            qint64* size = nullptr);
 // Writes a file the user chose outside the data folder (a printed document) whole, with the
 // same failure message as the data files. An ordinary file is replaced as ReplaceDataFile does,
 // so a failed write leaves the old file, or none, and no part of the new one; a device or pipe
-// takes the bytes directly and is never replaced.
+// takes the bytes directly and is never replaced (a pipe that nobody reads is a failure at once).
 void WriteChosenFile(const QString& path, const QByteArray& contents);
-// Removes the temporary files that a save of one of these data files left in the program folder
-// when the program was killed between writing and renaming. Run at start-up, once the program
-// holds the single-copy lock, so that no save of a running copy is touched.
-void RemoveInterruptedSaves(const QStringList& names);
+// Removes the temporary files ("<name>.lorvex-save-XXXXXX") that a save left in the program
+// folder, in Invoices or in its folders of the years when the program was killed between writing
+// and renaming. Run at start-up, once the program holds the single-copy lock, so that no save of
+// a running copy is touched. Files of any other name are the user's and stay.
+void RemoveInterruptedSaves();
 
 // Creates a folder below the program folder, with any missing folders above it ("\Invoices\2026").
 // An existing folder is left as it is; anything else in the way is a failure.

@@ -1,6 +1,7 @@
 #include "app/Money.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -106,6 +107,7 @@ std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
                 shape += u'd';
         } else if (!inFraction && startsWithAny(rest, rules.decimalPoint, rules.alternativePoint)) {
             inFraction = true;
+            parts.point = true;
             const QString& point =
                 rest.startsWith(rules.decimalPoint) && !rules.decimalPoint.isEmpty()
                     ? rules.decimalPoint
@@ -128,10 +130,12 @@ std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
     return parts;
 }
 
-MoneyReading partsToMoney(const std::optional<DecimalNumber>& parts) {
+// The digits as money, rounded once to `decimals` places (halves away from zero).
+MoneyReading partsToMoney(const std::optional<DecimalNumber>& parts, int decimals = 4) {
     MoneyReading reading;
     if (!parts)
         return reading;
+    decimals = std::clamp(decimals, 0, 4);
     Int128 units = 0;
     for (QChar c : parts->integerDigits) {
         units = units * 10 + (c.unicode() - u'0');
@@ -142,12 +146,12 @@ MoneyReading partsToMoney(const std::optional<DecimalNumber>& parts) {
     }
     units *= Money::Scale;
     const QString frac = parts->fractionDigits;
-    for (int place = 0; place < 4; ++place) {
+    for (int place = 0; place < decimals; ++place) {
         const int digit = place < frac.size() ? frac.at(place).unicode() - u'0' : 0;
         units += digit * powerOfTen(3 - place);
     }
-    if (frac.size() > 4 && frac.at(4).unicode() >= u'5')
-        units += 1;
+    if (frac.size() > decimals && frac.at(decimals).unicode() >= u'5')
+        units += powerOfTen(4 - decimals);
     if (parts->negative)
         units = -units;
     if (units > MaxUnits || units < MinUnits) {
@@ -173,14 +177,15 @@ std::optional<double> partsToDouble(const std::optional<DecimalNumber>& parts) {
     return value;
 }
 
-// The current locale's separators and symbol. Where its decimal separator is no ASCII character
-// (U+066B in Arabic and Persian locales), a full stop is read as one too, as the price box demands.
+// The current locale's separators and symbol. Where its decimal separator is a comma or no ASCII
+// character (U+066B in Arabic and Persian locales), a full stop is read as one too, unless the
+// locale groups with it: many keyboards put a full stop on the number pad whatever the locale.
 NumberRules localeRules() {
     const QLocale locale;
     NumberRules rules{locale.decimalPoint(),   QString(), locale.groupSeparator(),
                       locale.currencySymbol(), true,      locale};
     const bool asciiPoint = rules.decimalPoint.size() == 1 && rules.decimalPoint.front() < u'\x80';
-    if (!asciiPoint && rules.groupSeparator != u'.')
+    if ((!asciiPoint || rules.decimalPoint == u',') && rules.groupSeparator != u'.')
         rules.alternativePoint = QStringLiteral(".");
     return rules;
 }
@@ -279,6 +284,18 @@ QString FormatCurrency(Money amount) {
     return (units < 0 ? pattern.negative : pattern.positive).arg(number);
 }
 
+bool IsLocaleDecimalSeparator(QChar c) {
+    const NumberRules rules = localeRules();
+    return rules.decimalPoint == c || rules.alternativePoint == c;
+}
+
+bool IsLocaleGroupSeparator(QChar c) {
+    const NumberRules rules = localeRules();
+    if (rules.groupSeparator.isEmpty())
+        return false;
+    return rules.groupSeparator == c || (rules.groupSeparator.front().isSpace() && c.isSpace());
+}
+
 MoneyReading ReadLocaleMoney(const QString& text) {
     return partsToMoney(splitNumber(text, localeRules()));
 }
@@ -291,12 +308,13 @@ std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text) {
     return splitNumber(text, localeRules());
 }
 
-std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b) {
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b, int decimals) {
+    decimals = std::clamp(decimals, 0, 4);
     // Schoolbook product of the two digit strings, least significant digit first; the product
     // has as many decimals as both factors together.
     const QString x = a.integerDigits + a.fractionDigits;
     const QString y = b.integerDigits + b.fractionDigits;
-    const qsizetype decimals = a.fractionDigits.size() + b.fractionDigits.size();
+    const qsizetype productDecimals = a.fractionDigits.size() + b.fractionDigits.size();
     std::vector<std::uint32_t> product(static_cast<std::size_t>(x.size() + y.size()) + 1, 0);
     for (qsizetype i = 0; i < x.size(); ++i) {
         const std::uint32_t dx = x.at(x.size() - 1 - i).unicode() - u'0';
@@ -316,9 +334,9 @@ std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber&
             carry = sum / 10;
         }
     }
-    // Keep four decimals: drop the digits below them, rounding on the first one dropped, or
-    // append zeros when the factors have fewer.
-    const qsizetype dropped = decimals - 4;
+    // Keep the wanted decimals: drop the digits below them, rounding on the first one dropped,
+    // then append zeros up to the four places of the money type.
+    const qsizetype dropped = productDecimals - decimals;
     Int128 units = 0;
     for (std::size_t k = product.size();
          k-- > static_cast<std::size_t>(std::max<qsizetype>(dropped, 0));) {
@@ -326,13 +344,13 @@ std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber&
         if (units > Int128(MaxUnits) + 1)
             return std::nullopt;
     }
-    for (qsizetype k = dropped; k < 0; ++k) {
+    if (dropped > 0 && product[static_cast<std::size_t>(dropped - 1)] >= 5)
+        ++units;
+    for (qsizetype k = std::min<qsizetype>(dropped, 0) + decimals; k < 4; ++k) {
         units *= 10;
         if (units > Int128(MaxUnits) + 1)
             return std::nullopt;
     }
-    if (dropped > 0 && product[static_cast<std::size_t>(dropped - 1)] >= 5)
-        ++units;
     if (a.negative != b.negative)
         units = -units;
     if (units > MaxUnits || units < MinUnits)
@@ -340,36 +358,93 @@ std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber&
     return Money::fromUnits(static_cast<std::int64_t>(units));
 }
 
+MoneyReading RoundedMoney(const DecimalNumber& number, int decimals) {
+    return partsToMoney(number, decimals);
+}
+
+int CurrencyDecimals() {
+    return currencyPattern(QLocale()).decimals;
+}
+
+MoneyReading TakeAmount(const QString& text) {
+    return partsToMoney(splitNumber(text, localeRules()), CurrencyDecimals());
+}
+
+QString FullStopText(const DecimalNumber& number) {
+    QString text = number.negative ? QStringLiteral("-") : QString();
+    text += number.integerDigits;
+    if (number.point)
+        text += u'.' + number.fractionDigits;
+    return text;
+}
+
+std::optional<DecimalNumber> ReadFullStopNumber(const QString& text) {
+    qsizetype i = 0;
+    DecimalNumber number;
+    if (i < text.size() && text.at(i) == u'-') {
+        number.negative = true;
+        ++i;
+    }
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= u'0' && c <= u'9')
+            (number.point ? number.fractionDigits : number.integerDigits) += c;
+        else if (c == u'.' && !number.point)
+            number.point = true;
+        else
+            return std::nullopt;
+    }
+    if (number.integerDigits.isEmpty() && number.fractionDigits.isEmpty())
+        return std::nullopt;
+    return number;
+}
+
+std::optional<QString> FullStopNumberText(const QString& boxText) {
+    if (const std::optional<DecimalNumber> number = ReadLocaleDecimal(boxText))
+        return FullStopText(*number);
+    if (ReadFullStopNumber(boxText))
+        return boxText;
+    return std::nullopt;
+}
+
+QString LocaleNumberText(const QString& fullStopText) {
+    const auto number = ReadFullStopNumber(fullStopText);
+    if (!number || !number->point)
+        return fullStopText;
+    const NumberRules rules = localeRules();
+    if (rules.decimalPoint == u'.' || rules.alternativePoint == u'.')
+        return fullStopText;
+    return QString(fullStopText).replace(u'.', rules.decimalPoint);
+}
+
 MoneyReading ReadTypedMoney(const QString& text) {
     return partsToMoney(splitNumber(text, typedRules()));
 }
 
-double LeadingNumber(const QString& text) {
+DecimalNumber LeadingDecimal(const QString& text) {
     QString compact;
     for (QChar c : text)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             compact += c;
-    QString ascii;
+    DecimalNumber number;
     qsizetype i = 0;
     if (i < compact.size() && (compact.at(i) == u'-' || compact.at(i) == u'+'))
-        ascii += compact.at(i++);
-    bool point = false;
-    bool digits = false;
+        number.negative = compact.at(i++) == u'-';
     for (; i < compact.size(); ++i) {
         const QChar c = compact.at(i);
-        if (c >= u'0' && c <= u'9') {
-            ascii += c;
-            digits = true;
-        } else if (c == u'.' && !point) {
-            ascii += c;
-            point = true;
-        } else {
+        if (c >= u'0' && c <= u'9')
+            (number.point ? number.fractionDigits : number.integerDigits) += c;
+        else if (c == u'.' && !number.point)
+            number.point = true;
+        else
             break;
-        }
     }
-    if (!digits)
-        return 0.0;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(ascii, &ok);
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (number.integerDigits.isEmpty() && number.fractionDigits.isEmpty())
+        return DecimalNumber{false, QStringLiteral("0"), QString(), false};
+    return number;
+}
+
+double LeadingNumber(const QString& text) {
+    const std::optional<double> value = partsToDouble(LeadingDecimal(text));
+    return value ? *value : 0.0;
 }

@@ -68,9 +68,16 @@ struct MoneyReading {
 // and currency symbol, a leading or trailing minus sign and the parenthesised negative form, so
 // every text that FormatCurrency produces reads back as its amount. A group separator counts only
 // where the locale's own formatting of that number puts one; anywhere else the text is
-// NotANumber. Where the locale's decimal separator is no ASCII character, a full stop is also
-// read as the decimal separator. Surrounding blanks are ignored; an empty text is NotANumber.
+// NotANumber. Where the locale's decimal separator is a comma or no ASCII character (and a full
+// stop is not its group separator), a full stop is also read as the decimal separator. Digits of
+// any script are read as digits. Surrounding blanks are ignored; an empty text is NotANumber.
 MoneyReading ReadLocaleMoney(const QString& text);
+
+// Whether a character is a decimal separator, or a group separator, of the current locale as
+// ReadLocaleMoney reads them (the full stop beside a decimal comma; any blank where the locale
+// groups with a blank).
+bool IsLocaleDecimalSeparator(QChar c);
+bool IsLocaleGroupSeparator(QChar c);
 
 // Locale conversion of a whole text to a double (same rules as ReadLocaleMoney).
 std::optional<double> ReadLocaleDouble(const QString& text);
@@ -80,20 +87,49 @@ struct DecimalNumber {
     bool negative = false;
     QString integerDigits;  // ASCII digits
     QString fractionDigits; // ASCII digits
+    bool point = false;     // a decimal separator was written (also in "5." and ".5")
 };
 
 // Locale conversion of a whole text to an exact decimal (same rules as ReadLocaleMoney).
 std::optional<DecimalNumber> ReadLocaleDecimal(const QString& text);
 
-// a × b computed exactly and rounded once to the nearest ten-thousandth (halves away from zero);
-// nullopt when the product does not fit the money type.
-std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b);
+// a × b computed exactly and rounded once to `decimals` places (0 to 4; by default the
+// ten-thousandth), halves away from zero; nullopt when the product does not fit the money type.
+std::optional<Money> RoundedProduct(const DecimalNumber& a, const DecimalNumber& b,
+                                    int decimals = 4);
 
-// Reads a typed amount whose decimal separator is always "." (the filtered amount boxes),
-// whatever the locale: optional sign, digits, one ".", digits; blanks around it ignored.
+// An exact decimal rounded once to `decimals` places (0 to 4), halves away from zero.
+MoneyReading RoundedMoney(const DecimalNumber& number, int decimals);
+// The decimals the current locale's currency shows: 2 for the dollar or the euro, 0 for the yen
+// or the won, 3 for the Kuwaiti dinar.
+int CurrencyDecimals();
+// The amount a box's whole text stands for, taken in the currency's own unit: the locale
+// conversion (ReadLocaleDecimal) rounded once to CurrencyDecimals().
+MoneyReading TakeAmount(const QString& text);
+
+// A number as the settings file writes it: its digits with a full stop as the decimal separator
+// (as written: "6.0" stays "6.0", ".5" stays ".5"), a leading "-" when negative.
+QString FullStopText(const DecimalNumber& number);
+// A number written with a full stop and ASCII digits only, as the settings file holds it
+// ("6.25", "-1", ".5"); nullopt for any other text, blanks included.
+std::optional<DecimalNumber> ReadFullStopNumber(const QString& text);
+// A number box's text as the settings file writes it: read by the locale's rules and written with
+// a full stop (FullStopText: "6,25" under de_DE is "6.25"); a text that is a full-stop number
+// already and no number by the locale's rules ("6.0" under de_DE, as the lists offer it) is kept
+// byte for byte; nullopt for any other text.
+std::optional<QString> FullStopNumberText(const QString& boxText);
+// A settings file's full-stop number as the current locale writes it: the full stop becomes the
+// locale's decimal separator where the locale would not read it as one ("6.25" is "6,25" under
+// de_DE). Any other text is answered as it stands.
+QString LocaleNumberText(const QString& fullStopText);
+
+// Reads an amount whose decimal separator is always ".", whatever the locale: optional sign,
+// digits, one ".", digits; blanks around it ignored.
 MoneyReading ReadTypedMoney(const QString& text);
 
 // The leading number of a text: blanks anywhere are ignored, then an optional sign, digits and
 // one "." as the decimal separator whatever the locale; 0 when the text does not begin with a
 // number. Used for the tax and discount percentages.
 double LeadingNumber(const QString& text);
+// The same leading number exactly as written (no digits at all: zero).
+DecimalNumber LeadingDecimal(const QString& text);

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace Services {
 namespace {
@@ -19,6 +20,9 @@ std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
 
 std::function<Answer(const MessageRequest&)> desktopMessageBox;
+
+int holders = 0;
+QList<MessageRequest> heldMessages;
 std::function<void()> desktopBeep;
 
 // No windows to show it in: the message goes to standard error, answered by its default button.
@@ -27,13 +31,33 @@ Answer writeMessage(const MessageRequest& request) {
                  qPrintable(QString(request.text).replace("\r\n", "\n")));
     return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
 }
+
+Answer Show(const MessageRequest& request) {
+    if (messageBoxHandler)
+        return messageBoxHandler(request);
+    return desktopMessageBox ? desktopMessageBox(request) : writeMessage(request);
+}
 } // namespace
 
 Answer MsgBox(const QString& text, const QString& title, Buttons buttons) {
     const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons};
-    if (messageBoxHandler)
-        return messageBoxHandler(request);
-    return desktopMessageBox ? desktopMessageBox(request) : writeMessage(request);
+    if (holders > 0 && buttons == Buttons::Ok) {
+        heldMessages.append(request);
+        return Answer::Ok;
+    }
+    return Show(request);
+}
+
+HeldMessages::HeldMessages() {
+    ++holders;
+}
+
+HeldMessages::~HeldMessages() {
+    if (--holders > 0)
+        return;
+    const QList<MessageRequest> held = std::exchange(heldMessages, {});
+    for (const MessageRequest& request : held)
+        Show(request);
 }
 
 Answer MsgBox(const QStringList& lines, const QString& title, Buttons buttons) {

@@ -28,6 +28,19 @@ Answer MsgBox(const QString& text, const QString& title = QString(), Buttons but
 Answer MsgBox(const QStringList& lines, const QString& title = QString(),
               Buttons buttons = Buttons::Ok);
 void Beep();
+
+// While one lives, a message box with the OK button alone waits and is shown, in order, when
+// the last one ends; a question is asked at once. The print command's close-out holds its
+// messages so that no box left open stands between a confirmed print and the files that record
+// it.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+};
+
 QDate Today();
 void OpenUrl(const QUrl& url);
 // Starts a program without waiting for it, its arguments handed over as they are (no shell),

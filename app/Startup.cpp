@@ -9,7 +9,6 @@
 #include "app/Services.h"
 #include "app/SingleCopy.h"
 #include "app/frmSplash.h"
-#include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/SetupOptions.h"
@@ -32,8 +31,7 @@ bool StartProgram() {
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves(
-        {BusinessFile, OptionsFile, InvoiceCounter::FileName, InvoiceCounter::DamagedFileName});
+    RemoveInterruptedSaves();
     MakeBackupFolder();
     LoadBusinessIdentity();
     LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it

@@ -14,6 +14,7 @@
 #include "app/frmSplash.h"
 #include "bench/BenchTable.h"
 #include "invoice/CustomerRecords.h"
+#include "invoice/InvoiceArchive.h"
 #include "invoice/InvoiceJournal.h"
 #include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"

@@ -1,10 +1,14 @@
 // The key filters of the numeric boxes.
 //
 // Input: the first byte picks the mode, the alarm and the locale (en_US, which groups with a
-// comma, or de_DE, whose decimal comma types the box's point); the rest are 16-bit key codes.
+// comma, or de_DE, which groups with a full stop and writes its decimals after a comma); the rest
+// are 16-bit key codes.
 // - Typing: the codes are typed one after another into an empty amount box, backspace (8) passing
-//   unfiltered as in the box's handler; the text must stay an amount the box can hold.
-// - Judging: a text of its own, then one code, for each filter.
+//   unfiltered as in the box's handler. A key is let through unchanged or refused; a refused key
+//   that is part of how numbers are written beeps (with the alarm on), except a leading zero;
+//   the box never holds more than two characters after its decimal separator, nor a sign.
+// - Judging: a text of its own, then one code, for each filter, with the same rules.
+#include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/Services.h"
@@ -17,25 +21,42 @@ namespace {
 
 int beeps = 0;
 
-bool isDigitCode(int code) {
-    return code >= '0' && code <= '9';
+// The character of a code, as the box would insert it; null for none.
+QChar characterOf(int code) {
+    if (code < 32 || code > 255)
+        return QChar();
+    const QString text = AnsiChar(code);
+    return text.isEmpty() ? QChar() : text.front();
 }
 
-// Digits and at most one ".", at most two digits after it, never a leading zero.
+// Part of how some locale writes a number: refused only with a beep.
+bool partOfANumber(QChar c) {
+    return c.category() == QChar::Number_DecimalDigit || QStringLiteral(".,-+'").contains(c) ||
+           c.isSpace();
+}
+
 void checkAmountText(const QString& text) {
-    FUZZ_CHECK(!text.startsWith(u'0'));
-    const qsizetype point = text.indexOf(u'.');
-    for (qsizetype i = 0; i < text.size(); ++i)
-        FUZZ_CHECK(isDigitCode(text.at(i).unicode()) || i == point);
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        FUZZ_CHECK(text.at(i) != u'-' && text.at(i) != u'+');
+        if (IsLocaleDecimalSeparator(text.at(i))) {
+            FUZZ_CHECK(point < 0); // one decimal separator
+            point = i;
+        }
+    }
     if (point >= 0)
         FUZZ_CHECK(text.size() - point - 1 <= 2);
-    if (!text.isEmpty() && text != QStringLiteral("."))
-        FUZZ_CHECK(ReadTypedMoney(text).status != MoneyReading::Status::NotANumber);
 }
 
-// The key the box takes a typed code for: the decimal comma of the locale is its point.
-int meant(int code) {
-    return code == ',' && QLocale().decimalPoint() == QStringLiteral(",") ? int('.') : code;
+// One key into a box holding `text`: let through unchanged or refused, and refused in silence
+// only when it can be no part of a number, or it is an amount's leading zero.
+void checkKey(int code, const QString& text, int result, int before, bool decimalBox) {
+    FUZZ_CHECK(result == 0 || result == code);
+    FUZZ_CHECK(beeps - before <= (SoundAlarm ? 1 : 0));
+    const QChar c = characterOf(code);
+    if (result == 0 && SoundAlarm && !c.isNull() && partOfANumber(c) &&
+        !(decimalBox && text.isEmpty() && c == u'0'))
+        FUZZ_CHECK(beeps - before == 1);
 }
 
 int codeAt(const std::uint8_t* data, std::size_t index) {
@@ -52,10 +73,9 @@ void typeIntoBox(const std::uint8_t* data, std::size_t size) {
         }
         const int before = beeps;
         const int result = VerifyData::VerifyDecimalKey(code, text);
-        FUZZ_CHECK(result == 0 || result == meant(code));
-        FUZZ_CHECK(beeps - before <= (SoundAlarm && meant(code) == '.' && result == 0 ? 1 : 0));
+        checkKey(code, text, result, before, true);
         if (result != 0)
-            text += QChar(result);
+            text += characterOf(result);
         checkAmountText(text);
     }
 }
@@ -65,13 +85,10 @@ void judgeOneKey(const std::uint8_t* data, std::size_t size) {
         return;
     const int code = codeAt(data, size - 2);
     const QString text = QString::fromLatin1(FuzzBytes(data, size - 2));
-    const int before = beeps;
-    const int decimal = VerifyData::VerifyDecimalKey(code, text);
-    FUZZ_CHECK(decimal == 0 ||
-               (decimal == meant(code) && (isDigitCode(code) || meant(code) == '.')));
-    FUZZ_CHECK(beeps - before <= (SoundAlarm && meant(code) == '.' ? 1 : 0));
-    const int digit = VerifyData::VerifyDigitKey(code);
-    FUZZ_CHECK(digit == (isDigitCode(code) ? code : 0));
+    int before = beeps;
+    checkKey(code, text, VerifyData::VerifyDecimalKey(code, text), before, true);
+    before = beeps;
+    checkKey(code, QString(), VerifyData::VerifyDigitKey(code), before, false);
 }
 
 } // namespace

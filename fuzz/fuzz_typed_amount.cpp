@@ -1,9 +1,10 @@
 // The locale conversions against QLocale::toDouble, on texts a user can type into an amount box:
 // digits, full stops, commas, minus signs, blanks, parentheses and the locale's own separators,
 // digits and currency symbol. An accepted text has the value QLocale gives it (or gives its plain
-// number, where QLocale refuses the decoration or, for a non-ASCII decimal separator, the full
-// stop), and a text QLocale reads is refused only for grouping a leading zero. The exact
-// product of an accepted number and typed hours (calculated labor) agrees with 128-bit arithmetic.
+// number, where QLocale refuses the decoration or, beside a decimal comma or a non-ASCII decimal
+// separator, the full stop), and a text QLocale reads is refused only for grouping a leading zero.
+// The exact product of an accepted number and typed hours (calculated labor) agrees with 128-bit
+// arithmetic.
 //
 // Input: the first byte picks the locale; each further byte picks one piece of the text.
 #include "app/Money.h"
@@ -58,8 +59,8 @@ bool isMinus(QChar c) {
 
 // The plain number inside an accepted text, in the form QLocale::toDouble reads: without the
 // currency symbol, direction marks and surrounding blanks, the parentheses or a trailing minus
-// turned into a leading one, and, where the decimal separator is not ASCII, a full stop as
-// that separator.
+// turned into a leading one, and, where the decimal separator is a comma or not ASCII (and a full
+// stop does not group), a full stop as that separator.
 QString plainNumber(const QLocale& locale, QString text) {
     text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
     text = text.trimmed();
@@ -83,7 +84,8 @@ QString plainNumber(const QLocale& locale, QString text) {
         text = text.trimmed();
     }
     const QString point = locale.decimalPoint();
-    if (point.size() != 1 || point.front() >= u'\x80')
+    if ((point.size() != 1 || point.front() >= u'\x80' || point == u',') &&
+        locale.groupSeparator() != u'.')
         text.replace(u'.', point);
     return (negative ? QStringLiteral("-") : QString()) + text;
 }

@@ -132,11 +132,8 @@ CustomerList LoadCustomers() {
         return {};
     const InvoiceArchive::CsvDataFile file = CustomerFile();
     QString fault;
-    if (const auto contents = InvoiceArchive::ReadCsvDataFile(file, &fault)) {
-        QList<QStringList> records;
-        for (const InvoiceArchive::CsvRecordText& record : contents->records)
-            records << record.fields();
-        if (std::optional<CustomerList> list = CustomerList::FromRecords(records, &fault))
+    if (const auto records = InvoiceArchive::ReadCsvDataFile(file, &fault)) {
+        if (std::optional<CustomerList> list = CustomerList::FromRecords(*records, &fault))
             return *list;
     }
     InvoiceArchive::SetAsideUnreadable(file, fault);

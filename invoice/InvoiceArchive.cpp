@@ -7,9 +7,11 @@
 #include "print/PrintLayout.h"
 #include "print/PrinterDeviceSurface.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QPrinter>
 #include <QUrl>
+#include <algorithm>
+#include <cstdint>
 
 namespace InvoiceArchive {
 namespace {
@@ -23,12 +25,6 @@ QString FileBase(const QString& number) {
         if (!(c.isLetterOrNumber() || c == u'-'))
             c = u'_';
     return base.isEmpty() ? QStringLiteral("invoice") : base;
-}
-
-// The amount of a printed currency text, as a plain number; empty when the text holds none.
-QString PlainAmountOfText(const QString& text) {
-    const MoneyReading reading = ReadLocaleMoney(text);
-    return reading.ok() ? PlainAmount(reading.value) : QString();
 }
 
 QDate PrintedDay(const InvoicePrintData& data) {
@@ -53,26 +49,23 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
     }
 }
 
-void AddJournalLine(const QStringList& fields) {
-    QByteArray journal;
-    const CsvDataFile file = JournalFile();
-    const QFileInfo info(DataFilePath(JournalName));
-    if (info.exists() || info.isSymLink()) {
-        QString fault;
-        if (const std::optional<CsvFileContents> contents = ReadCsvDataFile(file, &fault))
-            journal = contents->bytes;
-        else
-            SetAsideUnreadable(file, fault);
-    }
-    if (journal.isEmpty())
-        journal = CsvRecord(JournalHeader());
-    else if (!journal.endsWith('\n'))
-        journal += "\r\n";
-    journal += CsvRecord(fields);
-    ReplaceDataFile(JournalName, journal);
-}
-
 } // namespace
+
+QString PlainAmount(Money amount) {
+    // Two places, or the currency's own where it shows more (the Kuwaiti dinar's three), so that
+    // the parts of an invoice add up to its total here as on the paper.
+    const int places = std::max(2, CurrencyDecimals());
+    const std::int64_t step = places >= 4 ? 1 : places == 3 ? 10 : 100;
+    const std::int64_t scaled = amount.roundedTo(places).units() / step;
+    const bool negative = scaled < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+    const std::uint64_t unit = Money::Scale / step;
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(qulonglong(magnitude / unit))
+        .arg(qulonglong(magnitude % unit), places, 10, QChar(u'0'));
+}
 
 QStringList JournalFields(const InvoicePrintData& data, const QString& number,
                           const QString& pdfFile) {
@@ -80,13 +73,13 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
             PrintedDay(data).toString(Qt::ISODate),
             data.customerName,
             data.reference,
-            PlainAmountOfText(data.subTotal),
-            PlainAmountOfText(data.tax),
-            PlainAmountOfText(data.labor),
-            PlainAmountOfText(data.shipping),
-            PlainAmountOfText(data.misc),
-            PlainAmountOfText(data.grandTotal),
-            PlainAmountOfText(data.discount),
+            PlainAmount(data.exact.subTotal),
+            PlainAmount(data.exact.tax),
+            PlainAmount(data.exact.labor),
+            PlainAmount(data.exact.shipping),
+            PlainAmount(data.exact.misc),
+            PlainAmount(data.exact.grandTotal),
+            PlainAmount(data.exact.discount),
             pdfFile};
 }
 
@@ -99,7 +92,7 @@ QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
     const QString name = yearFolder + u'/' + pdf;
     ReplaceDataFile(name, RenderPdf(data, number, name));
     const QString relative = year + u'/' + pdf;
-    AddJournalLine(JournalFields(data, number, relative));
+    AppendJournalLine(JournalFields(data, number, relative));
     return relative;
 }
 

@@ -4,8 +4,10 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "invoice/InvoiceJournal.h"
 #include "invoice/TrimSpaces.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace InvoiceCounter {
@@ -83,6 +85,11 @@ InvoiceCounterState Load(const QDate& today) {
         state.InvoiceDay = static_cast<qint16>(today.dayOfYear());
         state.InvoiceSerial = 1;
     }
+    // A counter restored from an old copy, or a clock set back, must not hand out a number that
+    // this year's archive already holds for the day.
+    const int kept = InvoiceArchive::HighestSerialKept(today);
+    if (kept >= state.InvoiceSerial)
+        state.InvoiceSerial = static_cast<qint16>(std::min(kept + 1, MaxSerial));
     InvoiceNumber = NumberText(state);
     Save(state);
     return state;

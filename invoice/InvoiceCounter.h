@@ -36,10 +36,11 @@ inline const QString FullSerialLine2 = QStringLiteral(
 // The first two items of the file (separated by a comma or a line end, spaces around them
 // ignored): a day 1..366 and a serial 1..32767; nullopt for anything else.
 std::optional<InvoiceCounterState> ParseCounter(const QByteArray& contents);
-// Steps of LoadInvoiceCounter: today's day and serial 1, or what the file holds for today;
-// sets InvoiceNumber and saves the file. `today` comes from Services::Today(). A file that
-// holds no valid counter is first kept whole as InvoiceCounter.txt.damaged, then reported in a
-// message box and replaced by today's day, serial 1.
+// Steps of LoadInvoiceCounter: today's day and serial 1, or what the file holds for today,
+// moved past every serial of today's day of the year that the archive of today's year already
+// holds (InvoiceArchive::HighestSerialKept); sets InvoiceNumber and saves the file. `today` comes
+// from Services::Today(). A file that holds no valid counter is first kept whole as
+// InvoiceCounter.txt.damaged, then reported in a message box and replaced by today's day, serial 1.
 InvoiceCounterState Load(const QDate& today);
 // Replaces the file with the state.
 void Save(const InvoiceCounterState& state);

@@ -38,11 +38,13 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
         return {Refusal::NoQuantity};
     if (lineCount_ >= MaxLines)
         return {Refusal::Full};
-    const MoneyReading unitPrice = ReadTypedMoney(price);
+    const MoneyReading unitPrice = InvoiceTotals::PriceOf(price);
     if (!unitPrice.ok())
         return {Refusal::PriceNotANumber};
     const auto count = InvoiceTotals::QuantityOf(quantity);
-    const auto extension = count ? InvoiceTotals::Extension(unitPrice.value, *count) : std::nullopt;
+    if (!count)
+        return {Refusal::QuantityNotANumber};
+    const auto extension = InvoiceTotals::Extension(unitPrice.value, *count);
     const auto next = extension ? InvoiceTotals::PostLine(amounts_, *extension, tax) : std::nullopt;
     if (!next)
         return {Refusal::TooLarge};
@@ -77,6 +79,9 @@ AmountAnswer InvoiceDraft::TakeDiscount(const QString& discountText) {
 AmountAnswer InvoiceDraft::CalculateLabor(const QString& rateText, const QString& hoursText) {
     if (hoursText.isEmpty())
         return refused(Refusal::NoHours);
+    const auto hours = ReadLocaleDecimal(hoursText);
+    if (hours && hours->negative)
+        return refused(Refusal::Negative);
     const auto labor = InvoiceTotals::LaborOf(rateText, hoursText);
     if (!labor)
         return refused(Refusal::NotANumber);
@@ -91,6 +96,8 @@ AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
     const MoneyReading labor = InvoiceTotals::ReadAmount(read);
     if (!labor.ok())
         return refused(Refusal::NotANumber, read);
+    if (labor.value.isNegative())
+        return refused(Refusal::Negative, read);
     laborPending_ = false;
     amounts_.Labor = labor.value;
     return taken(amounts_.Labor);
@@ -125,12 +132,18 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
     const MoneyReading reading = InvoiceTotals::ReadAmount(read);
     if (!reading.ok())
         return refused(Refusal::NotANumber, read);
-    const auto next = addOn == AddOn::Shipping
-                          ? InvoiceTotals::WithShipping(amounts_, reading.value)
-                          : InvoiceTotals::WithMisc(amounts_, reading.value);
+    if (addOn == AddOn::Shipping && reading.value.isNegative())
+        return refused(Refusal::Negative, read);
+    // The total counts the labor as accepted ("Enter"), the labor the paper shows; a labor
+    // total typed or calculated but never accepted stays off both.
+    InvoiceTotals::Amounts onPaper = amounts_;
+    onPaper.Labor = acceptedLabor_;
+    auto next = addOn == AddOn::Shipping ? InvoiceTotals::WithShipping(onPaper, reading.value)
+                                         : InvoiceTotals::WithMisc(onPaper, reading.value);
     if (!next)
         return refused(Refusal::TooLarge, read);
     pending(addOn) = false;
+    next->Labor = amounts_.Labor;
     amounts_ = *next;
     // The step stores exactly the amount read, so the box shows that amount.
     return taken(reading.value);
@@ -150,5 +163,7 @@ InvoicePrintData InvoiceDraft::PrintData() const {
     data.tax = FormatCurrency(amounts_.Tax);
     data.grandTotal = FormatCurrency(amounts_.GrandTotal);
     data.discount = FormatCurrency(amounts_.Discount);
+    data.exact = {amounts_.Total, acceptedLabor_,      amounts_.Ship,    amounts_.Misc,
+                  amounts_.Tax,   amounts_.GrandTotal, amounts_.Discount};
     return data;
 }

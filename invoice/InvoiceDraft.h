@@ -30,14 +30,16 @@ public:
         NoDescription, // posting: a field left empty
         NoPrice,
         NoQuantity,
-        Full,            // posting: MaxLines lines are posted already
-        PriceNotANumber, // posting: the price text reads as no amount
-        TooLarge,        // an amount would not fit the money type
-        NoSuchLine,      // deleting: no posted line in that row
-        NoHours,         // calculating labor without hours
-        NoLaborTotal,    // accepting labor with an empty total
-        NotANumber,      // an amount's text reads as no amount
-        NotEntered,      // leaving an amount box whose entry was not taken
+        Full,               // posting: MaxLines lines are posted already
+        PriceNotANumber,    // posting: the price text reads as no amount
+        QuantityNotANumber, // posting: the quantity text reads as no whole number
+        TooLarge,           // an amount would not fit the money type
+        NoSuchLine,         // deleting: no posted line in that row
+        NoHours,            // calculating labor without hours
+        NoLaborTotal,       // accepting labor with an empty total
+        NotANumber,         // an amount's text reads as no amount
+        Negative,           // hours, labor or shipping below zero (a credit is miscellaneous)
+        NotEntered,         // leaving an amount box whose entry was not taken
     };
 
     // A post answers the row (1 to MaxLines) it filled, a deletion the row it removed (the lines

@@ -1,18 +1,84 @@
 #include "invoice/InvoiceJournal.h"
 
 #include "app/LorvexRoutines.h"
-#include "app/LorvexVariables.h"
 #include "app/Services.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 namespace InvoiceArchive {
+namespace {
 
 using namespace LorvexRoutines;
+
+const QByteArray ByteOrderMark("\xEF\xBB\xBF");
+// How much of the journal's end an append looks at: far more than one line.
+constexpr qint64 TailBytes = 64 * 1024;
+constexpr int HighestSerial = 32767;
+
+QString Native(const QString& name) {
+    return QDir::toNativeSeparators(DataFilePath(name));
+}
+
+// Whether a spreadsheet would take the text for a formula once the apostrophes that mark a text
+// are taken away.
+bool LooksLikeFormula(const QString& field) {
+    qsizetype i = 0;
+    while (i < field.size() && field[i] == u'\'')
+        ++i;
+    return i < field.size() && QStringView(u"=+-@\t\r").contains(field[i]);
+}
+
+// Gives a journal line's fields back as they were given to JournalRecord.
+void Unmark(QStringList& fields) {
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (!IsAmountColumn(i) && fields[i].startsWith(u'\'') && LooksLikeFormula(fields[i]))
+            fields[i].remove(0, 1);
+}
+
+bool EndsWithLineBreak(const QByteArray& bytes) {
+    return bytes.endsWith('\n') || bytes.endsWith('\r');
+}
+
+// One whole journal line: a single record of as many fields as the header.
+bool WholeLine(const QByteArray& line) {
+    const auto records = ParseCsv(line);
+    return records && records->size() == 1 && records->first().size() == JournalHeader().size();
+}
+
+// The quick look of an append: the header first, and a whole last line ended by a line break.
+bool LooksWhole(const QByteArray& head, const QByteArray& tail, qint64 size) {
+    const QByteArray header = CsvRecord(JournalHeader());
+    const QByteArray first = head.startsWith(ByteOrderMark) ? head.mid(3) : head;
+    if (!first.startsWith(header) || !tail.endsWith('\n'))
+        return false;
+    const QByteArray body = tail.chopped(1);
+    const qsizetype lineStart = body.lastIndexOf('\n') + 1;
+    if (lineStart == 0 && tail.size() < size)
+        return false; // a last line longer than the part looked at
+    return WholeLine(body.mid(lineStart) + '\n');
+}
+
+// The serial of an invoice number "<day>-<serial>" of the given day; 0 for any other text.
+int SerialOf(QStringView number, const QString& dayPrefix) {
+    if (!number.startsWith(dayPrefix))
+        return 0;
+    const QStringView digits = number.mid(dayPrefix.size());
+    if (digits.isEmpty() || digits.size() > 5 ||
+        !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    const int serial = digits.toInt();
+    return serial <= HighestSerial ? serial : 0;
+}
+
+} // namespace
 
 QStringList JournalHeader() {
     return {
@@ -22,26 +88,8 @@ QStringList JournalHeader() {
         QStringLiteral("Total"),     QStringLiteral("Discount"),  QStringLiteral("PDF file")};
 }
 
-QString PlainAmount(Money amount) {
-    const std::int64_t cents = amount.roundedTo(2).units() / 100;
-    const bool negative = cents < 0;
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - std::uint64_t(cents) : std::uint64_t(cents);
-    return QStringLiteral("%1%2.%3")
-        .arg(negative ? QStringLiteral("-") : QString())
-        .arg(qulonglong(magnitude / 100))
-        .arg(qulonglong(magnitude % 100), 2, 10, QChar(u'0'));
-}
-
-QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
-    const QDir dir(folder);
-    for (int n = 1;; ++n) {
-        const QString name =
-            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
-        const QFileInfo info(dir.filePath(name));
-        if (!info.exists() && !info.isSymLink())
-            return name;
-    }
+bool IsAmountColumn(qsizetype column) {
+    return column >= 4 && column <= 10; // Sub-total .. Discount
 }
 
 QByteArray CsvRecord(const QStringList& fields) {
@@ -55,150 +103,303 @@ QByteArray CsvRecord(const QStringList& fields) {
     return written.join(u',').toUtf8() + "\r\n";
 }
 
-std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents) {
+namespace {
+// Hands each record of a CSV text in UTF-8 (a byte order mark skipped) to `record`, which
+// answers false to stop; false when the text is not UTF-8 or not well-formed CSV. A missing
+// line break after the last record is accepted. Only the first `kept` fields of a record after
+// the first (the header) hold their text; the others are counted, empty.
+bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record,
+             qsizetype kept = std::numeric_limits<qsizetype>::max()) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(contents);
     if (decoder.hasError())
-        return std::nullopt;
-    const QChar* const s = text.constData();
-    const qsizetype n = text.size();
-    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
-    // A field as it stands in the text: between its quotes when quoted, with "" for a quote.
-    struct Piece {
-        QStringView raw;
-        bool doubledQuotes = false;
+        return false;
+    QStringList fields;
+    QString field;
+    bool fieldQuoted = false;
+    bool go = true;
+    const qsizetype size = text.size();
+    const QChar* const chars = text.constData();
+    qsizetype limit = std::numeric_limits<qsizetype>::max(); // the header whole
+    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    const auto endRecord = [&] {
+        fields << field;
+        // A blank line between records holds no record.
+        if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
+            go = record(fields);
+        limit = kept;
+        fields.clear();
+        field.clear();
+        fieldQuoted = false;
     };
-    QList<CsvRecordText> records;
-    QVarLengthArray<Piece, 16> pieces;
-    qsizetype i = n > 0 && s[0] == QChar(0xFEFF) ? 1 : 0;
-    while (i < n) {
-        bool quoted = false;
-        if (s[i] == u'"') {
+    while (i < size && go) {
+        const QChar c = chars[i];
+        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
             // A quoted field: up to the closing quote; "" stands for one quote.
-            quoted = true;
-            const qsizetype start = ++i;
-            bool doubled = false;
-            qsizetype close = 0;
-            for (;;) {
-                close = text.indexOf(u'"', i);
-                if (close < 0)
-                    return std::nullopt; // the quote never closes
-                i = close + 1;
-                if (i < n && s[i] == u'"') {
-                    doubled = true;
-                    ++i;
+            fieldQuoted = true;
+            for (++i;;) {
+                qsizetype end = i;
+                while (end < size && chars[end] != u'"')
+                    ++end;
+                if (end >= size)
+                    return false; // the quote never closes
+                if (fields.size() < limit)
+                    field += QStringView(chars + i, end - i);
+                if (end + 1 < size && chars[end + 1] == u'"') {
+                    field += u'"';
+                    i = end + 2;
                 } else {
+                    i = end + 1;
                     break;
                 }
             }
-            if (i < n && s[i] != u',' && !isBreak(s[i]))
-                return std::nullopt; // text after the closing quote
-            pieces.append({QStringView(s + start, close - start), doubled});
+            if (i < size && chars[i] != u',' && chars[i] != u'\r' && chars[i] != u'\n')
+                return false; // text after the closing quote
+            continue;
+        }
+        if (c == u',') {
+            fields << field;
+            field.clear();
+            fieldQuoted = false;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            endRecord();
+            i += (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ? 2 : 1;
         } else {
-            qsizetype end = i;
-            while (end < n && s[end] != u',' && !isBreak(s[end]))
+            if (fieldQuoted)
+                return false;
+            // The rest of an unquoted field, in one piece.
+            qsizetype end = i + 1;
+            while (end < size && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n')
                 ++end;
-            pieces.append({QStringView(s + i, end - i)});
+            if (fields.size() < limit)
+                field += QStringView(chars + i, end - i);
             i = end;
         }
-        if (i < n && s[i] == u',') {
-            ++i;
-            if (i == n)
-                pieces.append({}); // a last field left empty
-            else
-                continue;
-        }
-        // The end of a record. A blank line between records holds no record.
-        if (!(pieces.size() == 1 && pieces[0].raw.isEmpty() && !quoted)) {
-            CsvRecordText record;
-            qsizetype size = 0;
-            for (const Piece& piece : pieces)
-                size += piece.raw.size();
-            record.text_.reserve(size);
-            for (const Piece& piece : pieces) {
-                if (!piece.doubledQuotes) {
-                    record.text_.append(piece.raw);
-                } else {
-                    for (qsizetype k = 0; k < piece.raw.size(); ++k) {
-                        record.text_.append(piece.raw[k]);
-                        if (piece.raw[k] == u'"')
-                            ++k; // the second quote of a pair
-                    }
-                }
-                record.ends_.append(record.text_.size());
-            }
-            records << std::move(record);
-        }
-        pieces.clear();
-        if (i < n)
-            i += (s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n') ? 2 : 1;
     }
-    return records;
+    if (go && (!field.isEmpty() || fieldQuoted || !fields.isEmpty()))
+        endRecord();
+    return true;
 }
+
+// The one reading of a journal's bytes: each line's fields, as given to JournalRecord, to
+// `line`; answers the fault, empty when there is none (the lines before a fault have been handed
+// on). A torn last line is left out and its first byte put in `tornAt` (else -1). Only the first
+// `kept` fields of a line hold their text.
+QString ScanJournal(const QByteArray& contents, qint64* tornAt,
+                    const std::function<void(QStringList&)>& line,
+                    qsizetype kept = std::numeric_limits<qsizetype>::max()) {
+    *tornAt = -1;
+    QByteArray body = contents;
+    if (!body.isEmpty() && !EndsWithLineBreak(body)) {
+        // A last line without its line break is kept when it is whole (a spreadsheet may save
+        // it so); anything else there is what a stop while writing it left.
+        const qsizetype lineStart = std::max(body.lastIndexOf('\n'), body.lastIndexOf('\r')) + 1;
+        if (!WholeLine(body.mid(lineStart))) {
+            *tornAt = lineStart;
+            body.truncate(lineStart);
+        }
+    }
+    const QStringList header = JournalHeader();
+    QString fault;
+    qsizetype number = 0;
+    const bool wellFormed = ScanCsv(
+        body,
+        [&](QStringList& fields) {
+            if (++number == 1) {
+                if (fields != header)
+                    fault = QStringLiteral("its first line is not the journal's header");
+            } else if (fields.size() != header.size()) {
+                fault = QStringLiteral("line %1 does not have %2 fields")
+                            .arg(number)
+                            .arg(header.size());
+            } else {
+                Unmark(fields);
+                line(fields);
+            }
+            return fault.isEmpty();
+        },
+        kept);
+    if (!wellFormed)
+        return QStringLiteral("it is not well-formed CSV in UTF-8");
+    return fault;
+}
+
+// The journal file's bytes; nullopt when there is none. A journal that cannot be read (not an
+// ordinary file, an error of the system) answers its fault.
+std::optional<QByteArray> JournalBytes(QString* fault) {
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    if (!info.isFile()) {
+        *fault = QStringLiteral("it is not an ordinary file");
+        return QByteArray();
+    }
+    try {
+        return ReadDataFilePart(JournalName, 0, info.size() + 1);
+    } catch (const LorvexFailure& failure) {
+        *fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return QByteArray();
+    }
+}
+} // namespace
 
 std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
-    const std::optional<QList<CsvRecordText>> scanned = ScanCsv(contents);
-    if (!scanned)
-        return std::nullopt;
     QList<QStringList> records;
-    records.reserve(scanned->size());
-    for (const CsvRecordText& record : *scanned)
-        records << record.fields();
+    if (!ScanCsv(contents, [&](QStringList& fields) {
+            records << fields;
+            return true;
+        }))
+        return std::nullopt;
     return records;
 }
 
-CsvRecordText CsvRecordText::FromFields(const QStringList& fields) {
-    CsvRecordText record;
-    for (const QString& field : fields) {
-        record.text_ += field;
-        record.ends_.append(record.text_.size());
+QByteArray JournalRecord(const QStringList& fields) {
+    QStringList written = fields;
+    for (qsizetype i = 0; i < written.size(); ++i)
+        if (!IsAmountColumn(i) && LooksLikeFormula(written[i]))
+            written[i].prepend(u'\'');
+    return CsvRecord(written);
+}
+
+JournalReading ParseJournal(const QByteArray& contents) {
+    JournalReading result;
+    result.fault = ScanJournal(contents, &result.tornAt,
+                               [&](QStringList& line) { result.lines << std::move(line); });
+    result.tornLastLine = result.tornAt >= 0;
+    if (!result.fault.isEmpty())
+        result.lines.clear();
+    return result;
+}
+
+std::optional<JournalReading> ReadJournal() {
+    QString fault;
+    const std::optional<QByteArray> bytes = JournalBytes(&fault);
+    if (!bytes)
+        return std::nullopt;
+    if (!fault.isEmpty()) {
+        JournalReading unreadable;
+        unreadable.fault = fault;
+        return unreadable;
     }
-    return record;
+    return ParseJournal(*bytes);
 }
 
-QStringView CsvRecordText::view(qsizetype field) const {
-    if (field < 0 || field >= ends_.size())
-        return {};
-    const qsizetype start = field == 0 ? 0 : ends_[field - 1];
-    return QStringView(text_).sliced(start, ends_[field] - start);
+void AppendJournalLine(const QStringList& fields) {
+    const QByteArray header = ByteOrderMark + CsvRecord(JournalHeader());
+    const QByteArray line = JournalRecord(fields);
+    const QFileInfo info(DataFilePath(JournalName));
+    if (!info.exists() && !info.isSymLink()) {
+        AppendDataFile(JournalName, header + line);
+        return;
+    }
+    QString fault;
+    QByteArray before; // what goes before the line
+    qint64 keep = -1;
+    if (!info.isFile()) {
+        fault = QStringLiteral("it is not an ordinary file");
+    } else {
+        try {
+            qint64 size = 0;
+            const QByteArray head = ReadDataFilePart(JournalName, 0, header.size(), &size);
+            const QByteArray tail = ReadDataFilePart(JournalName, -TailBytes, TailBytes);
+            if (size == 0) {
+                before = header;
+            } else if (!LooksWhole(head, tail, size)) {
+                // Something is amiss at either end: read it all to tell what.
+                const QByteArray all = ReadDataFilePart(JournalName, 0, size + 1);
+                const JournalReading contents = ParseJournal(all);
+                fault = contents.fault;
+                if (fault.isEmpty() && contents.tornLastLine) {
+                    keep = contents.tornAt;
+                    if (keep == 0)
+                        before = header;
+                    Services::MsgBox(QStringList{
+                        QStringLiteral("The last line of the invoice journal %1 was cut short, as "
+                                       "a stop of the program while writing it leaves it.")
+                            .arg(Native(JournalName)),
+                        QStringLiteral("It was taken out of the journal: %1")
+                            .arg(QString::fromUtf8(all.mid(keep)))});
+                } else if (fault.isEmpty() && !EndsWithLineBreak(all)) {
+                    before = "\r\n";
+                }
+            }
+        } catch (const LorvexFailure& failure) {
+            fault = failure.message().section(QStringLiteral("Error: "), -1);
+        }
+    }
+    if (!fault.isEmpty()) {
+        SetAsideUnreadable({JournalName, JournalHeader(), QStringLiteral("journal"),
+                            QStringLiteral("The invoice journal")},
+                           fault);
+        before = header;
+        keep = -1;
+    }
+    AppendDataFile(JournalName, before + line, keep);
 }
 
-QStringList CsvRecordText::fields() const {
-    QStringList list;
-    list.reserve(ends_.size());
-    for (qsizetype f = 0; f < ends_.size(); ++f)
-        list << field(f);
-    return list;
+int HighestSerialKept(const QDate& day) {
+    const QString year = QString::number(day.year());
+    const QString yearPrefix = year + u'-';
+    const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';
+    int highest = 0;
+    QString fault;
+    if (const std::optional<QByteArray> bytes = JournalBytes(&fault); bytes && fault.isEmpty()) {
+        // Line by line: the journal may hold years of invoices.
+        qint64 tornAt = -1;
+        fault = ScanJournal(
+            *bytes, &tornAt,
+            [&](QStringList& line) {
+                if (line.at(1).startsWith(yearPrefix))
+                    highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
+            },
+            2); // the number and the date
+        if (fault.isEmpty())
+            return highest;
+        highest = 0;
+    }
+    // The copies are named by their number, a repeated one with " (2)" and so on.
+    static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
+    QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        const QRegularExpressionMatch match = copy.match(it.fileName());
+        if (match.hasMatch())
+            highest = std::max(highest, SerialOf(match.capturedView(1), dayPrefix));
+    }
+    return highest;
 }
 
-CsvDataFile JournalFile() {
-    return {JournalName, JournalHeader(), QStringLiteral("journal"),
-            QStringLiteral("The invoice journal")};
+QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
+    const QDir dir(folder);
+    for (int n = 1;; ++n) {
+        const QString name =
+            n == 1 ? base + suffix : QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return name;
+    }
 }
 
-std::optional<CsvFileContents> ReadCsvDataFile(const CsvDataFile& file, QString* fault) {
+std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QString* fault) {
     const QFileInfo info(DataFilePath(file.name));
     if (!info.isFile()) {
         *fault = QStringLiteral("it is not an ordinary file");
         return std::nullopt;
     }
-    CsvFileContents contents;
+    QByteArray bytes;
     try {
-        OpenInputFile(file.name);
-        const int number = FileNumber;
-        contents.bytes = ReadOpenFile(number, info.size() + 1);
-        CloseFile(number);
+        bytes = ReadDataFilePart(file.name, 0, info.size() + 1);
     } catch (const LorvexFailure& failure) {
-        CloseAllFiles();
         *fault = failure.message().section(QStringLiteral("Error: "), -1);
         return std::nullopt;
     }
-    std::optional<QList<CsvRecordText>> records = ScanCsv(contents.bytes);
+    std::optional<QList<QStringList>> records = ParseCsv(bytes);
     if (!records) {
         *fault = QStringLiteral("it is not well-formed CSV in UTF-8");
         return std::nullopt;
     }
-    if (!records->isEmpty() && records->first().fields() != file.header) {
+    if (!records->isEmpty() && records->first() != file.header) {
         *fault = QStringLiteral("its first line is not the %1's header").arg(file.noun);
         return std::nullopt;
     }
@@ -210,8 +411,7 @@ std::optional<CsvFileContents> ReadCsvDataFile(const CsvDataFile& file, QString*
             return std::nullopt;
         }
     }
-    contents.records = std::move(*records);
-    return contents;
+    return records;
 }
 
 void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
@@ -229,36 +429,35 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
             .arg(QDir::toNativeSeparators(DataFilePath(folder + u'/' + aside)), file.noun)});
 }
 
-QStringView JournalText(QStringView field) {
-    if (field.size() >= 2 && field[0] == u'\'' && QStringView(u"=+-@\t\r").contains(field[1]))
-        return field.sliced(1);
-    return field;
-}
-
-std::optional<Money> JournalAmount(QStringView field) {
-    const QStringView text = JournalText(field);
+std::optional<Money> JournalAmount(QStringView text) {
     if (text.isEmpty())
         return Money();
-    // Only what PlainAmount writes: an optional minus, digits, a full stop and two digits.
+    // Only what PlainAmount writes: an optional minus, digits, a full stop and two to four
+    // digits (the currency's places where it has more than two).
     const qsizetype n = text.size();
     const bool negative = text.startsWith(u'-');
     const qsizetype first = negative ? 1 : 0;
-    if (n - first < 4 || text[n - 3] != u'.')
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype places = n - point - 1;
+    if (point <= first || places < 2 || places > 4)
         return std::nullopt;
-    // The amount in cents, refused before it leaves the money type's range.
-    constexpr std::uint64_t Limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) / 100;
-    std::uint64_t cents = 0;
+    // The amount in its smallest written unit, refused before it leaves the money type's range.
+    std::uint64_t step = 1;
+    for (qsizetype k = places; k < 4; ++k)
+        step *= 10;
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) / step;
+    std::uint64_t value = 0;
     for (qsizetype k = first; k < n; ++k) {
-        if (k == n - 3)
+        if (k == point)
             continue;
         const char16_t c = text[k].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        cents = cents * 10 + (c - u'0');
-        if (cents > Limit)
+        value = value * 10 + (c - u'0');
+        if (value > limit)
             return std::nullopt;
     }
-    const auto units = std::int64_t(cents) * 100;
+    const auto units = std::int64_t(value * step);
     return Money::fromUnits(negative ? -units : units);
 }
 
@@ -290,18 +489,19 @@ QString PdfFilePath(const JournalEntry& entry) {
     return path.startsWith(folder + u'/') ? path : QString();
 }
 
-JournalContents JournalEntries(const QList<CsvRecordText>& records) {
+JournalContents JournalEntries(const QList<QStringList>& lines) {
     static constexpr std::array<JournalColumn, SumCount> summed{
         SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};
     JournalContents contents;
-    contents.entries.reserve(records.size());
-    for (qsizetype i = 1; i < records.size(); ++i) {
+    contents.entries.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         JournalEntry entry;
-        entry.line = int(i + 1);
-        entry.record = records[i];
-        entry.date = JournalDate(entry.view(DateColumn));
+        entry.line = int(i + 2); // after the header
+        entry.fields = lines[i];
+        entry.fields.resize(JournalColumnCount);
+        entry.date = JournalDate(entry.fields[DateColumn]);
         for (int s = 0; s < SumCount; ++s) {
-            const std::optional<Money> amount = JournalAmount(entry.view(summed[s]));
+            const std::optional<Money> amount = JournalAmount(entry.fields[summed[s]]);
             if (amount)
                 entry.amounts[s] = *amount;
             else

@@ -1,9 +1,7 @@
 #pragma once
-// The journal of printed invoices, "Invoices/journal.csv" below the program folder (RFC 4180,
-// UTF-8, a header line first, one line per kept invoice), and the CSV routines that the
-// program's files in the Invoices folder share: reading one whole, setting an unreadable one
-// aside. The archive copy writes the journal (invoice/InvoiceArchive); the "Printed Invoices"
-// window reads it through JournalEntries and adds up a period's invoices with JournalSums.
+// The journal of printed invoices, "Invoices/journal.csv" below the program folder: RFC 4180
+// CSV in UTF-8 with a byte order mark, a header line, then one line per kept invoice, appended
+// as each print is confirmed. Its reading routine is the one place that parses it.
 #include "app/Money.h"
 
 #include <QByteArray>
@@ -11,7 +9,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
 #include <array>
 #include <optional>
 
@@ -23,6 +20,60 @@ inline const QString JournalName = QStringLiteral("/Invoices/journal.csv");
 
 // The journal's columns, its header line.
 QStringList JournalHeader();
+// Whether a column holds an amount (written as a plain number, never marked as text).
+bool IsAmountColumn(qsizetype column);
+
+// One record of RFC 4180 CSV, CR LF at its end; fields holding a comma, a double quote, a line
+// break or a blank at either end are quoted.
+QByteArray CsvRecord(const QStringList& fields);
+// The records of a CSV text in UTF-8 (a byte order mark is skipped); nullopt when the text is
+// not UTF-8 or not well-formed CSV. A missing line break after the last record is accepted.
+std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
+
+// A journal line for the fields of JournalHeader(). A text field that a spreadsheet would take
+// for a formula (one beginning with "=", "+", "-", "@", a tab or a carriage return) is written
+// with a leading apostrophe, so that it shows as text; so is one that already begins with an
+// apostrophe before such a character, so that reading gives back exactly what was written.
+// Amounts are written as they are.
+QByteArray JournalRecord(const QStringList& fields);
+
+struct JournalReading {
+    QList<QStringList> lines; // one per invoice, the header left out, as given to JournalRecord
+    QString fault;            // why the journal cannot be read; empty when it can
+    // A last line cut short (no line break after it and not a whole line), as a stop while
+    // writing it leaves it: left out of `lines`, and its first byte.
+    bool tornLastLine = false;
+    qint64 tornAt = -1;
+};
+// Reads the bytes of a journal: the byte order mark and a missing line break after the last
+// line are accepted, a torn last line is left out. The fault is set when the text is not CSV in
+// UTF-8, its first line is not the header, or a line has not as many fields as the header.
+JournalReading ParseJournal(const QByteArray& contents);
+// The journal file read and parsed; nullopt when there is none. A journal that cannot be read
+// (not an ordinary file, an error of the system) answers a fault.
+std::optional<JournalReading> ReadJournal();
+
+// Appends the line of one printed invoice and flushes it to the disk. The work does not grow
+// with the journal: only its first and last lines are looked at, unless they look wrong. A
+// journal that is missing is started with the byte order mark and the header; a torn last line
+// is cut off (and shown in a message); a missing line break after the last line is added; a
+// journal that cannot be read is renamed "journal unreadable.csv" (or the first free name after
+// it), shown in a message, and a new journal is started. LorvexFailure when the line cannot be
+// written.
+void AppendJournalLine(const QStringList& fields);
+
+// The highest serial of `day`'s day of the year among the invoices kept in `day`'s year: the
+// journal's numbers of that year, or, where the journal is missing or cannot be read, the PDF
+// copies in the archive folder of the year. 0 when there is none.
+int HighestSerialKept(const QDate& day);
+
+// The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
+// then "352-1 (2).pdf", "352-1 (3).pdf" ...
+QString FreeFileName(const QString& folder, const QString& base, const QString& suffix);
+
+// ---- Reading the journal for the "Printed Invoices" window ----
+
+// The journal's columns, in the order of JournalHeader().
 enum JournalColumn {
     NumberColumn,
     DateColumn,
@@ -39,70 +90,9 @@ enum JournalColumn {
     JournalColumnCount
 };
 
-// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"),
-// whatever the locale: rounded to the cent, halves away from zero.
-QString PlainAmount(Money amount);
-
-// The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
-// then "352-1 (2).pdf", "352-1 (3).pdf" ...
-QString FreeFileName(const QString& folder, const QString& base, const QString& suffix);
-
-// One record of RFC 4180 CSV, CR LF at its end; fields holding a comma, a double quote, a line
-// break or a blank at either end are quoted.
-QByteArray CsvRecord(const QStringList& fields);
-// The records of a CSV text in UTF-8 (a byte order mark is skipped); nullopt when the text is
-// not UTF-8 or not well-formed CSV. A missing line break after the last record is accepted.
-std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
-
-// One record of CSV as one text: its fields' texts (quotes undone) one after another, so that a
-// journal of tens of thousands of lines costs one text a line, not one a field.
-class CsvRecordText {
-public:
-    static CsvRecordText FromFields(const QStringList& fields);
-    qsizetype size() const { return ends_.size(); }
-    QStringView view(qsizetype field) const;
-    QString field(qsizetype field) const { return view(field).toString(); }
-    QStringList fields() const;
-
-private:
-    friend std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents);
-    QString text_;
-    QVarLengthArray<qsizetype, 16> ends_; // where each field ends in text_
-};
-// ParseCsv's records as record texts.
-std::optional<QList<CsvRecordText>> ScanCsv(const QByteArray& contents);
-
-// A CSV data file of the program in the Invoices folder and how the user knows it.
-struct CsvDataFile {
-    QString name;       // as the file routines take it: "/Invoices/journal.csv"
-    QStringList header; // its first line
-    QString noun;       // "journal"
-    QString title;      // a message begins with it: "The invoice journal"
-};
-CsvDataFile JournalFile();
-
-// A CSV data file as it stands: its bytes and its records, the header first.
-struct CsvFileContents {
-    QByteArray bytes;
-    QList<CsvRecordText> records;
-};
-// Reads a CSV data file whole. It must be an ordinary file of well-formed CSV whose first
-// record is the file's header and whose every other record has as many fields (an empty file
-// has no records). nullopt, with the reason in *fault ("it is not well-formed CSV in UTF-8"),
-// when it cannot be read or has another shape.
-std::optional<CsvFileContents> ReadCsvDataFile(const CsvDataFile& file, QString* fault);
-// Keeps an unreadable data file aside as "<name> unreadable.csv" (or the first free name after
-// it) in its folder and says so in a message box: "<title> <file> could not be read: <fault>."
-// and where it was kept. Throws LorvexFailure when it cannot be renamed.
-void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
-
-// A text field of the journal as the user typed it: the apostrophe that keeps a spreadsheet
-// from taking a text beginning with "=", "+", "-", "@", a tab or a carriage return for a
-// formula is dropped.
-QStringView JournalText(QStringView field);
-
-// An amount of the journal ("1234.50", "-5.00"; empty for none, which counts as zero); nullopt
-// for any other text and for an amount too large for the money type.
+// An amount of the journal as PlainAmount writes it ("1234.50", "-5.00", "1.234" where the
+// currency has three places; empty for none, which counts as zero); nullopt for any other text
+// and for an amount too large for the money type.
 std::optional<Money> JournalAmount(QStringView field);
 // A date of the journal ("2026-02-14"); invalid for any other text.
 QDate JournalDate(QStringView field);
@@ -112,27 +102,26 @@ enum SumColumn { SubTotalSum, TaxSum, LaborSum, ShippingSum, MiscellaneousSum, T
 
 // One invoice of the journal, read for showing.
 struct JournalEntry {
-    int line = 0;         // its line in the journal file (the header is line 1)
-    CsvRecordText record; // the fields as stored, JournalColumnCount of them
-    QDate date;           // invalid when the date field is not an ISO date
+    int line = 0;       // its line in the journal file (the header is line 1)
+    QStringList fields; // as the journal's reading gives them, JournalColumnCount of them
+    QDate date;         // invalid when the date field is not an ISO date
     std::array<Money, SumCount> amounts{};
     bool amountsRead = true; // false when an amount field is no plain amount (shown, not added)
 
-    QStringView view(JournalColumn column) const { return record.view(column); }
-    QString text(JournalColumn column) const { return JournalText(view(column)).toString(); }
+    const QString& text(JournalColumn column) const { return fields[column]; }
 };
 
 // The full path of an invoice's PDF file, from the journal's path relative to the Invoices
 // folder; empty when that path leads out of the folder (an absolute path, "..").
 QString PdfFilePath(const JournalEntry& entry);
 
-// The journal's invoices from its records (the header first), in the journal's order, and the
+// The journal's invoices from its lines (JournalReading::lines), in the journal's order, and the
 // lines whose date or amounts could not be read ("line 7").
 struct JournalContents {
     QList<JournalEntry> entries;
     QStringList faults;
 };
-JournalContents JournalEntries(const QList<CsvRecordText>& records);
+JournalContents JournalEntries(const QList<QStringList>& lines);
 
 // A period of the "Printed Invoices" window: all, a year, a quarter (1-4) or a month (1-12).
 struct Period {
@@ -155,5 +144,24 @@ private:
                                                      Money(), Money(), Money()};
     int count_ = 0;
 };
+
+// ---- The program's other CSV files in the Invoices folder ----
+
+// A CSV data file of the program in the Invoices folder and how the user knows it.
+struct CsvDataFile {
+    QString name;       // as the file routines take it: "/Invoices/customers.csv"
+    QStringList header; // its first line
+    QString noun;       // "customer list"
+    QString title;      // a message begins with it: "The customer list"
+};
+// Reads a CSV data file whole: its records, the header first. It must be an ordinary file of
+// well-formed CSV whose first record is the file's header and whose every other record has as
+// many fields (an empty file has no records). nullopt, with the reason in *fault ("it is not
+// well-formed CSV in UTF-8"), when it cannot be read or has another shape.
+std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QString* fault);
+// Keeps an unreadable data file aside as "<name> unreadable.csv" (or the first free name after
+// it) in its folder and says so in a message box: "<title> <file> could not be read: <fault>."
+// and where it was kept. Throws LorvexFailure when it cannot be renamed.
+void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
 
 } // namespace InvoiceArchive

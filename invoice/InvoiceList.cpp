@@ -10,11 +10,11 @@ namespace {
 // The order of an invoice number "day-serial" within its year: 352-1 before 352-10 before 353-1.
 // A number of another shape sorts before the others, by its journal line.
 qint64 NumberOrder(const JournalEntry& entry) {
-    const QStringView number = JournalText(entry.view(InvoiceArchive::NumberColumn));
+    const QString number = entry.text(InvoiceArchive::NumberColumn);
     const qsizetype dash = number.indexOf(u'-');
     bool dayOk = false, serialOk = false;
-    const qint64 day = number.left(dash).toLongLong(&dayOk);
-    const qint64 serial = number.mid(dash + 1).toLongLong(&serialOk);
+    const qint64 day = QStringView(number).left(dash).toLongLong(&dayOk);
+    const qint64 serial = QStringView(number).mid(dash + 1).toLongLong(&serialOk);
     if (dash < 0 || !dayOk || !serialOk || day < 0 || day > 999 || serial < 0 || serial > 99999)
         return entry.line;
     const qint64 year = entry.date.isValid() ? entry.date.year() : 0;
@@ -56,17 +56,15 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
             row.date = entry.text(InvoiceArchive::DateColumn);
         }
         // Searched as one case-folded text, so that a keystroke costs one search per invoice.
-        const QStringView texts[] = {JournalText(entry.view(InvoiceArchive::NumberColumn)),
-                                     row.date,
-                                     entry.view(InvoiceArchive::DateColumn),
-                                     JournalText(entry.view(InvoiceArchive::CustomerColumn)),
-                                     JournalText(entry.view(InvoiceArchive::ReferenceColumn)),
-                                     entry.view(InvoiceArchive::TotalColumn)};
+        const QString texts[] = {
+            entry.text(InvoiceArchive::NumberColumn),    row.date,
+            entry.fields[InvoiceArchive::DateColumn],    entry.text(InvoiceArchive::CustomerColumn),
+            entry.text(InvoiceArchive::ReferenceColumn), entry.fields[InvoiceArchive::TotalColumn]};
         qsizetype size = 0;
-        for (const QStringView text : texts)
+        for (const QString& text : texts)
             size += text.size() + 1;
         row.searched.reserve(size);
-        for (const QStringView text : texts)
+        for (const QString& text : texts)
             row.searched.append(text).append(u'\n');
         row.searched = Folded(std::move(row.searched));
         const qint64 line = entry.line;
@@ -100,9 +98,8 @@ void InvoiceListModel::Sort() {
         if (column == CustomerColumn || column == ReferenceColumn) {
             const auto field = column == CustomerColumn ? InvoiceArchive::CustomerColumn
                                                         : InvoiceArchive::ReferenceColumn;
-            const int order =
-                JournalText(entries_[a].view(field))
-                    .compare(JournalText(entries_[b].view(field)), Qt::CaseInsensitive);
+            const int order = QString::compare(entries_[a].text(field), entries_[b].text(field),
+                                               Qt::CaseInsensitive);
             if (order != 0)
                 return order < 0;
         } else if (x.order[column] != y.order[column]) {

@@ -7,7 +7,9 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
                                         : InvoiceTotals::TaxMode::MaterialOnly;
     settings.tax.rateText = values.cboRate;
     settings.calculatedLabor = values.optCal;
-    settings.hourlyRate = ReadTypedMoney(values.txtRate);
+    const std::optional<DecimalNumber> rate = ReadFullStopNumber(values.txtRate);
+    if (rate && !rate->negative)
+        settings.hourlyRate = RoundedMoney(*rate, CurrencyDecimals());
     settings.labor = values.ckLabor == 1;
     settings.shipping = values.ckShipping == 1;
     settings.misc = values.ckMisc == 1;

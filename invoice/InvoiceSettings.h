@@ -10,10 +10,10 @@
 
 struct InvoiceSettings {
     // "NO Sales Tax" wins; else "Tax Material and Labor"; else (also with no button selected)
-    // only the material is taxed. The rate is the tax combo's text.
+    // only the material is taxed. The rate is the tax combo's text as the settings file holds it.
     InvoiceTotals::TaxSettings tax;
     bool calculatedLabor = false; // labor is rate × hours; else the total is typed
-    MoneyReading hourlyRate;      // the hourly rate as typed
+    MoneyReading hourlyRate;      // the hourly rate, in the currency's unit
     // The add-ons each invoice starts with ticked.
     bool labor = false;
     bool shipping = false;

@@ -1,28 +1,9 @@
 #include "invoice/InvoiceTotals.h"
 
-#include <cmath>
 #include <limits>
 
 namespace InvoiceTotals {
 namespace {
-
-using Int128 = __int128;
-
-// numerator ÷ denominator rounded to the nearest whole number, halves away from zero.
-std::optional<Money> roundedQuotient(Int128 numerator, Int128 denominator) {
-    const bool negative = (numerator < 0) != (denominator < 0);
-    Int128 n = numerator < 0 ? -numerator : numerator;
-    const Int128 d = denominator < 0 ? -denominator : denominator;
-    Int128 quotient = n / d;
-    if (2 * (n % d) >= d)
-        ++quotient;
-    if (negative)
-        quotient = -quotient;
-    if (quotient > std::numeric_limits<std::int64_t>::max() ||
-        quotient < std::numeric_limits<std::int64_t>::min())
-        return std::nullopt;
-    return Money::fromUnits(static_cast<std::int64_t>(quotient));
-}
 
 template <typename F> std::optional<Amounts> checked(F step) {
     try {
@@ -48,25 +29,39 @@ std::optional<Amounts> changeTotal(const Amounts& amounts, Money newTotal, const
 } // namespace
 
 std::optional<Money> PercentOf(Money amount, const QString& percentText) {
-    // The percentage counted in ten-thousandths of a percent, so that the product is exact.
-    const double percent = LeadingNumber(percentText);
-    if (!std::isfinite(percent) || std::fabs(percent) > 1e12)
-        return std::nullopt;
-    const auto percentUnits = static_cast<std::int64_t>(std::llround(percent * 10000));
-    return roundedQuotient(Int128(amount.units()) * percentUnits, Int128(100) * 10000);
+    // The amount's digits with its four decimals, and the percent's digits moved two places to
+    // the right (÷ 100), multiplied exactly.
+    const std::int64_t units = amount.units();
+    const std::uint64_t magnitude =
+        units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    QString digits = QString::number(qulonglong(magnitude)).rightJustified(5, u'0');
+    const DecimalNumber value{units < 0, digits.left(digits.size() - 4), digits.right(4), true};
+    DecimalNumber share = LeadingDecimal(percentText);
+    const QString whole = share.integerDigits.rightJustified(2, u'0');
+    share.fractionDigits = whole.right(2) + share.fractionDigits;
+    share.integerDigits = whole.left(whole.size() - 2);
+    return RoundedProduct(value, share, CurrencyDecimals());
 }
 
 std::optional<std::int64_t> QuantityOf(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->point)
+        return std::nullopt;
     std::int64_t quantity = 0;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            break;
+    for (QChar c : number->integerDigits) {
         const int digit = c.unicode() - u'0';
         if (quantity > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
             return std::nullopt;
         quantity = quantity * 10 + digit;
     }
     return quantity;
+}
+
+MoneyReading PriceOf(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->fractionDigits.size() > 2)
+        return MoneyReading{};
+    return RoundedMoney(*number, CurrencyDecimals());
 }
 
 std::optional<Money> Extension(Money price, std::int64_t quantity) {
@@ -97,9 +92,9 @@ std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& disco
 std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText) {
     const auto rate = ReadLocaleDecimal(rateText);
     const auto hours = ReadLocaleDecimal(hoursText);
-    if (!rate || !hours)
+    if (!rate || !hours || rate->negative || hours->negative)
         return std::nullopt;
-    return RoundedProduct(*rate, *hours);
+    return RoundedProduct(*rate, *hours, CurrencyDecimals());
 }
 
 std::optional<Amounts> AcceptLabor(const Amounts& amounts, const TaxSettings& tax) {
@@ -137,7 +132,7 @@ std::optional<Amounts> WithMisc(const Amounts& amounts, Money misc) {
 MoneyReading ReadAmount(const QString& text) {
     if (text.isEmpty())
         return MoneyReading{MoneyReading::Status::Ok, Money()};
-    return ReadLocaleMoney(text);
+    return TakeAmount(text);
 }
 
 } // namespace InvoiceTotals

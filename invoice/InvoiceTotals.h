@@ -30,13 +30,19 @@ struct TaxSettings {
     QString rateText; // the tax rate in percent, e.g. "6.0"
 };
 
-// `amount` × the leading number of `percentText` ÷ 100, rounded to the nearest ten-thousandth
-// (halves away from zero), computed exactly; nullopt when it does not fit.
+// `amount` × the leading number of `percentText` (the settings file's form, a full stop before
+// the decimals) ÷ 100, computed exactly and rounded once to the currency's unit (halves away
+// from zero); nullopt when it does not fit.
 std::optional<Money> PercentOf(Money amount, const QString& percentText);
 
-// The quantity of a line: the value of the leading decimal digits of its text (0 without any);
-// nullopt when the number is too large to count with.
+// The quantity of a line: its whole text read by the locale's rules as a whole number of 0 or
+// more ("1,000" is 1000 under en_US); nullopt for anything else ("2.5", "-5", "abc12") or a
+// number too large to count with.
 std::optional<std::int64_t> QuantityOf(const QString& text);
+// The amount of a box filtered as an amount (the unit price, the hourly rate): its whole text
+// read by the locale's rules, 0 or more with at most two decimals, as the key filter admits;
+// taken in the currency's unit. NotANumber for anything else ("12.345", "-5.00").
+MoneyReading PriceOf(const QString& text);
 // Unit price × quantity; nullopt when it does not fit.
 std::optional<Money> Extension(Money price, std::int64_t quantity);
 
@@ -50,8 +56,8 @@ std::optional<Amounts> RemoveLine(const Amounts& amounts, Money extension, const
 std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& discountText);
 
 // Calculated labor: the locale conversions of the rate and hours texts multiplied exactly as
-// written and rounded once to the nearest ten-thousandth; nullopt when either text is no number
-// or the product does not fit.
+// written and rounded once to the currency's unit; nullopt when either text is no number, either
+// is negative or the product does not fit.
 std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText);
 // Accepting labor: labor is taxed (once) only when material and labor are taxed; the total is
 // tax + sub-total + labor.
@@ -62,7 +68,7 @@ std::optional<Amounts> WithShipping(const Amounts& amounts, Money ship);
 std::optional<Amounts> WithMisc(const Amounts& amounts, Money misc);
 
 // The amount of an entry box: the locale conversion of its whole text (a currency text reads
-// back as its amount); an empty box counts as 0.
+// back as its amount) taken in the currency's unit; an empty box counts as 0.
 MoneyReading ReadAmount(const QString& text);
 
 } // namespace InvoiceTotals

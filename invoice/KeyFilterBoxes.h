@@ -1,6 +1,7 @@
 #pragma once
 // The numeric boxes' character handlers: each typed key goes through its key filter
-// (invoice/VerifyData.h); Backspace passes unfiltered.
+// (invoice/VerifyData.h), judged on the box's text less a selection the key replaces; Backspace
+// passes unfiltered.
 class LorvexTextBox;
 
 namespace VerifyData {

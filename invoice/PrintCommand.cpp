@@ -1,6 +1,7 @@
 #include "invoice/PrintCommand.h"
 
 #include "app/LorvexRoutines.h"
+#include "app/Services.h"
 
 namespace {
 
@@ -20,23 +21,26 @@ void PrintInvoice(const PrintCommandSteps& steps) {
     }
 }
 
-// The counter advances past the printed invoice. The invoice is on paper by now, so a counter
-// that cannot be saved is said plainly rather than left for the next invoice to find.
-void UpdateCounter(const PrintCommandSteps& steps) {
-    try {
-        steps.updateCounter();
-    } catch (const LorvexFailure& failure) {
-        steps.report(QStringList{PrintCommand::CounterNotSavedLine} + Lines(failure.message()) +
-                     QStringList{PrintCommand::NumberMayRepeatLine.arg(steps.invoiceNumber)});
-        throw;
-    }
-}
-
-// The confirmed print closes the invoice out, one step after the other.
+// The confirmed print closes the invoice out. The number is used up first: a stop after the
+// archive copy and before the counter would leave a printed, kept number to be handed out again.
+// Then the copy and its journal line, then the window forgets the invoice; messages wait until
+// all that is done. The invoice is on paper by now, so a counter that cannot be saved is said
+// plainly rather than left for the next invoice to find.
 void CloseOut(const PrintCommandSteps& steps) {
-    steps.keepCopy();
-    steps.clearInvoice();
-    UpdateCounter(steps);
+    QStringList unsaved;
+    {
+        const Services::HeldMessages held;
+        try {
+            steps.updateCounter();
+        } catch (const LorvexFailure& failure) {
+            unsaved = QStringList{PrintCommand::CounterNotSavedLine} + Lines(failure.message()) +
+                      QStringList{PrintCommand::NumberMayRepeatLine.arg(steps.invoiceNumber)};
+        }
+        steps.keepCopy();
+        steps.clearInvoice();
+    }
+    if (!unsaved.isEmpty())
+        steps.report(unsaved);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // as functions so that the flow is tested without a printer; any exception thrown by
 // selectPrinter, printInvoice, clearInvoice or updateCounter is trapped and leads straight to
 // finish. A file that could not be written (LorvexFailure) is reported first: a printed
-// document that never reached its file, or a counter that could not be saved.
+// document that never reached its file. A confirmed print saves the counter before anything
+// else; one that could not be saved is reported once the close-out is done.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,9 +17,9 @@ struct PrintCommandSteps {
     std::function<void()> printInvoice;  // throws when printing fails
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
     std::function<bool()> askRetry;      // "Would you like to Retry Printing this Invoice"
-    std::function<void()> keepCopy;      // close-out, first step: the archive copy (never throws)
-    std::function<void()> clearInvoice;  // close-out: ClearInvoice
-    std::function<void()> updateCounter; // close-out, last step: UpdateInvoiceCounter
+    std::function<void()> updateCounter; // close-out, first step: UpdateInvoiceCounter
+    std::function<void()> keepCopy;      // close-out: the archive copy (never throws)
+    std::function<void()> clearInvoice;  // close-out, last step: ClearInvoice
     std::function<void(const QStringList&)> report; // a message box of these lines, OK only
     std::function<void()> finish;                   // ResetButtons(False), then the "&Menu" action
 };

@@ -491,8 +491,12 @@ void frmInvoice::setFrameCaption() {
 void frmInvoice::refuse(QWidget* focusTarget) {
     if (SoundAlarm)
         Services::Beep();
-    if (focusTarget)
-        focusTarget->setFocus();
+    if (!focusTarget)
+        return;
+    focusTarget->setFocus();
+    // The text the user is to correct stays as typed, selected.
+    if (auto* box = qobject_cast<QLineEdit*>(focusTarget))
+        box->selectAll();
 }
 
 void frmInvoice::refocus(LorvexTextBox* box) {
@@ -501,6 +505,7 @@ void frmInvoice::refocus(LorvexTextBox* box) {
     refocusing_ = box;
     box->setFocus();
     refocusing_ = nullptr;
+    box->selectAll();
 }
 
 void frmInvoice::ClearInvoice() {
@@ -752,6 +757,7 @@ void frmInvoice::cmdPost_Click() {
     case Refusal::PriceNotANumber:
         return refuse(txtPrice);
     case Refusal::NoQuantity:
+    case Refusal::QuantityNotANumber:
     case Refusal::TooLarge:
         return refuse(txtQuantity);
     default: // no description, or no room for another line

@@ -171,19 +171,18 @@ void frmInvoices::FormActivated() {
 
 void frmInvoices::LoadJournal() {
     QList<JournalEntry> entries;
-    const CsvDataFile file = JournalFile();
-    const QFileInfo info(LorvexRoutines::DataFilePath(file.name));
-    if (info.exists() || info.isSymLink()) {
-        QString fault;
-        if (const std::optional<CsvFileContents> contents = ReadCsvDataFile(file, &fault)) {
-            JournalContents journal = JournalEntries(contents->records);
+    const QString path =
+        QDir::toNativeSeparators(LorvexRoutines::DataFilePath(InvoiceArchive::JournalName));
+    if (const std::optional<JournalReading> reading = ReadJournal()) {
+        if (reading->fault.isEmpty()) {
+            JournalContents journal = JournalEntries(reading->lines);
             entries = std::move(journal.entries);
             if (!journal.faults.isEmpty()) {
                 const QStringList first = journal.faults.mid(0, 10);
                 Services::MsgBox(QStringList{
                     QStringLiteral("In the invoice journal %1 the date or an amount of %2%3 "
                                    "could not be read.")
-                        .arg(QDir::toNativeSeparators(info.filePath()), first.join(", "),
+                        .arg(path, first.join(", "),
                              journal.faults.size() > first.size() ? QStringLiteral(" ...")
                                                                   : QString()),
                     QStringLiteral("Those invoices are shown, but no sum includes them.")});
@@ -191,7 +190,7 @@ void frmInvoices::LoadJournal() {
         } else {
             // Left as it is: the next confirmed print keeps it aside and starts a new one.
             Services::MsgBox(QStringLiteral("The invoice journal %1 could not be read: %2.")
-                                 .arg(QDir::toNativeSeparators(info.filePath()), fault));
+                                 .arg(path, reading->fault));
         }
     }
     model_->SetEntries(std::move(entries));
@@ -306,10 +305,11 @@ void frmInvoices::cmdExport_Click() {
         ChooseExportFile(this, QDir::home().filePath(QStringLiteral("invoices.csv")));
     if (path.isEmpty())
         return;
-    // The rows as the journal holds them, in the order shown.
-    QByteArray csv = CsvRecord(JournalHeader());
+    // The rows written as the journal writes them (texts a spreadsheet would take for a formula
+    // kept as texts), in the order shown.
+    QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
     for (int row = 0, rows = filter_->rowCount(); row < rows; ++row)
-        csv += CsvRecord(filter_->Entry(row).record.fields());
+        csv += JournalRecord(filter_->Entry(row).fields);
     try {
         LorvexRoutines::WriteChosenFile(path, csv);
     } catch (const LorvexFailure& failure) {

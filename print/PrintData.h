@@ -1,6 +1,7 @@
 #pragma once
 // Everything the printed invoice shows, captured from the windows at print time.
 #include "app/LorvexVariables.h"
+#include "app/Money.h"
 
 #include <QDate>
 #include <QList>
@@ -29,4 +30,8 @@ struct InvoicePrintData {
     QList<InvoicePrintRow> rows;
     // Amount boxes (currency texts)
     QString subTotal, labor, shipping, misc, tax, grandTotal, discount;
+    // The same amounts exactly as the invoice holds them (the journal's numbers).
+    struct Exact {
+        Money subTotal, labor, shipping, misc, tax, grandTotal, discount;
+    } exact;
 };

@@ -11,8 +11,10 @@
 #include <QPen>
 #include <QPrinter>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 constexpr double TwipsPerInch = 1440.0;
@@ -162,27 +164,31 @@ void PrinterDeviceSurface::PaintJob() {
 
 QByteArray PrinterDeviceSurface::PdfDocument() {
     const QString path = printer_.outputFileName();
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        FileNotWritten(path, QStringLiteral("no scratch folder for the document: ") +
-                                 scratch.errorString());
-    const QString composed = scratch.filePath(QStringLiteral("invoice.pdf"));
-    printer_.setOutputFileName(composed);
+    // Composed in memory, in an anonymous file of the system's that the printer writes through
+    // its name under /proc: a stop part-way leaves nothing behind on any disk.
+    const int memory = ::memfd_create("lorvex-document.pdf", MFD_CLOEXEC);
+    if (memory < 0)
+        FileNotWritten(path, QStringLiteral("no memory to compose the document in: ") +
+                                 qt_error_string(errno));
+    const auto closeMemory = qScopeGuard([&] { ::close(memory); });
+    printer_.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(memory));
     {
         // The printer keeps the chosen file's name, whatever becomes of the job.
         const auto keepChosenFile = qScopeGuard([&] { printer_.setOutputFileName(path); });
         PaintJob();
     }
 
-    QFile file(composed);
     QByteArray document;
-    if (file.open(QIODevice::ReadOnly))
-        document = file.readAll();
+    const off_t size = ::lseek(memory, 0, SEEK_END);
+    if (size > 0) {
+        document.resize(qsizetype(size));
+        if (::pread(memory, document.data(), size_t(size), 0) != ssize_t(size))
+            document.clear();
+    }
     // A whole PDF document ends with its end-of-file marker.
     if (!document.startsWith("%PDF-") || !document.trimmed().endsWith("%%EOF"))
-        FileNotWritten(path, QStringLiteral("the document could not be composed in full in %1 "
-                                            "(the disk may be full)")
-                                 .arg(QDir::toNativeSeparators(scratch.path())));
+        FileNotWritten(path, QStringLiteral("the document could not be composed in full in "
+                                            "memory"));
     return document;
 }
 

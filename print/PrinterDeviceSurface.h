@@ -35,7 +35,7 @@ public:
 
     // The ended job as one whole PDF document, for a printer with PDF output to a file. Qt's PDF
     // engine reports no write error (a full disk gives a cut file and a success), so the
-    // document is composed in a scratch file and checked to be whole. LorvexFailure, naming the
+    // document is composed in memory and checked to be whole. LorvexFailure, naming the
     // printer's output file, when it cannot be composed; PrintFailure when the printer fails.
     QByteArray PdfDocument();
 

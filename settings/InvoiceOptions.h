@@ -46,4 +46,17 @@ QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
 InvoiceOptionValues ReadInvoiceOptions();
 // Rewrites the file from the values (atomically: a failed write keeps the old file).
 void WriteInvoiceOptions(const InvoiceOptionValues& values);
+
+// What a box of the setup window holds for the settings files.
+enum class SavedBox {
+    Text,    // any text the files can store
+    Amount,  // the hourly rate: empty, or an amount of 0 or more with two decimals at most
+    Percent, // the tax rate or the discount: a number of 0 or more
+};
+// A number box's text as the file keeps it: the number with a full stop (FullStopNumberText), or
+// the text as it stands when it is no number.
+QString OptionNumberText(const QString& boxText);
+// Why a box's text cannot be saved as typed, as one line of a message that names the box by
+// `name`; empty when it can be saved.
+QString UnsavableReason(const QString& name, const QString& text, SavedBox kind);
 } // namespace LorvexRoutines

@@ -2,6 +2,8 @@
 #include "app/Codepage.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
+#include "app/Money.h"
+#include "invoice/InvoiceTotals.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 
@@ -203,6 +205,38 @@ InvoiceOptionValues ReadInvoiceOptions() {
 
 void WriteInvoiceOptions(const InvoiceOptionValues& values) {
     ReplaceDataFile(OptionsFile, FormatInvoiceOptions(values));
+}
+
+QString OptionNumberText(const QString& boxText) {
+    return FullStopNumberText(boxText).value_or(boxText);
+}
+
+QString UnsavableReason(const QString& name, const QString& text, SavedBox kind) {
+    switch (kind) {
+    case SavedBox::Text: {
+        QStringList characters;
+        for (char32_t c : UnsavableCharacters(text).toUcs4())
+            characters << QString::fromUcs4(&c, 1);
+        if (characters.isEmpty())
+            return QString();
+        return QStringLiteral("\"%1\" holds characters that the settings file cannot store: %2")
+            .arg(name, characters.join(u' '));
+    }
+    case SavedBox::Amount:
+        // An empty hourly rate is kept: flat labor needs none.
+        if (text.isEmpty() || InvoiceTotals::PriceOf(text).ok())
+            return QString();
+        return QStringLiteral("\"%1\" must be an amount of 0 or more with two decimals at most: "
+                              "\"%2\"")
+            .arg(name, text);
+    case SavedBox::Percent: {
+        const std::optional<DecimalNumber> percent = ReadFullStopNumber(OptionNumberText(text));
+        if (percent && !percent->negative)
+            return QString();
+        return QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"").arg(name, text);
+    }
+    }
+    return QString();
 }
 
 } // namespace LorvexRoutines

@@ -36,7 +36,7 @@ constexpr int ProgramAidsTab = 4;
 // The data files quote their texts and have no escape for a quote: the key is refused in the
 // boxes whose texts are written to them.
 void refuseQuoteKey(LorvexTextBox* box) {
-    box->SetCharHandler([](int code) { return code == '"' ? 0 : code; });
+    box->SetCharHandler([](int code, const QString&) { return code == '"' ? 0 : code; });
 }
 
 class QuoteKeyFilter : public QObject {
@@ -130,6 +130,13 @@ void putOption(QRadioButton* option, bool selected) {
 void putComboText(QComboBox* combo, const QString& text) {
     combo->setCurrentIndex(combo->findText(text));
     combo->setEditText(text);
+}
+
+// The text of a box that the user may have typed into, and which the window can focus.
+QString boxText(QWidget* box) {
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(box)->text();
 }
 
 quint8 stateOf(const QCheckBox* check) {
@@ -331,13 +338,13 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     putOption(optNoTax, v.optNoTax);
     putOption(optFlat, v.optFlat);
     putOption(optCal, v.optCal);
-    putComboText(cboRate, v.cboRate);
+    putComboText(cboRate, LocaleNumberText(v.cboRate));
     ckLabor->setChecked(v.ckLabor == 1);
     ckShipping->setChecked(v.ckShipping == 1);
     ckMisc->setChecked(v.ckMisc == 1);
-    txtRate->setText(v.txtRate);
+    txtRate->setText(LocaleNumberText(v.txtRate));
     ckColor->setChecked(v.ckColor == 1);
-    putComboText(cboDiscount, v.cboDiscount);
+    putComboText(cboDiscount, LocaleNumberText(v.cboDiscount));
     putComboText(cboDays, v.cboDays);
     ckDiscount->setChecked(v.ckDiscount == 1);
     putOption(optPlain, v.optPlain);
@@ -353,13 +360,13 @@ InvoiceOptionValues frmSetup::TakeOptions() const {
     v.optNoTax = optNoTax->isChecked();
     v.optFlat = optFlat->isChecked();
     v.optCal = optCal->isChecked();
-    v.cboRate = cboRate->currentText();
+    v.cboRate = LorvexRoutines::OptionNumberText(cboRate->currentText());
     v.ckLabor = stateOf(ckLabor);
     v.ckShipping = stateOf(ckShipping);
     v.ckMisc = stateOf(ckMisc);
-    v.txtRate = txtRate->text();
+    v.txtRate = LorvexRoutines::OptionNumberText(txtRate->text());
     v.ckColor = stateOf(ckColor);
-    v.cboDiscount = cboDiscount->currentText();
+    v.cboDiscount = LorvexRoutines::OptionNumberText(cboDiscount->currentText());
     v.cboDays = cboDays->currentText();
     v.ckDiscount = stateOf(ckDiscount);
     v.optPlain = optPlain->isChecked();
@@ -376,7 +383,7 @@ BusinessIdentityRecord frmSetup::TypedBusinessIdentity() const {
 }
 
 MoneyReading frmSetup::HourlyRate() const {
-    return ReadTypedMoney(txtRate->text());
+    return InvoiceTotals::PriceOf(txtRate->text());
 }
 
 InvoiceSettings CurrentInvoiceSettings() {
@@ -405,7 +412,52 @@ void frmSetup::FormActivated() {
     txtName->setFocus();
 }
 
+bool frmSetup::refuseUnsavable() {
+    using LorvexRoutines::SavedBox;
+    constexpr int BusinessTab = -1; // the "Business Info" tab; else the Options sub-tab
+    const struct {
+        QWidget* box;
+        QString name;
+        SavedBox kind;
+        int subTab;
+    } boxes[] = {
+        {txtName, Label13->text(), SavedBox::Text, BusinessTab},
+        {txtAddress, Label12->text(), SavedBox::Text, BusinessTab},
+        {txtPOBox, Label11->text(), SavedBox::Text, BusinessTab},
+        {txtCity, Label10->text(), SavedBox::Text, BusinessTab},
+        {txtSt, Label8->text(), SavedBox::Text, BusinessTab},
+        {txtZip, Label4->text(), SavedBox::Text, BusinessTab},
+        {txtTel, Label9->text(), SavedBox::Text, BusinessTab},
+        {txtFax, Label3->text(), SavedBox::Text, BusinessTab},
+        {txtFEIN, Label1[6]->text(), SavedBox::Text, BusinessTab},
+        {txtRate, Label1[0]->text(), SavedBox::Amount, 0},
+        {cboRate, lblRate->text(), SavedBox::Percent, 1},
+        {cboDiscount, QStringLiteral("Discount (% if Paid in)"), SavedBox::Percent, 3},
+        {cboDays, QStringLiteral("Discount Days"), SavedBox::Text, 3},
+    };
+    for (const auto& b : boxes) {
+        const QString problem = LorvexRoutines::UnsavableReason(b.name, boxText(b.box), b.kind);
+        if (problem.isEmpty())
+            continue;
+        if (SoundAlarm)
+            Services::Beep();
+        Services::MsgBox(QStringList{problem, QStringLiteral("Nothing was saved.")});
+        // Back to the box on its tab, its text kept and selected for correcting.
+        tabInfo->setCurrentIndex(b.subTab == BusinessTab ? 0 : 2);
+        if (b.subTab != BusinessTab)
+            SSTab2->setCurrentIndex(b.subTab);
+        b.box->setFocus();
+        auto* combo = qobject_cast<QComboBox*>(b.box);
+        (combo ? combo->lineEdit() : static_cast<QLineEdit*>(b.box))->selectAll();
+        return true;
+    }
+    return false;
+}
+
 void frmSetup::cmdQuit_Click() {
+    // What the files cannot hold as typed is refused before anything is written.
+    if (refuseUnsavable())
+        return;
     BusinessIdentity = TypedBusinessIdentity();
     LorvexRoutines::SaveBusinessIdentity();
     LorvexRoutines::SaveInvoiceOptions();

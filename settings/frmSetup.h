@@ -33,8 +33,7 @@ public:
     InvoiceOptionValues TakeOptions() const;
     // The nine business boxes as a record.
     BusinessIdentityRecord TypedBusinessIdentity() const;
-    // The hourly rate as typed into txtRate: "." is its decimal separator in every locale,
-    // because the key filter admits no other.
+    // The hourly rate as typed into txtRate, read by the locale's rules, in the currency's unit.
     MoneyReading HourlyRate() const;
 
     QTabWidget* tabInfo = nullptr;
@@ -106,6 +105,11 @@ protected:
 
 private:
     void cmdQuit_Click();
+    // Refuses a save whose boxes hold what the settings files cannot store as typed: a character
+    // outside their code page (or a double quote, their quote), a rate or percent that is no
+    // number. The message names the box and what is wrong, the box gets the focus with its text
+    // selected, and nothing is written. Answers whether it refused.
+    bool refuseUnsavable();
     void mnuPerf_Click();
 };
 

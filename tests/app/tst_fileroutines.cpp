@@ -9,9 +9,22 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace LorvexRoutines;
+
+namespace {
+mode_t permissionsOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+} // namespace
 
 class TestFileRoutines : public QObject {
     Q_OBJECT
@@ -28,6 +41,8 @@ private slots:
     void replaceLeavesNoTemporaryFile();
     void folderInPlaceOfFile();
     void chosenFileIsWrittenWholeOrNotAtAll();
+    void chosenDeviceOrPipe_data();
+    void chosenDeviceOrPipe();
 };
 
 void TestFileRoutines::backupFolderIsMadeOnlyWhenMissing() {
@@ -149,6 +164,13 @@ void TestFileRoutines::replaceLeavesNoTemporaryFile() {
     QCOMPARE(folder.read("Backup/MyBusinessData.txt"), QByteArray("backup"));
     QCOMPARE(folder.entries(),
              (QStringList{"Backup", "Backup/MyBusinessData.txt", "MyBusinessData.txt"}));
+    // A new file takes the permissions a new file gets; a replaced one keeps those it had.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    QCOMPARE(permissionsOf(folder.file("MyBusinessData.txt")), 0666 & ~mask);
+    QVERIFY(::chmod(QFile::encodeName(folder.file("MyBusinessData.txt")).constData(), 0640) == 0);
+    ReplaceDataFile("/MyBusinessData.txt", "third");
+    QCOMPARE(permissionsOf(folder.file("MyBusinessData.txt")), mode_t(0640));
 }
 
 void TestFileRoutines::folderInPlaceOfFile() {
@@ -185,15 +207,73 @@ void TestFileRoutines::chosenFileIsWrittenWholeOrNotAtAll() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("earlier"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"invoice.pdf"});
+}
 
-    WriteChosenFile("/dev/null", "taken");
-    try {
-        WriteChosenFile("/dev/full", "refused");
-        QFAIL("a full device took the bytes");
-    } catch (const LorvexFailure& failure) {
-        QVERIFY(failure.message().endsWith("File: /dev/full\r\nError: No space left on device"));
+void TestFileRoutines::chosenDeviceOrPipe_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the bytes are taken
+    QTest::newRow("device that takes the bytes") << "null"
+                                                 << "";
+    QTest::newRow("device that is full") << "full" << qt_error_string(ENOSPC);
+    QTest::newRow("pipe with a reader") << "pipe"
+                                        << "";
+    QTest::newRow("pipe that nobody reads") << "lonely pipe" << qt_error_string(ENXIO);
+}
+
+// A device or a pipe takes the bytes in place and stays what it is; a pipe that nobody reads is
+// a failure at once, not a program waiting for good.
+void TestFileRoutines::chosenDeviceOrPipe() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(kind);
+    const QByteArray native = QFile::encodeName(path);
+    if (kind == "null" || kind == "full") {
+        if (!MakeDevice(path, kind == "null" ? Device::Null : Device::Full))
+            QSKIP("no device node can be made here");
+    } else {
+        QCOMPARE(::mkfifo(native.constData(), 0666), 0);
     }
-    QVERIFY(QFileInfo::exists("/dev/full") && !QFileInfo("/dev/full").isFile());
+    // A program reading the pipe: it has it open before the document comes.
+    const int reader = kind == "pipe" ? ::open(native.constData(), O_RDONLY | O_NONBLOCK) : -1;
+    // Should the write wait for a reader after all, one comes after a while and the row fails
+    // rather than holding the suite until its time runs out.
+    std::atomic<bool> written{false};
+    std::thread watchdog;
+    if (kind == "lonely pipe")
+        watchdog = std::thread([&] {
+            for (int i = 0; i < 50 && !written; ++i)
+                QThread::msleep(100);
+            if (!written) {
+                const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+                QThread::msleep(500);
+                ::close(fd);
+            }
+        });
+    QString message;
+    try {
+        WriteChosenFile(path, "taken");
+    } catch (const LorvexFailure& failure) {
+        message = failure.message();
+    }
+    written = true;
+    if (watchdog.joinable())
+        watchdog.join();
+    if (reason.isEmpty()) {
+        QVERIFY2(message.isEmpty(), qPrintable(message));
+        if (kind == "pipe") {
+            char received[16] = {};
+            QCOMPARE(::read(reader, received, sizeof received), ssize_t(5));
+            QCOMPARE(QByteArray(received), QByteArray("taken"));
+            ::close(reader);
+        }
+    } else {
+        QCOMPARE(message,
+                 "The file could not be written.\r\nFile: " + path + "\r\nError: " + reason);
+    }
+    struct stat status {};
+    QCOMPARE(::lstat(native.constData(), &status), 0);
+    QVERIFY(kind.contains("pipe") ? S_ISFIFO(status.st_mode) : S_ISCHR(status.st_mode));
 }
 
 QTEST_GUILESS_MAIN(TestFileRoutines)

@@ -29,10 +29,13 @@
 #include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 // A window that counts its events.
@@ -93,6 +96,8 @@ private slots:
     void secondCopyIsRefused();
     void staleLockDoesNotBlock();
     void lockGuardsTheFolderWhateverTheRuntimeFolder();
+    void lockThatNoCopyHoldsIsTakenOver_data();
+    void lockThatNoCopyHoldsIsTakenOver();
     void interruptedSavesAreRemovedAtStart();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
@@ -227,26 +232,129 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     QVERIFY(Forms::Splash()->isVisible());
 }
 
-// A save killed between writing and renaming leaves "<name>.XXXXXX" beside the file; the next
-// start removes those of the program's own data files, and nothing else.
+void TestFrame::lockThatNoCopyHoldsIsTakenOver_data() {
+    QTest::addColumn<QString>("lock");    // what stands where the lock belongs
+    QTest::addColumn<QString>("outcome"); // the start's first line of output
+    QTest::newRow("empty file") << "empty"
+                                << "started";
+    QTest::newRow("garbled file") << "garbled"
+                                  << "started";
+    QTest::newRow("left on another host") << "other host"
+                                          << "started";
+    QTest::newRow("left by a copy that ended") << "ended copy"
+                                               << "started";
+    QTest::newRow("left by another user's copy") << "other user"
+                                                 << "started";
+    QTest::newRow("a link to a pipe") << "link to pipe"
+                                      << "failure: The file could not be written.";
+    QTest::newRow("a link to an ordinary file") << "link to file"
+                                                << "failure: The file could not be written.";
+    QTest::newRow("a pipe") << "pipe"
+                            << "failure: The file could not be written.";
+    QTest::newRow("a folder") << "folder"
+                              << "failure: The file could not be written.";
+}
+
+// A lock file that no running copy holds does not lock the user out; one that is not a file of
+// the program's own is named with the reason, and the start never waits on it. Each start runs
+// in a process of its own, so that a start that hangs fails the row in seconds.
+void TestFrame::lockThatNoCopyHoldsIsTakenOver() {
+    QFETCH(QString, lock);
+    QFETCH(QString, outcome);
+    TempProgramFolder folder;
+    QTemporaryDir elsewhere;
+    const QString path = SingleCopy::LockPath();
+    const QByteArray native = QFile::encodeName(path);
+    const QByteArray host = QSysInfo::machineHostName().toUtf8();
+    if (lock == "empty") {
+        folder.write(".OstrelLorvexFree.lock", "");
+    } else if (lock == "garbled") {
+        folder.write(".OstrelLorvexFree.lock", QByteArray("\x00\xff lorvex \r\n\x01", 14));
+    } else if (lock == "other host") {
+        folder.write(".OstrelLorvexFree.lock", "4242\nOstrelLorvexFree\nanother-host\n");
+    } else if (lock == "ended copy") {
+        folder.write(".OstrelLorvexFree.lock", "999999\nOstrelLorvexFree\n" + host + "\n");
+    } else if (lock == "other user") {
+        folder.write(".OstrelLorvexFree.lock", "999999\nOstrelLorvexFree\n" + host + "\n");
+        if (geteuid() != 0 || ::chown(native.constData(), 65534, 65534) != 0)
+            QSKIP("no file of another user can be made here");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    } else if (lock == "link to pipe" || lock == "link to file") {
+        const QString target = elsewhere.filePath("target");
+        if (lock == "link to pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+        else
+            QVERIFY(QFile(target).open(QIODevice::WriteOnly));
+        QVERIFY(QFile::link(target, path));
+    } else if (lock == "pipe") {
+        QCOMPARE(::mkfifo(native.constData(), 0666), 0);
+    } else {
+        QVERIFY(QDir(folder.path()).mkdir(".OstrelLorvexFree.lock"));
+    }
+
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy.start(QStringLiteral(LORVEX_STARTCOPY), {folder.path()});
+    QVERIFY2(copy.waitForStarted(10000), qPrintable(copy.errorString()));
+    const auto stop = qScopeGuard([&] {
+        copy.kill();
+        copy.waitForFinished(10000);
+    });
+    while (!copy.canReadLine())
+        QVERIFY2(copy.waitForReadyRead(10000), "the start is waiting on the lock");
+    const QString first = QString::fromUtf8(copy.readLine()).trimmed();
+    QCOMPARE(first, outcome);
+    if (outcome == "started") {
+        // The copy holds the lock now: a further start is refused.
+        QLockFile other(path);
+        QVERIFY(!other.tryLock(0));
+        copy.closeWriteChannel();
+        QVERIFY(copy.waitForFinished(10000));
+        return;
+    }
+    QVERIFY(copy.waitForFinished(10000));
+    const QString rest = QString::fromUtf8(copy.readAll());
+    QVERIFY2(rest.startsWith("File: " + QDir::toNativeSeparators(path)), qPrintable(rest));
+    QVERIFY2(rest.contains("Error: Not an ordinary file"), qPrintable(rest));
+    // Nothing was made or changed where a link leads.
+    if (lock == "link to file")
+        QCOMPARE(QFileInfo(elsewhere.filePath("target")).size(), 0);
+    QVERIFY(!folder.exists("Backup"));
+}
+
+// A save killed between writing and renaming leaves "<name>.lorvex-save-XXXXXX" beside the
+// file; the next start removes those, in the program folder and the archive's folders, and
+// nothing else: names a user gives copies of the data files stay.
 void TestFrame::interruptedSavesAreRemovedAtStart() {
     TempProgramFolder folder;
     RecordedServices services;
     QTemporaryDir elsewhere;
-    const QStringList leftovers{"FreeInfo.txt.AbCdEf", "MyBusinessData.txt.x1Y2z3",
-                                "InvoiceCounter.txt.000000", "InvoiceCounter.txt.damaged.Qw3Er5"};
-    const QStringList kept{"Backup/FreeInfo.txt.AbCdEf", "FreeInfo.txt",
-                           "FreeInfo.txt-AbCdEf",        "FreeInfo.txt.AbCdE",
-                           "FreeInfo.txt.AbCdEfG",       "InvoiceCounter.txt.damaged",
-                           "Notes.txt.AbCdEf",           "OLInventoriedItems.txt.AbCdEf",
-                           "freeinfo.txt.AbCdEf"};
+    const QStringList leftovers{
+        "FreeInfo.txt.lorvex-save-AbCdEf",         "MyBusinessData.txt.lorvex-save-x1Y2z3",
+        "InvoiceCounter.txt.lorvex-save-000000",   "InvoiceCounter.txt.damaged.lorvex-save-Qw3Er5",
+        "Invoices/journal.csv.lorvex-save-a1b2c3", "Invoices/2026/45-1.pdf.lorvex-save-ZZ9zz9"};
+    const QStringList kept{"Backup/FreeInfo.txt.lorvex-save-AbCdEf",
+                           "FreeInfo.txt",
+                           "FreeInfo.txt.2024ab",
+                           "FreeInfo.txt.AbCdEf",
+                           "FreeInfo.txt.lorvex-save-AbCdE",
+                           "FreeInfo.txt.lorvex-save-AbCdEfG",
+                           "InvoiceCounter.txt.000000",
+                           "InvoiceCounter.txt.OLD123",
+                           "InvoiceCounter.txt.damaged",
+                           "Invoices/2026/45-1.pdf",
+                           "Invoices/2026/45-1.pdf.backup",
+                           "Invoices/journal.csv",
+                           "MyBusinessData.txt.backup",
+                           "MyBusinessData.txt.x1Y2z3",
+                           "Notes.txt.AbCdEf"};
     for (const QString& name : leftovers + kept)
         folder.write(name, "x");
-    folder.write("MyBusinessData.txt.Folder/inside.txt", "x");
+    folder.write("MyBusinessData.txt.lorvex-save-Folder/inside.txt", "x");
     QFile target(elsewhere.filePath("target"));
     QVERIFY(target.open(QIODevice::WriteOnly));
     target.close();
-    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.Link12")));
+    QVERIFY(QFile::link(target.fileName(), folder.file("FreeInfo.txt.lorvex-save-Link12")));
 
     // A start refused by a running copy touches nothing: that copy may be saving right now.
     {
@@ -260,9 +368,11 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
     QVERIFY(LorvexRoutines::StartProgram());
     QStringList expected = kept;
     expected << "Backup"
-             << "FreeInfo.txt.Link12"
-             << "MyBusinessData.txt.Folder"
-             << "MyBusinessData.txt.Folder/inside.txt";
+             << "FreeInfo.txt.lorvex-save-Link12"
+             << "Invoices"
+             << "Invoices/2026"
+             << "MyBusinessData.txt.lorvex-save-Folder"
+             << "MyBusinessData.txt.lorvex-save-Folder/inside.txt";
     expected.sort();
     QCOMPARE(folder.entries(), expected);
 }

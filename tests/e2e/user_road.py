@@ -9,8 +9,9 @@ real print dialog, the confirmation; then checks the data files byte for byte, t
 words and pages, the archive copy's words and its journal line (read with a CSV reader), the
 remembered customer picked from the list for a second invoice with the next number, the
 "Printed Invoices" window (a search, the PDF handed to stand-ins for the desktop's opener and
-mail client that record their arguments), the second-copy message and that the close box of
-each of the five windows ends the program.
+mail client that record their arguments), the second-copy message, an invoice under de_DE with
+a price typed as "1.234,50" and a quantity pasted, and that the close box of each of the five
+windows ends the program.
 
 When a step does not happen it stops with a screenshot, the program's output and a log in a
 folder that it names on stderr.
@@ -284,7 +285,8 @@ class Road:
         data = program.read(os.path.join("Invoices", "journal.csv"))
         self.expect(data is not None, "no Invoices/journal.csv")
         self.expect(data.endswith(b"\r\n"), "the journal does not end with CR LF")
-        return list(csv.reader(io.StringIO(data.decode("utf-8"), newline="")))
+        self.expect(data.startswith(b"\xef\xbb\xbf"), "the journal has no UTF-8 byte order mark")
+        return list(csv.reader(io.StringIO(data.decode("utf-8-sig"), newline="")))
 
     def expect_journal_line(self, record, number, fields):
         """A journal record: the number, the day printed (ISO 8601), then the given fields and
@@ -323,6 +325,7 @@ class Road:
         self.session = XSession(self.workdir)
         log("X display %s" % self.session.display)
         self.main_road()
+        self.german_road()
         self.close_boxes()
 
     def main_road(self):
@@ -642,6 +645,65 @@ class Road:
         s.click(splash, *SPLASH_MENU_ABOUT)
         s.wait_window(ABOUT, program.pid)
         self.close_box_ends_program(program, ABOUT)
+
+    def german_road(self):
+        """Under de_DE: a price typed as a German writes it, a quantity pasted."""
+        s = self.session
+        day = self.day_of_year()
+        self.begin("de_DE: the road's settings in a new folder, the program in German")
+        folder = os.path.join(self.workdir, "german")
+        os.makedirs(folder)
+        for file in ["MyBusinessData.txt", "FreeInfo.txt", "InvoiceCounter.txt"]:
+            shutil.copy2(os.path.join(self.workdir, "road", file), folder)
+        german = dict(self.env_extra, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
+        program = Program(self.session, folder, self.binary, "german", german)
+        self.programs.append(program)
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.type("Kunde Berlin")
+        s.key("alt+c")
+        invoice = s.focus(s.wait_window(INVOICE, program.pid))
+
+        self.begin("de_DE: the quantity 1.000 cut from the reference box, to be pasted")
+        s.type("1.000")
+        s.key("shift+Home", "ctrl+x")
+        s.type("PO-DE")
+
+        self.begin("de_DE: a line of 1.000 pasted (Shift+Insert) at 1.234,50 typed")
+        s.click(invoice, *INVOICE_START)
+        s.type("Drehbank")
+        s.key("Tab", "shift+Insert", "Tab")
+        s.type("1.234,50")
+        s.key("Return")
+        s.click(invoice, *INVOICE_ITEMS_COMPLETE)
+        s.click(invoice, *INVOICE_CLEAR_ALL)
+        s.click(invoice, *INVOICE_OPTIONS_CONTINUE)
+        pdf = os.path.join(self.workdir, "invoice-de.pdf")
+        self.print_to_pdf(pdf)
+        self.expect_message("Printing Confirmation", "Was the Invoice Printed Correctly",
+                            program.pid)
+        s.key("alt+y")
+        s.wait_window(SPLASH, program.pid)
+
+        self.begin("de_DE: the printed line, its total and the journal's exact amounts")
+        euro = r"\s?€"
+        self.expect_pdf(pdf, 1, [
+            r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-3" % day,
+            r"Kunde Berlin",
+            r"1\.000 Drehbank 1\.234,50%s 1\.234\.500,00%s" % (euro, euro),
+            r"ITEM SUB-TOTAL 1\.234\.500,00%s" % euro,
+            r"TAX 77\.156,25%s" % euro,
+            r"Thank you for your Business 1\.311\.656,25%s" % euro,
+        ], unwanted=["1,23 ", "1.23 "])
+        journal = self.journal(program)
+        self.expect_journal_line(journal[-1], "%d-3" % day, [
+            "Kunde Berlin", "PO-DE", "1234500.00", "77156.25", "0.00", "0.00", "0.00",
+            "1311656.25", "0.00"])
+        self.expect(program.read("FreeInfo.txt") == EXPECTED_OPTIONS_FILE, "FreeInfo.txt changed")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("alt+F4")
+        program.wait_exit(s, "the German program to end")
 
     def close_boxes(self):
         s = self.session

@@ -1,13 +1,17 @@
 // Kills a process that keeps saving the program's files and checks that every file is always one
 // whole version, never missing or cut short, that the next start removes the temporary files the
-// kills left, and that a clean run leaves none.
+// kills left, and that a clean run leaves none. Kills a process that keeps confirming printed
+// invoices and checks that no number is ever kept twice.
 #include "app/LorvexRoutines.h"
 #include "app/Startup.h"
 #include "faults/SaveLoop.h"
+#include "invoice/InvoiceJournal.h"
 #include "support/WindowTestSupport.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 
@@ -17,6 +21,7 @@ private slots:
     void cleanup() { ResetProgramState(); }
     void killedSavesLeaveWholeFiles();
     void cleanRunLeavesOnlyTheFiles();
+    void killedCloseOutsNeverRepeatANumber();
 };
 
 namespace {
@@ -99,6 +104,52 @@ void TestCrashSafety::cleanRunLeavesOnlyTheFiles() {
     // 301 rounds end on version 1.
     for (const SavedFile& file : SavedFiles())
         QCOMPARE(folder.read(file.name), file.contents[1]);
+}
+
+// Confirmed prints, each killed at a random instant of the close-out that follows it: however
+// the kills fall, no number appears twice in the journal or among the archive's copies, and the
+// next start leaves only the program's own files.
+void TestCrashSafety::killedCloseOutsNeverRepeatANumber() {
+    constexpr int CloseOutKills = 80;
+    TempProgramFolder folder;
+    for (int kill = 0; kill < CloseOutKills; ++kill) {
+        QProcess loop;
+        loop.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        loop.start(QStringLiteral(LORVEX_CLOSEOUTLOOP), {folder.path()});
+        QVERIFY2(loop.waitForStarted(10000), qPrintable(loop.errorString()));
+        while (!loop.canReadLine())
+            QVERIFY2(loop.waitForReadyRead(60000), "the close-out loop never got ready");
+        QCOMPARE(loop.readLine(), QByteArray("ready\n"));
+        QThread::usleep(QRandomGenerator::global()->bounded(40000));
+        loop.kill();
+        QVERIFY(loop.waitForFinished(10000));
+        QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
+    }
+
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    const std::optional<InvoiceArchive::JournalReading> journal = InvoiceArchive::ReadJournal();
+    QVERIFY(journal);
+    QVERIFY2(journal->fault.isEmpty(), qPrintable(journal->fault));
+    QSet<QString> numbers;
+    for (const QStringList& line : journal->lines) {
+        QVERIFY2(!numbers.contains(line.first()),
+                 qPrintable(line.first() + " twice in the journal"));
+        numbers << line.first();
+        QVERIFY2(folder.exists("Invoices/" + line.last()), qPrintable(line.last()));
+    }
+    QVERIFY(numbers.size() >= CloseOutKills);
+    // A copy without its journal line (a kill between the two) is possible, a repeated one never.
+    const QStringList copies = QDir(folder.file("Invoices/2026")).entryList(QDir::Files);
+    QCOMPARE(copies.filter(" ("), QStringList());
+    QStringList expected{"Backup", "InvoiceCounter.txt", "Invoices", "Invoices/2026",
+                         "Invoices/journal.csv"};
+    for (const QString& copy : copies)
+        expected << "Invoices/2026/" + copy;
+    expected.sort();
+    QCOMPARE(folder.entries(), expected);
+    qInfo("%d kills; %lld invoices in the journal, %lld copies", CloseOutKills,
+          qlonglong(numbers.size()), qlonglong(copies.size()));
 }
 
 QTEST_MAIN(TestCrashSafety)

@@ -26,7 +26,6 @@
 #include <optional>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace LorvexRoutines;
@@ -388,7 +387,7 @@ void TestFaultTable::faults() {
     case Fault::CounterLinkedToDevice: {
         // A device node of its own, as /dev/null is (never the machine's own device).
         const QString device = elsewhere.filePath("null");
-        if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        if (!MakeDevice(device, Device::Null))
             QSKIP("no device node can be made here");
         replaceByLink(folder, "InvoiceCounter.txt", device);
         break;

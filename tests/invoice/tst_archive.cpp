@@ -5,9 +5,12 @@
 #include "print/PrintTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "support/FileFaults.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace InvoiceArchive;
 
@@ -24,6 +27,9 @@ InvoicePrintData PricedInvoice() {
     data.misc = FormatCurrency(Money::fromUnits(-50000));
     data.grandTotal = FormatCurrency(Money::fromUnits(13686600));
     data.discount = FormatCurrency(Money::fromUnits(185200));
+    data.exact = {Money::fromUnits(12345000), Money::fromUnits(500000), Money::fromUnits(120000),
+                  Money::fromUnits(-50000),   Money::fromUnits(771600), Money::fromUnits(13686600),
+                  Money::fromUnits(185200)};
     return data;
 }
 
@@ -41,6 +47,8 @@ private slots:
     void plainAmount();
     void journalAmountsInAnyLocale_data();
     void journalAmountsInAnyLocale();
+    void plainAmountOfAThreePlaceCurrency();
+    void journalTakesTheExactAmounts();
     void csvRoundTrip();
     void malformedCsv_data();
     void malformedCsv();
@@ -49,6 +57,12 @@ private slots:
     void unreadableJournalIsKeptAside_data();
     void unreadableJournalIsKeptAside();
     void journalWithoutFinalLineBreakIsExtended();
+    void journalGrowsByAppending();
+    void tornLastLineIsRepaired_data();
+    void tornLastLineIsRepaired();
+    void formulasAreKeptAsText_data();
+    void formulasAreKeptAsText();
+    void failedJournalWriteNamesTheReason();
     void folderInTheWayIsReported();
 };
 
@@ -73,6 +87,16 @@ void tst_Archive::plainAmount() {
     }
 }
 
+// The journal writes the currency's own places where it shows more than two, so that the parts
+// add up to the total there as well.
+void tst_Archive::plainAmountOfAThreePlaceCurrency() {
+    PinnedLocale pinned("ar_KW");
+    QCOMPARE(PlainAmount(Money::fromUnits(12345)), QString("1.235"));
+    QCOMPARE(PlainAmount(Money::fromUnits(-50000)), QString("-5.000"));
+    PinnedLocale yen("ja_JP");
+    QCOMPARE(PlainAmount(Money::fromWhole(1235)), QString("1235.00"));
+}
+
 void tst_Archive::journalAmountsInAnyLocale_data() {
     QTest::addColumn<QString>("locale");
     QTest::newRow("en_US") << "en_US";
@@ -89,6 +113,16 @@ void tst_Archive::journalAmountsInAnyLocale() {
         JournalFields(data, "45-3", "2026/45-3.pdf"),
         (QStringList{"45-3", "2026-02-14", "Quill, Ada \"The Smith\"", "PO-77", "1234.50", "77.16",
                      "50.00", "12.00", "-5.00", "1368.66", "18.52", "2026/45-3.pdf"}));
+}
+
+// The journal's amounts are the invoice's own, not read back from the printed texts.
+void tst_Archive::journalTakesTheExactAmounts() {
+    PinnedLocale pinned("en_US");
+    InvoicePrintData data = PricedInvoice();
+    data.subTotal = data.tax = data.grandTotal = QStringLiteral("-");
+    const QStringList fields = JournalFields(data, "45-3", "2026/45-3.pdf");
+    QCOMPARE(fields.mid(4, 7),
+             (QStringList{"1234.50", "77.16", "50.00", "12.00", "-5.00", "1368.66", "18.52"}));
 }
 
 void tst_Archive::csvRoundTrip() {
@@ -133,7 +167,7 @@ void tst_Archive::archiveWritesPdfAndJournalLine() {
     for (const char* word : {"INVOICE", "Harbour", "Quill,", "Item", "$1,234.50", "$1,368.66"})
         QVERIFY2(!pdf.find(word).isEmpty(), word);
     QCOMPARE(folder.read("Invoices/journal.csv"),
-             CsvRecord(JournalHeader()) +
+             "\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
                  QByteArray("45-3,2026-02-14,\"Quill, Ada \"\"The Smith\"\"\",PO-77,1234.50,77.16,"
                             "50.00,12.00,-5.00,1368.66,18.52,2026/45-3.pdf\r\n"));
     QVERIFY(services.messages.isEmpty());
@@ -166,8 +200,8 @@ void tst_Archive::repeatedNumberNeverOverwrites() {
 void tst_Archive::unreadableJournalIsKeptAside_data() {
     QTest::addColumn<QByteArray>("journal"); // empty: a folder in its place
     QTest::addColumn<QString>("reason");
-    QTest::newRow("cut in a quoted field")
-        << (CsvRecord(JournalHeader()) + "44-1,2026-02-13,\"Ada") << "not well-formed CSV";
+    QTest::newRow("a quote never closed")
+        << (CsvRecord(JournalHeader()) + "44-1,2026-02-13,\"Ada\r\n") << "not well-formed CSV";
     QTest::newRow("not UTF-8") << (CsvRecord(JournalHeader()) + "44-1,\xFF\r\n")
                                << "not well-formed CSV";
     QTest::newRow("another file's header")
@@ -219,6 +253,146 @@ void tst_Archive::journalWithoutFinalLineBreakIsExtended() {
     QVERIFY(after.startsWith(before + "\r\n45-3,"));
     QCOMPARE(JournalOf(folder).size(), 3);
     QVERIFY(services.messages.isEmpty());
+}
+
+namespace {
+const QByteArray Bom("\xEF\xBB\xBF");
+
+QStringList JournalFieldsOf(const QString& number, const QString& customer) {
+    return {number, "2026-02-14", customer, "",     "1.00", "0.00",
+            "0.00", "0.00",       "0.00",   "1.00", "0.00", "2026/" + number + ".pdf"};
+}
+
+QByteArray JournalLine(const QString& number, const QString& customer) {
+    return JournalRecord(JournalFieldsOf(number, customer));
+}
+
+ino_t InodeOf(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+} // namespace
+
+// A confirmed print adds its line to the end of the journal and leaves the lines before it as
+// they were, byte for byte, in the same file (never rewritten through a new one).
+void tst_Archive::journalGrowsByAppending() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    // A journal of an earlier version: no byte order mark.
+    const QByteArray before =
+        CsvRecord(JournalHeader()) + JournalLine("44-1", "Ada") + JournalLine("44-2", "Bo");
+    folder.write("Invoices/journal.csv", before);
+    const ino_t inode = InodeOf(folder.file("Invoices/journal.csv"));
+    ArchiveInvoice(PricedInvoice(), "45-3");
+    const QByteArray after = folder.read("Invoices/journal.csv");
+    QVERIFY(after.startsWith(before + "45-3,2026-02-14,"));
+    QCOMPARE(InodeOf(folder.file("Invoices/journal.csv")), inode);
+    const std::optional<JournalReading> journal = ReadJournal();
+    QVERIFY(journal && journal->fault.isEmpty());
+    QCOMPARE(journal->lines.size(), 3);
+    QCOMPARE(journal->lines[2].first(), QString("45-3"));
+    QVERIFY(services.messages.isEmpty());
+}
+
+void tst_Archive::tornLastLineIsRepaired_data() {
+    QTest::addColumn<QByteArray>("kept"); // the whole lines before the torn one
+    QTest::addColumn<QByteArray>("torn"); // what a stop while writing left of the last line
+    const QByteArray lines = Bom + CsvRecord(JournalHeader()) + JournalLine("44-1", "Ada");
+    QTest::newRow("cut in a quoted field") << lines << QByteArray("44-2,2026-02-14,\"Quill, A");
+    QTest::newRow("cut after a comma") << lines << QByteArray("44-2,2026-02-14,");
+    QTest::newRow("cut in a character") << lines << QByteArray("44-2,2026-02-14,M\xC3");
+    QTest::newRow("cut in the header") << Bom << QByteArray("Number,Date,Cust");
+    QTest::newRow("nothing but a cut header") << QByteArray() << QByteArray("\xEF\xBB");
+}
+
+// A torn last line does not make the journal unreadable: the reader leaves it out, and the next
+// write cuts it off, says so, and keeps every whole line before it.
+void tst_Archive::tornLastLineIsRepaired() {
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArray, torn);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    folder.write("Invoices/journal.csv", kept + torn);
+    const JournalReading read = ParseJournal(kept + torn);
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+    QVERIFY(read.tornLastLine);
+    QCOMPARE(read.lines.size(), kept.count("44-1,"));
+
+    ArchiveInvoice(PricedInvoice(), "45-3");
+    const QByteArray after = folder.read("Invoices/journal.csv");
+    const QByteArray start = kept.size() > 3 ? kept : Bom + CsvRecord(JournalHeader());
+    QVERIFY2(after.startsWith(start + "45-3,2026-02-14,"), after.constData());
+    const std::optional<JournalReading> journal = ReadJournal();
+    QVERIFY(journal && journal->fault.isEmpty() && !journal->tornLastLine);
+    QCOMPARE(journal->lines.last().first(), QString("45-3"));
+    QCOMPARE(folder.entries().filter("unreadable"), QStringList());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.contains("was cut short"),
+             qPrintable(services.messages[0].text));
+}
+
+void tst_Archive::formulasAreKeptAsText_data() {
+    QTest::addColumn<QString>("customer");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("formula") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("plus") << "+49 30 1234" << QByteArray("'+49 30 1234");
+    QTest::newRow("minus") << "-Ada-" << QByteArray("'-Ada-");
+    QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\tAda" << QByteArray("'\tAda");
+    QTest::newRow("carriage return") << "\rAda" << QByteArray("\"'\rAda\"");
+    QTest::newRow("marked already") << "'=1+2" << QByteArray("''=1+2");
+    QTest::newRow("apostrophe before a letter") << "'t Hooft" << QByteArray("'t Hooft");
+    QTest::newRow("formula inside") << "Ada=1" << QByteArray("Ada=1");
+    QTest::newRow("umlaut") << "Müller" << QByteArray("Müller");
+}
+
+// A text field that a spreadsheet would compute is written as text; reading gives back exactly
+// what was written, and the amounts stay plain numbers, a credit's minus sign included.
+void tst_Archive::formulasAreKeptAsText() {
+    QFETCH(QString, customer);
+    QFETCH(QByteArray, written);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    InvoicePrintData data = PricedInvoice();
+    data.customerName = customer;
+    data.reference = "=HYPERLINK(\"x\")";
+    ArchiveInvoice(data, "45-3");
+    const QByteArray journal = folder.read("Invoices/journal.csv");
+    QVERIFY2(journal.contains(",2026-02-14," + written +
+                              ",\"'=HYPERLINK(\"\"x\"\")\",1234.50,"
+                              "77.16,50.00,12.00,-5.00,"),
+             journal.constData());
+    const std::optional<JournalReading> read = ReadJournal();
+    QVERIFY(read && read->fault.isEmpty());
+    QCOMPARE(read->lines.size(), 1);
+    QCOMPARE(read->lines[0][2], customer);
+    QCOMPARE(read->lines[0][3], QString("=HYPERLINK(\"x\")"));
+    QCOMPARE(read->lines[0][8], QString("-5.00"));
+}
+
+// A journal line that cannot be written says why, in the system's words, and leaves the journal
+// as it was.
+void tst_Archive::failedJournalWriteNamesTheReason() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray before = Bom + CsvRecord(JournalHeader()) + JournalLine("44-1", "Ada");
+    folder.write("Invoices/journal.csv", before);
+    QString message;
+    {
+        const FileSizeLimit limit(before.size() + 20);
+        try {
+            AppendJournalLine(JournalFieldsOf("44-2", "Bo"));
+        } catch (const LorvexFailure& failure) {
+            message = failure.message();
+        }
+    }
+    QCOMPARE(message, "The file could not be written.\r\nFile: " +
+                          QDir::toNativeSeparators(folder.file("Invoices/journal.csv")) +
+                          "\r\nError: " + qt_error_string(EFBIG));
+    QCOMPARE(folder.read("Invoices/journal.csv"), before);
 }
 
 void tst_Archive::folderInTheWayIsReported() {

@@ -3,6 +3,7 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "invoice/InvoiceCounter.h"
+#include "invoice/InvoiceJournal.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -32,6 +33,8 @@ private slots:
     void badFileIsReportedAndReplaced();
     void damagedFileThatCannotBeKeptIsNotReplaced();
     void fullSerialIsNotAdvanced();
+    void keptNumbersAreNotIssuedAgain_data();
+    void keptNumbersAreNotIssuedAgain();
 };
 
 void TestCounter::firstLoadCreatesFile() {
@@ -225,6 +228,71 @@ void TestCounter::fullSerialIsNotAdvanced() {
                      "printed today repeats the number 45-32767."));
     // The next day starts afresh.
     QCOMPARE(InvoiceCounter::NumberText(Load(QDate(2026, 2, 15))), QString("46-1"));
+}
+
+namespace {
+QByteArray JournalOf(const QList<QStringList>& numbersAndDates) {
+    QByteArray journal =
+        "\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader());
+    for (const QStringList& line : numbersAndDates)
+        journal += InvoiceArchive::JournalRecord({line[0], line[1], "Ada", "", "1.00", "0.00",
+                                                  "0.00", "0.00", "0.00", "1.00", "0.00",
+                                                  line[1].left(4) + '/' + line[0] + ".pdf"});
+    return journal;
+}
+} // namespace
+
+void TestCounter::keptNumbersAreNotIssuedAgain_data() {
+    QTest::addColumn<QByteArray>("counter");
+    QTest::addColumn<QByteArray>("journal"); // empty: none
+    QTest::addColumn<QStringList>("copies"); // PDF copies in Invoices/2026
+    QTest::addColumn<QString>("number");
+    const QList<QStringList> kept{{"45-1", "2026-02-14"}, {"45-2", "2026-02-14"}};
+    const QStringList none;
+    QTest::newRow("counter restored from an old copy")
+        << QByteArray("45,1\r\n") << JournalOf(kept) << none << "45-3";
+    QTest::newRow("clock set back a day")
+        << QByteArray("46,4\r\n") << JournalOf(kept) << none << "45-3";
+    QTest::newRow("counter ahead of the journal")
+        << QByteArray("45,7\r\n") << JournalOf(kept) << none << "45-7";
+    QTest::newRow("the same day of another year counts not")
+        << QByteArray("45,1\r\n") << JournalOf({{"45-5", "2025-02-14"}, {"45-6", "2027-02-14"}})
+        << none << "45-1";
+    QTest::newRow("other days count not")
+        << QByteArray("45,1\r\n") << JournalOf({{"44-9", "2026-02-14"}, {"145-9", "2026-05-25"}})
+        << none << "45-1";
+    QTest::newRow("printed after midnight")
+        << QByteArray("45,1\r\n") << JournalOf({{"45-4", "2026-02-15"}}) << none << "45-5";
+    QTest::newRow("journal with a torn last line")
+        << QByteArray("45,1\r\n") << JournalOf(kept) + "45-3,2026-02-14,Ad" << none << "45-3";
+    QTest::newRow("journal unreadable: the copies answer")
+        << QByteArray("45,1\r\n") << QByteArray("Name,Amount\r\n")
+        << QStringList{"45-4.pdf", "45-6 (2).pdf", "45-9.pdf.backup", "44-8.pdf"} << "45-7";
+    QTest::newRow("no journal: the copies answer")
+        << QByteArray("45,2\r\n") << QByteArray() << QStringList{"45-2.pdf"} << "45-3";
+    QTest::newRow("readable journal: the copies are not counted")
+        << QByteArray("45,1\r\n") << JournalOf(kept) << QStringList{"45-8.pdf"} << "45-3";
+}
+
+// Before a number is shown, the serial moves past every number of today that this year's
+// archive already holds.
+void TestCounter::keptNumbersAreNotIssuedAgain() {
+    QFETCH(QByteArray, counter);
+    QFETCH(QByteArray, journal);
+    QFETCH(QStringList, copies);
+    QFETCH(QString, number);
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(Counter, counter);
+    if (!journal.isEmpty())
+        folder.write("Invoices/journal.csv", journal);
+    for (const QString& copy : copies)
+        folder.write("Invoices/2026/" + copy, "%PDF-1.4");
+    QCOMPARE(InvoiceCounter::NumberText(Load(Feb14)), number);
+    QCOMPARE(InvoiceNumber, number);
+    QCOMPARE(folder.read(Counter), number.replace(u'-', u',').toLatin1() + "\r\n");
+    QCOMPARE(folder.read("Invoices/journal.csv"), journal); // only read
+    QVERIFY(services.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCounter)

@@ -13,12 +13,14 @@
 #include "print/MoneyPrint.h"
 #include "print/PrintTestSupport.h"
 #include "settings/frmSetup.h"
+#include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -306,6 +308,14 @@ private slots:
     void postRefused_data();
     void postRefused();
     void germanPrice();
+    void lineValuesReadWholeOrRefused_data();
+    void lineValuesReadWholeOrRefused();
+    void setupPercentsAsTheLocaleWritesThem_data();
+    void setupPercentsAsTheLocaleWritesThem();
+    void wholeCurrencyAddsUp();
+    void negativeAddOnsRefused_data();
+    void negativeAddOnsRefused();
+    void pastedLineBreakBecomesASpace();
     void enterPostsOnlyDuringLineEntry();
     void deleteLine_data();
     void deleteLine();
@@ -613,16 +623,262 @@ void tst_Invoice::postRefused() {
 }
 
 void tst_Invoice::germanPrice() {
-    // The price box is typed with "." whatever the locale.
+    // The price box is typed as the locale writes numbers: "1.234,50" is 1234.50, not 1.23.
     Fixture fixture;
     PinnedLocale german("de_DE");
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     click(w->cmdInvoice);
-    PostLine(w, "Widget", "3", "1.25");
-    QCOMPARE(w->Total, Money::fromUnits(37500));
-    QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12500)));
-    QVERIFY(w->TextMatrix(1, 4).startsWith("3,75"));
+    PostLine(w, "Widget", "2", "1.234,50");
+    QCOMPARE(w->Total, Money::fromUnits(24690000));
+    QCOMPARE(w->TextMatrix(1, 3), FormatCurrency(Money::fromUnits(12345000)));
+    PostLine(w, "Bolt", "3", "1,25");
+    QCOMPARE(w->Total, Money::fromUnits(24727500));
+    QVERIFY(w->TextMatrix(2, 4).startsWith("3,75"));
+    QCOMPARE(fixture.services.beeps, 0);
+}
+
+// The quantity and price boxes are read whole when the line is posted, typed or pasted alike:
+// a number as the locale writes it, or a refusal (a beep, the focus back in the box, its text
+// kept and selected) that the user notices, never another number.
+void tst_Invoice::lineValuesReadWholeOrRefused_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<QString>("refused");  // the box refused; empty: posted
+    QTest::addColumn<qint64>("extension"); // units, when posted
+    for (const char* locale : {"de_DE", "it_IT", "nl_NL", "pt_BR", "tr_TR"})
+        QTest::addRow("%s grouped price", locale) << locale << "2"
+                                                  << "1.234,50" << false << "" << qint64(24690000);
+    // es_ES groups from five digits on (as QLocale reads it): four digits are written whole.
+    QTest::newRow("es_ES four digits") << "es_ES"
+                                       << "2"
+                                       << "1234,50" << false << "" << qint64(24690000);
+    QTest::newRow("es_ES four digits grouped, refused")
+        << "es_ES"
+        << "2"
+        << "1.234,50" << false << "txtPrice" << qint64(0);
+    QTest::newRow("en_US misgrouped price") << "en_US"
+                                            << "2"
+                                            << "9,99" << false << "txtPrice" << qint64(0);
+    QTest::newRow("ar_SA Arabic decimal separator")
+        << "ar_SA"
+        << "1" << QString::fromUtf8("14٫95") << false << "" << qint64(149500);
+    QTest::newRow("fa_IR Persian digits")
+        << "fa_IR" << QString::fromUtf8("۳") << QString::fromUtf8("۱۲") << false << ""
+        << qint64(360000);
+    QTest::newRow("typed quantity with decimals") << "en_US"
+                                                  << "2.5"
+                                                  << "4.00" << false << "txtQuantity" << qint64(0);
+    QTest::newRow("typed quantity with a decimal comma")
+        << "de_DE"
+        << "2,5"
+        << "4,00" << false << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted quantity with decimals") << "en_US"
+                                                   << "12.5"
+                                                   << "4.00" << true << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted grouped quantity") << "en_US"
+                                             << "1,000"
+                                             << "2.00" << true << "" << qint64(20000000);
+    QTest::newRow("pasted letters and quantity") << "en_US"
+                                                 << "abc12.5"
+                                                 << "2.00" << true << "txtQuantity" << qint64(0);
+    QTest::newRow("pasted price with three decimals")
+        << "en_US"
+        << "2"
+        << "12.345" << true << "txtPrice" << qint64(0);
+    QTest::newRow("pasted negative price") << "en_US"
+                                           << "3"
+                                           << "-5.00" << true << "txtPrice" << qint64(0);
+}
+
+void tst_Invoice::lineValuesReadWholeOrRefused() {
+    QFETCH(QString, locale);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(bool, pasted);
+    QFETCH(QString, refused);
+    QFETCH(qint64, extension);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    for (auto [box, text] : {std::pair{w->txtQuantity, quantity}, std::pair{w->txtPrice, price}}) {
+        box->setFocus();
+        if (pasted) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        } else {
+            TypeKeys(box, text);
+        }
+        QCOMPARE(box->text(), text); // every key of the number reached the box
+    }
+    QCOMPARE(fixture.services.beeps, 0);
+    click(w->cmdPost);
+    if (!refused.isEmpty()) {
+        auto* box = w->findChild<QLineEdit*>(refused);
+        QCOMPARE(fixture.services.beeps, 1);
+        QCOMPARE(focused(), box);
+        QCOMPARE(box->selectedText(), box == w->txtPrice ? price : quantity);
+        QCOMPARE(w->txtQuantity->text(), quantity);
+        QCOMPARE(w->txtPrice->text(), price);
+        QCOMPARE(w->LineCount, 0);
+        QCOMPARE(w->Total, Money());
+        // The selected text is typed over, and the corrected line posts.
+        QTest::keyClicks(box, "3");
+        QCOMPARE(box->text(), QString("3"));
+        click(w->cmdPost);
+        QCOMPARE(w->LineCount, 1);
+        return;
+    }
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 1), quantity);
+    QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(Money::fromUnits(extension)));
+    QCOMPARE(w->Total, Money::fromUnits(extension));
+}
+
+// The setup's tax rate and discount typed as the locale writes them are the percentages the
+// invoice applies: not 6 % and 1 % read up to the comma, nor no tax for digits of another script.
+void tst_Invoice::setupPercentsAsTheLocaleWritesThem_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("discount");
+    QTest::newRow("de_DE") << "de_DE"
+                           << "6,25"
+                           << "1,5";
+    QTest::newRow("ar_EG") << "ar_EG" << QString::fromUtf8("٦٫٢٥") << QString::fromUtf8("١٫٥");
+    QTest::newRow("en_US") << "en_US"
+                           << "6.25"
+                           << "1.5";
+}
+
+void tst_Invoice::setupPercentsAsTheLocaleWritesThem() {
+    QFETCH(QString, locale);
+    QFETCH(QString, rate);
+    QFETCH(QString, discount);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    Options options;
+    options.rate = rate;
+    options.discount = discount;
+    options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "100");
+    QCOMPARE(w->Tax, Money::fromUnits(62500));
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->Discount, Money::fromUnits(15000));
+}
+
+// A currency without decimals: every price, rate and add-on is taken in whole yen, so the printed
+// lines, parts and total add up.
+void tst_Invoice::wholeCurrencyAddsUp() {
+    Fixture fixture;
+    PinnedLocale yen("ja_JP");
+    Options options;
+    options.tax = Options::Tax::None;
+    options.labor = options.calculatedLabor = options.shipping = true;
+    options.laborRate = "12.5";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "1234.5");
+    PostLine(w, "Widget", "1", "1234.5");
+    PostLine(w, "Bolt", "3", "1234.5");
+    PostLine(w, "Washer", "1", "0.4");
+    PostLine(w, "Washer", "1", "0.4");
+    QCOMPARE(w->TextMatrix(1, 4), QString::fromUtf8("￥1,235"));
+    QCOMPARE(w->TextMatrix(3, 4), QString::fromUtf8("￥3,705"));
+    QCOMPARE(w->TextMatrix(4, 4), QString::fromUtf8("￥0"));
+    QCOMPARE(w->txtTotal->text(), QString::fromUtf8("￥6,175"));
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->txtRate->text(), QString::fromUtf8("￥13"));
+    QTest::keyClicks(w->txtHours, "10");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString::fromUtf8("￥130"));
+    click(w->Command1);
+    QTest::keyClicks(w->txtShip, "0.5");
+    tab();
+    const InvoicePrintData data = w->PrintData();
+    QCOMPARE(data.shipping, QString::fromUtf8("￥1"));
+    QCOMPARE(data.grandTotal, QString::fromUtf8("￥6,306"));
+    Money lines;
+    for (const InvoicePrintRow& row : data.rows)
+        lines += ReadLocaleMoney(row.total).value;
+    QCOMPARE(FormatCurrency(lines), data.subTotal);
+    QCOMPARE(data.exact.subTotal + data.exact.tax + data.exact.labor + data.exact.shipping +
+                 data.exact.misc,
+             data.exact.grandTotal);
+    QCOMPARE(data.exact.grandTotal, Money::fromWhole(6306));
+}
+
+// Hours, labor and shipping below zero are refused (a credit is the miscellaneous box's), so no
+// amount enters the TOTAL that the paper leaves out.
+void tst_Invoice::negativeAddOnsRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("hours") << "txtHours"
+                           << "-2";
+    QTest::newRow("labor") << "txtTotalLabor"
+                           << "-12";
+    QTest::newRow("shipping") << "txtShip"
+                              << "-12";
+}
+
+void tst_Invoice::negativeAddOnsRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = options.misc = true;
+    options.calculatedLabor = box == "txtHours";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    if (box == "txtShip") {
+        QTest::keyClicks(w->txtTotalLabor, "0");
+        click(w->Command1);
+    }
+    auto* target = w->findChild<QLineEdit*>(box);
+    QCOMPARE(focused(), target);
+    QTest::keyClicks(target, text);
+    const QString total = w->txtGrandTotal->text();
+    if (box == "txtHours")
+        click(w->cmdCal);
+    else
+        tab();
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), target);
+    QCOMPARE(target->text(), text);
+    QCOMPARE(target->selectedText(), text);
+    QCOMPARE(w->txtGrandTotal->text(), total);
+    QCOMPARE(w->Labor, Money());
+    QCOMPARE(w->Ship, Money());
+}
+
+// A pasted description keeps its words apart: the line break becomes a space, in the grid and on
+// the paper.
+void tst_Invoice::pastedLineBreakBecomesASpace() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    w->cboDescription->lineEdit()->setFocus();
+    QApplication::clipboard()->setText("Line one\nLine two\tend");
+    QTest::keyClick(w->cboDescription->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    TypeInto(w->txtQuantity, "1");
+    TypeInto(w->txtPrice, "2");
+    click(w->cmdPost);
+    QCOMPARE(w->TextMatrix(1, 2), QString("Line one Line two end"));
+    QCOMPARE(w->PrintData().rows.front().description, QString("Line one Line two end"));
 }
 
 void tst_Invoice::enterPostsOnlyDuringLineEntry() {
@@ -707,8 +963,8 @@ void tst_Invoice::deleteLine() {
     QVERIFY(w->cmdComplete->isVisible());
 }
 
-// Yen have no decimals: 1 x 1.50 shows as 2 yen but adds 1.50, and deleting the line takes
-// back the 1.50 it added, not the 2 it shows.
+// Yen have no decimals: a price of 1.50 is taken as the 2 yen it shows, and deleting the line
+// takes back exactly what it added.
 void tst_Invoice::deleteLineInAWholeCurrency() {
     Fixture fixture;
     PinnedLocale yen("ja_JP");
@@ -717,7 +973,7 @@ void tst_Invoice::deleteLineInAWholeCurrency() {
     click(w->cmdInvoice);
     PostLine(w, "Widget", "1", "1.50");
     QCOMPARE(w->TextMatrix(1, 4), QString("\uFFE52"));
-    QCOMPARE(w->Total, Money::fromUnits(15000));
+    QCOMPARE(w->Total, Money::fromWhole(2));
     fixture.services.answers = {Answer::Yes};
     bool shown = false;
     QString item;
@@ -1109,6 +1365,8 @@ void tst_Invoice::unreadableAmountRefused() {
     click(w->cmdPrint);                     // refused as well: nothing printed
     QVERIFY(fixture.services.messages.isEmpty());
     QCOMPARE(focused(), w->txtShip);
+    QCOMPARE(w->txtShip->selectedText(), QString("12x")); // selected, to type anew or mend
+    QTest::keyClick(w->txtShip, Qt::Key_End);
     QTest::keyClick(w->txtShip, Qt::Key_Backspace);
     tab();
     QCOMPARE(w->txtShip->text(), QString("$12.00"));
@@ -1200,8 +1458,8 @@ void tst_Invoice::misgroupedAmountRefused() {
     QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
 }
 
-// 150 an hour for 2.66667 hours is 400.0005: the hours are multiplied as typed, not rounded to
-// 2.6667 first, which would show and print 400.01 and a total a cent high.
+// 150 an hour for 2.66667 hours is 400.0005, taken as 400.00: the hours are multiplied as typed,
+// not rounded to 2.67 first, which would show and print 400.50.
 void tst_Invoice::calculatedLaborAsTyped() {
     Fixture fixture;
     Options options;
@@ -1216,7 +1474,7 @@ void tst_Invoice::calculatedLaborAsTyped() {
     QTest::keyClicks(w->txtHours, "2.66667");
     click(w->cmdCal);
     QCOMPARE(w->txtTotalLabor->text(), QString("$400.00"));
-    QCOMPARE(w->Labor, Money::fromUnits(4000005));
+    QCOMPARE(w->Labor, Money::fromWhole(400));
     click(w->Command1);
     QCOMPARE(w->txtLabor->text(), QString("$400.00"));
     QCOMPARE(w->txtGrandTotal->text(), QString("$506.00"));
@@ -1707,7 +1965,8 @@ void tst_Invoice::print() {
     QCOMPARE(copy.find("Jane").size(), 1);
     QCOMPARE(copy.find("$10.60").size(), 1); // the grand total
     QCOMPARE(fixture.folder.read("Invoices/journal.csv"),
-             QByteArray("Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
+             QByteArray("\xEF\xBB\xBF"
+                        "Number,Date,Customer,Reference,Sub-total,Tax,Labor,Shipping,"
                         "Miscellaneous,Total,Discount,PDF file\r\n"
                         "45-1,2026-02-14,Jane Doe,,10.00,0.60,0.00,0.00,0.00,10.60,0.00,"
                         "2026/45-1.pdf\r\n"));
@@ -1737,9 +1996,21 @@ void tst_Invoice::printWithFailingArchive() {
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
     fixture.services.answers = {Answer::Yes};
+    // The number is used up before the copy is tried, and the copy's message waits until the
+    // close-out is done: the window has forgotten the invoice by then.
+    QByteArray counterAtMessage;
+    bool clearedAtMessage = false;
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        if (message.buttons == Services::Buttons::Ok) {
+            counterAtMessage = fixture.folder.read("InvoiceCounter.txt");
+            clearedAtMessage = window && window->txtInvoiceNo->text() == "Inv #";
+        }
+    };
     startWithSubTotal(w, "10");
     click(w->cmdPrint);
     QTRY_VERIFY(!window || window->isClosing());
+    QCOMPARE(counterAtMessage, QByteArray("45,2\r\n"));
+    QVERIFY(clearedAtMessage);
     // The copy's failure is shown, naming the file and the reason; the close-out goes on.
     QCOMPARE(fixture.services.messages.size(), 2);
     const Services::MessageRequest& failure = fixture.services.messages[1];
@@ -1759,14 +2030,14 @@ void tst_Invoice::printWithFailingArchive() {
 }
 
 void tst_Invoice::printFailures_data() {
-    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder
+    QTest::addColumn<QString>("output"); // empty: a PDF file in a temporary folder; else a device
     QTest::addColumn<bool>("counterUnwritable");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("reported");
     QTest::newRow("printed file cannot be written")
-        << "/dev/full" << false << QStringList{ProgramTitle()}
+        << "full" << false << QStringList{ProgramTitle()}
         << QStringList{"The invoice could not be printed.", "The file could not be written.",
-                       "File: /dev/full", "Error: No space left on device",
+                       "File: %2", "Error: No space left on device",
                        "Its number has not been used up."};
     QTest::newRow("counter cannot be saved after the print")
         << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
@@ -1784,7 +2055,9 @@ void tst_Invoice::printFailures() {
     QFETCH(QStringList, reported);
     Fixture fixture;
     QTemporaryDir folder;
-    const QString pdf = output.isEmpty() ? folder.filePath("invoice.pdf") : output;
+    const QString pdf = folder.filePath(output.isEmpty() ? "invoice.pdf" : output);
+    if (!output.isEmpty() && !MakeDevice(pdf, Device::Full))
+        QSKIP("no device node can be made here");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
@@ -1812,7 +2085,9 @@ void tst_Invoice::printFailures() {
     QCOMPARE(report.buttons, Services::Buttons::Ok);
     const QStringList lines = report.text.split("\r\n");
     for (const QString& line : reported)
-        QVERIFY2(lines.contains(line.arg(QDir::toNativeSeparators(fixture.folder.path()))),
+        QVERIFY2(lines.contains(QString(line)
+                                    .replace("%1", QDir::toNativeSeparators(fixture.folder.path()))
+                                    .replace("%2", pdf)),
                  qPrintable(report.text));
     if (!counterUnwritable) {
         QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));

@@ -55,6 +55,7 @@ private slots:
     void amountBoxes_data();
     void amountBoxes();
     void shippingThenMisc();
+    void unacceptedLaborStaysOffTheTotal();
     void clearKeepsAnEntryInProgress();
     void printData();
 };
@@ -85,7 +86,26 @@ void tst_InvoiceDraft::post_data() {
                                      << "." << Refusal::PriceNotANumber << "";
     QTest::newRow("quantity too large") << 0 << "Widget"
                                         << "99999999999999999999"
-                                        << "1" << Refusal::TooLarge << "";
+                                        << "1" << Refusal::QuantityNotANumber << "";
+    QTest::newRow("quantity with decimals") << 0 << "Widget"
+                                            << "2.5"
+                                            << "4.00" << Refusal::QuantityNotANumber << "";
+    QTest::newRow("pasted letters before the quantity")
+        << 0 << "Widget"
+        << "abc12.5"
+        << "4.00" << Refusal::QuantityNotANumber << "";
+    QTest::newRow("price with three decimals") << 0 << "Widget"
+                                               << "2"
+                                               << "12.345" << Refusal::PriceNotANumber << "";
+    QTest::newRow("negative price") << 0 << "Widget"
+                                    << "3"
+                                    << "-5.00" << Refusal::PriceNotANumber << "";
+    QTest::newRow("misgrouped price") << 0 << "Widget"
+                                      << "1"
+                                      << "9,99" << Refusal::PriceNotANumber << "";
+    QTest::newRow("grouped quantity") << 0 << "Widget"
+                                      << "1,000"
+                                      << "2.00" << Refusal::None << "1,000|Widget|$2.00|$2,000.00";
     QTest::newRow("extension too large") << 0 << "Widget"
                                          << "1000000000"
                                          << "900000000000" << Refusal::TooLarge << "";
@@ -134,13 +154,13 @@ void tst_InvoiceDraft::deleteLine_data() {
     QTest::addColumn<Refusal>("refusal");
     QTest::addColumn<QStringList>("left"); // descriptions left, in row order
     QTest::addColumn<Money>("total");
-    // Extensions 0.9999 (shown as $1.00), 2 and 3.
-    const Money all = units(9999) + whole(5);
+    // Extensions 0.99, 2 and 3.
+    const Money all = units(9900) + whole(5);
     QTest::newRow("middle") << 2 << Refusal::None << QStringList{"A", "C"}
-                            << units(9999) + whole(3);
+                            << units(9900) + whole(3);
     QTest::newRow("first, exactly what it added")
         << 1 << Refusal::None << QStringList{"B", "C"} << whole(5);
-    QTest::newRow("last") << 3 << Refusal::None << QStringList{"A", "B"} << units(9999) + whole(2);
+    QTest::newRow("last") << 3 << Refusal::None << QStringList{"A", "B"} << units(9900) + whole(2);
     QTest::newRow("no current row")
         << 0 << Refusal::NoSuchLine << QStringList{"A", "B", "C"} << all;
     QTest::newRow("empty row") << 4 << Refusal::NoSuchLine << QStringList{"A", "B", "C"} << all;
@@ -152,10 +172,10 @@ void tst_InvoiceDraft::deleteLine() {
     QFETCH(QStringList, left);
     QFETCH(Money, total);
     InvoiceDraft draft;
-    QVERIFY(draft.Post("A", "3", "0.3333", materialOnly).ok());
+    QVERIFY(draft.Post("A", "3", "0.33", materialOnly).ok());
     QVERIFY(draft.Post("B", "1", "2", materialOnly).ok());
     QVERIFY(draft.Post("C", "1", "3", materialOnly).ok());
-    QCOMPARE(draft.LineAt(1).extension, QString("$1.00"));
+    QCOMPARE(draft.LineAt(1).extension, QString("$0.99"));
 
     const InvoiceDraft::LineAnswer answer = draft.Delete(row, materialOnly);
     QCOMPARE(answer.refusal, refusal);
@@ -232,6 +252,8 @@ void tst_InvoiceDraft::labor_data() {
                                      << "two" << Refusal::NotANumber << "";
     QTest::newRow("no rate (flat labor)") << ""
                                           << "2" << Refusal::NotANumber << "";
+    QTest::newRow("negative hours") << "$45.00"
+                                    << "-2" << Refusal::Negative << "";
 }
 
 void tst_InvoiceDraft::labor() {
@@ -259,6 +281,11 @@ void tst_InvoiceDraft::laborTotalBox() {
     const InvoiceDraft::AmountAnswer bad = draft.LeaveLaborTotal("lots");
     QCOMPARE(bad.refusal, Refusal::NotANumber);
     QCOMPARE(bad.text, QString("lots"));
+    // Negative labor is refused (a credit is the miscellaneous box's), the text kept.
+    const InvoiceDraft::AmountAnswer negative = draft.LeaveLaborTotal("-12");
+    QCOMPARE(negative.refusal, Refusal::Negative);
+    QCOMPARE(negative.text, QString("-12"));
+    QCOMPARE(draft.Amounts().Labor, Money());
     // Still entered: the corrected text is taken.
     const InvoiceDraft::AmountAnswer empty = draft.LeaveLaborTotal("");
     QVERIFY(empty.ok());
@@ -285,7 +312,9 @@ void tst_InvoiceDraft::amountBoxes_data() {
     QTest::newRow("empty counts as 0") << "" << Refusal::None << "$0.00" << Money();
     QTest::newRow("own currency text")
         << "$1,234.50" << Refusal::None << "$1,234.50" << units(12345000);
+    // A credit: the miscellaneous box's; the shipping box refuses it (below).
     QTest::newRow("credit") << "-5" << Refusal::None << "($5.00)" << whole(-5);
+    QTest::newRow("taken in cents") << "0.005" << Refusal::None << "$0.01" << units(100);
     QTest::newRow("no number") << "abc" << Refusal::NotANumber << "abc" << Money();
     QTest::newRow("too large") << "900000000000000" << Refusal::TooLarge << "900000000000000"
                                << Money();
@@ -296,7 +325,12 @@ void tst_InvoiceDraft::amountBoxes() {
     QFETCH(Refusal, refusal);
     QFETCH(QString, shown);
     QFETCH(Money, amount);
+    const Refusal expected = refusal;
+    const QString expectedText = shown;
     for (const AddOn addOn : {AddOn::Shipping, AddOn::Misc}) {
+        const bool refusedCredit = addOn == AddOn::Shipping && amount.isNegative();
+        const Refusal refusal = refusedCredit ? Refusal::Negative : expected;
+        const QString shown = refusedCredit ? text : expectedText;
         InvoiceDraft draft;
         QVERIFY(draft.Post("Desk", "1", "200000000000000", materialOnly).ok());
         QVERIFY(!draft.EnterAmount(addOn));
@@ -342,6 +376,28 @@ void tst_InvoiceDraft::shippingThenMisc() {
     QCOMPARE(draft.Amounts().GrandTotal, base + whole(7));
 }
 
+// Labor typed or calculated but never accepted with "Enter" (the user went straight on to the
+// shipping box) is not on the paper, and so not in the TOTAL either.
+void tst_InvoiceDraft::unacceptedLaborStaysOffTheTotal() {
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Desk", "1", "100", materialOnly).ok());
+    draft.EnterLaborTotal();
+    QVERIFY(draft.LeaveLaborTotal("50").ok());
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    draft.EnterAmount(AddOn::Misc);
+    QVERIFY(draft.LeaveAmount(AddOn::Misc, "-5").ok());
+    const InvoicePrintData data = draft.PrintData();
+    QCOMPARE(data.labor, QString("$0.00"));
+    QCOMPARE(data.grandTotal, QString("$113.00")); // 100 + 6 tax + 12 - 5
+    // Accepted, it is on both.
+    QVERIFY(draft.AcceptLabor("$50.00", materialOnly).ok());
+    draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
+    QCOMPARE(draft.PrintData().labor, QString("$50.00"));
+    QCOMPARE(draft.PrintData().grandTotal, QString("$168.00"));
+}
+
 void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
     InvoiceDraft draft;
     postLines(draft, 3);
@@ -367,7 +423,7 @@ void tst_InvoiceDraft::printData() {
     InvoiceDraft draft;
     QVERIFY(draft.Post("Widget", "3", "1.25", materialOnly).ok());
     QVERIFY(draft.Post("Gone", "1", "9", materialOnly).ok());
-    QVERIFY(draft.Post("Bracket, oak", "2", "0.3333", materialOnly).ok());
+    QVERIFY(draft.Post("Bracket, oak", "2", "0.33", materialOnly).ok());
     QVERIFY(draft.Delete(2, materialOnly).ok());
     QVERIFY(draft.TakeDiscount("1.0").ok());
     QVERIFY(draft.CalculateLabor("$45.00", "2").ok());
@@ -385,16 +441,26 @@ void tst_InvoiceDraft::printData() {
         return QStringList{r.quantity, r.description, r.price, r.total}.join('|');
     };
     QCOMPARE(rowText(data.rows[0]), QString("3|Widget|$1.25|$3.75"));
-    QCOMPARE(rowText(data.rows[1]), QString("2|Bracket, oak|$0.33|$0.67"));
-    // Sub-total 3.75 + 0.6666; tax 6 % of it; labor 90, shipping 12, credit 5.
-    QCOMPARE(data.subTotal, QString("$4.42"));
-    QCOMPARE(data.tax, QString("$0.27"));
+    QCOMPARE(rowText(data.rows[1]), QString("2|Bracket, oak|$0.33|$0.66"));
+    // Sub-total 3.75 + 0.66; tax 6 % of it (0.2646); labor 90, shipping 12, credit 5.
+    QCOMPARE(data.subTotal, QString("$4.41"));
+    QCOMPARE(data.tax, QString("$0.26"));
     QCOMPARE(data.labor, QString("$90.00"));
     QCOMPARE(data.shipping, QString("$12.00"));
     QCOMPARE(data.misc, QString("($5.00)"));
     QCOMPARE(data.discount, QString("$0.04"));
     QCOMPARE(data.grandTotal, FormatCurrency(draft.Amounts().GrandTotal));
-    QCOMPARE(draft.Amounts().GrandTotal, units(44166) + units(2650) + whole(97));
+    QCOMPARE(draft.Amounts().GrandTotal, units(44100) + units(2600) + whole(97));
+    // The exact amounts behind the texts (the journal's), each in cents, adding up.
+    const InvoicePrintData::Exact& exact = data.exact;
+    QCOMPARE(exact.subTotal, units(44100));
+    QCOMPARE(exact.tax, units(2600));
+    QCOMPARE(exact.labor, whole(90));
+    QCOMPARE(exact.shipping, whole(12));
+    QCOMPARE(exact.misc, whole(-5));
+    QCOMPARE(exact.discount, units(400));
+    QCOMPARE(exact.subTotal + exact.tax + exact.labor + exact.shipping + exact.misc,
+             exact.grandTotal);
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceDraft)

@@ -382,7 +382,7 @@ void tst_Invoices::damagedJournal_data() {
     QTest::addColumn<QByteArray>("journal");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("rows");
-    QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut")
+    QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut\r\n")
                              << "could not be read: it is not well-formed CSV in UTF-8." << 0;
     QTest::newRow("another file") << QByteArray("Name,Amount\r\n")
                                   << "its first line is not the journal's header" << 0;

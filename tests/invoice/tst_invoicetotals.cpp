@@ -29,6 +29,8 @@ private slots:
     void percentOf();
     void quantityOf_data();
     void quantityOf();
+    void priceOf_data();
+    void priceOf();
     void extensionOverflowIsRefused();
     void postAndRemoveLines();
     void taxModesWithLabor_data();
@@ -43,51 +45,128 @@ private slots:
 };
 
 void tst_InvoiceTotals::percentOf_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<Money>("amount");
     QTest::addColumn<QString>("percent");
     QTest::addColumn<std::optional<Money>>("expected");
-    QTest::newRow("6 % of 100") << whole(100) << "6.0" << std::optional(whole(6));
-    QTest::newRow("6 % of 3.75") << units(37500) << "6.0" << std::optional(units(2250));
-    QTest::newRow("1.5 % of 200") << whole(200) << "1.5" << std::optional(whole(3));
-    QTest::newRow("blanks ignored") << whole(200) << " 1 .5" << std::optional(whole(3));
-    QTest::newRow("no number") << whole(200) << "abc" << std::optional(Money());
-    // 0.0075 x 6.5 % = 0.0004875: rounded to the nearest ten-thousandth, halves away from 0
-    QTest::newRow("rounds up") << units(75) << "6.5" << std::optional(units(5));
-    QTest::newRow("negative rounds down") << units(-75) << "6.5" << std::optional(units(-5));
-    QTest::newRow("exact half") << units(1) << "50" << std::optional(units(1));
-    QTest::newRow("too large") << units(std::numeric_limits<std::int64_t>::max()) << "200"
-                               << std::optional<Money>();
-    QTest::newRow("absurd percent") << whole(1) << "1000000000000000" << std::optional<Money>();
+    QTest::newRow("6 % of 100") << "en_US" << whole(100) << "6.0" << std::optional(whole(6));
+    // 0.225: taken in cents, halves away from zero
+    QTest::newRow("6 % of 3.75") << "en_US" << units(37500) << "6.0" << std::optional(units(2300));
+    QTest::newRow("1.5 % of 200") << "en_US" << whole(200) << "1.5" << std::optional(whole(3));
+    QTest::newRow("blanks ignored") << "en_US" << whole(200) << " 1 .5" << std::optional(whole(3));
+    QTest::newRow("no number") << "en_US" << whole(200) << "abc" << std::optional(Money());
+    QTest::newRow("half a cent rounds up")
+        << "en_US" << units(1000) << "5" << std::optional(units(100)); // 0.005
+    QTest::newRow("negative rounds away from 0")
+        << "en_US" << units(-1000) << "5" << std::optional(units(-100));
+    QTest::newRow("below half a cent")
+        << "en_US" << units(900) << "5" << std::optional(Money()); // 0.0045
+    // 6.2549 % of 100 is 6.2549: no rounding of the percent to a double first
+    QTest::newRow("percent read exactly")
+        << "en_US" << whole(100) << "6.2549" << std::optional(units(62500));
+    QTest::newRow("whole yen") << "ja_JP" << whole(1235) << "8" << std::optional(whole(99));
+    QTest::newRow("three places of the dinar")
+        << "ar_KW" << units(12345) << "10" << std::optional(units(1230)); // 0.12345
+    QTest::newRow("too large") << "en_US" << units(std::numeric_limits<std::int64_t>::max())
+                               << "200" << std::optional<Money>();
+    QTest::newRow("absurd percent")
+        << "en_US" << whole(1) << "1000000000000000000" << std::optional<Money>();
 }
 
 void tst_InvoiceTotals::percentOf() {
+    QFETCH(QString, locale);
     QFETCH(Money, amount);
     QFETCH(QString, percent);
     QFETCH(std::optional<Money>, expected);
+    PinnedLocale pin(locale);
     QCOMPARE(PercentOf(amount, percent), expected);
 }
 
 void tst_InvoiceTotals::quantityOf_data() {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("expected"); // -1: too large
-    QTest::newRow("3") << "3" << qint64(3);
-    QTest::newRow("leading zeros") << "007" << qint64(7);
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("pasted letters after digits") << "12ab" << qint64(12);
-    QTest::newRow("no digits") << "ab" << qint64(0);
-    QTest::newRow("largest") << "9223372036854775807" << std::numeric_limits<qint64>::max();
-    QTest::newRow("too large") << "9223372036854775808" << qint64(-1);
-    QTest::newRow("very long") << QString(40, u'9') << qint64(-1);
+    QTest::addColumn<qint64>("expected"); // -1: no whole number, or too large
+    QTest::newRow("3") << "en_US"
+                       << "3" << qint64(3);
+    QTest::newRow("leading zeros") << "en_US"
+                                   << "007" << qint64(7);
+    QTest::newRow("grouped") << "en_US"
+                             << "1,000" << qint64(1000);
+    QTest::newRow("grouped with points") << "de_DE"
+                                         << "1.000" << qint64(1000);
+    QTest::newRow("Arabic-Indic digits") << "ar_EG" << QString::fromUtf8("١٢") << qint64(12);
+    QTest::newRow("empty") << "en_US"
+                           << "" << qint64(-1);
+    QTest::newRow("decimals") << "en_US"
+                              << "2.5" << qint64(-1);
+    QTest::newRow("decimal comma") << "de_DE"
+                                   << "2,5" << qint64(-1);
+    QTest::newRow("misgrouped") << "en_US"
+                                << "2,5" << qint64(-1);
+    QTest::newRow("a point alone after the digits") << "en_US"
+                                                    << "2." << qint64(-1);
+    QTest::newRow("negative") << "en_US"
+                              << "-5" << qint64(-1);
+    QTest::newRow("pasted letters after digits") << "en_US"
+                                                 << "12ab" << qint64(-1);
+    QTest::newRow("pasted letters before digits") << "en_US"
+                                                  << "abc12.5" << qint64(-1);
+    QTest::newRow("largest") << "en_US"
+                             << "9223372036854775807" << std::numeric_limits<qint64>::max();
+    QTest::newRow("too large") << "en_US"
+                               << "9223372036854775808" << qint64(-1);
+    QTest::newRow("very long") << "en_US" << QString(40, u'9') << qint64(-1);
 }
 
 void tst_InvoiceTotals::quantityOf() {
+    QFETCH(QString, locale);
     QFETCH(QString, text);
     QFETCH(qint64, expected);
+    PinnedLocale pin(locale);
     const auto quantity = QuantityOf(text);
     if (expected < 0)
         QVERIFY(!quantity);
     else
         QCOMPARE(quantity, std::optional<std::int64_t>(expected));
+}
+
+void tst_InvoiceTotals::priceOf_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("expected"); // units; -1: refused
+    QTest::newRow("plain") << "en_US"
+                           << "4.00" << qint64(40000);
+    QTest::newRow("grouped") << "de_DE"
+                             << "1.234,50" << qint64(12345000);
+    QTest::newRow("Arabic decimal separator")
+        << "ar_SA" << QString::fromUtf8("14٫95") << qint64(149500);
+    QTest::newRow("a full stop beside a decimal comma") << "fr_FR"
+                                                        << "14.95" << qint64(149500);
+    QTest::newRow("misgrouped") << "en_US"
+                                << "9,99" << qint64(-1);
+    QTest::newRow("a point among German groups") << "de_DE"
+                                                 << "1.23" << qint64(-1);
+    QTest::newRow("three decimals") << "en_US"
+                                    << "12.345" << qint64(-1);
+    QTest::newRow("negative") << "en_US"
+                              << "-5.00" << qint64(-1);
+    QTest::newRow("lone point") << "en_US"
+                                << "." << qint64(-1);
+    QTest::newRow("yen taken whole, half away") << "ja_JP"
+                                                << "1234.5" << qint64(12350000);
+    QTest::newRow("yen below half") << "ja_JP"
+                                    << "0.49" << qint64(0);
+}
+
+void tst_InvoiceTotals::priceOf() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(qint64, expected);
+    PinnedLocale pin(locale);
+    const MoneyReading price = PriceOf(text);
+    QCOMPARE(price.ok(), expected >= 0);
+    if (expected >= 0)
+        QCOMPARE(price.value, units(expected));
 }
 
 void tst_InvoiceTotals::extensionOverflowIsRefused() {
@@ -101,19 +180,20 @@ void tst_InvoiceTotals::extensionOverflowIsRefused() {
 }
 
 void tst_InvoiceTotals::postAndRemoveLines() {
-    // 3 x 1.25 at 6 %: the tax is always taken from the whole sub-total.
+    // 3 x 1.25 at 6 %: the tax is always taken from the whole sub-total, in cents.
+    PinnedLocale locale("en_US");
     auto amounts = PostLine(Amounts{}, units(37500), materialOnly);
     QVERIFY(amounts);
     QCOMPARE(amounts->Total, units(37500));
-    QCOMPARE(amounts->Tax, units(2250));
-    QCOMPARE(amounts->GrandTotal, units(39750));
-    amounts = PostLine(*amounts, units(33333), materialOnly);
-    QCOMPARE(amounts->Total, units(70833));
-    QCOMPARE(amounts->Tax, units(4250)); // 0.424998 rounded, not 0.2250 + 0.2000
+    QCOMPARE(amounts->Tax, units(2300)); // 0.225
+    QCOMPARE(amounts->GrandTotal, units(39800));
+    amounts = PostLine(*amounts, units(33300), materialOnly);
+    QCOMPARE(amounts->Total, units(70800));
+    QCOMPARE(amounts->Tax, units(4200)); // 0.4248, not 0.23 + 0.20
     amounts = RemoveLine(*amounts, units(37500), materialOnly);
-    QCOMPARE(amounts->Total, units(33333));
-    QCOMPARE(amounts->Tax, units(2000));
-    QCOMPARE(amounts->GrandTotal, units(35333));
+    QCOMPARE(amounts->Total, units(33300));
+    QCOMPARE(amounts->Tax, units(2000)); // 0.1998
+    QCOMPARE(amounts->GrandTotal, units(35300));
     // Without tax the tax stays as it is (0 for a whole invoice).
     const auto untaxed = PostLine(Amounts{}, whole(100), noTax);
     QCOMPARE(untaxed->Tax, Money());
@@ -165,17 +245,25 @@ void tst_InvoiceTotals::calculatedLabor_data() {
     QTest::newRow("33.3333 x 0.3333") << "en_US"
                                       << "33.3333"
                                       << "0.3333" << std::optional(units(111100));
-    // 400.0005: the hours are not rounded to 2.6667 first, which would give 400.0050.
+    // 400.0005 in cents: the hours are not rounded to 2.67 first, which would give 400.50.
     QTest::newRow("hours beyond four decimals") << "en_US"
                                                 << "$150.00"
-                                                << "2.66667" << std::optional(units(4000005));
-    QTest::newRow("product rounded once, half away")
-        << "en_US"
-        << "0.5"
-        << "0.00015" << std::optional(units(1)); // 0.000075
-    QTest::newRow("negative product rounds away") << "en_US"
-                                                  << "-0.5"
-                                                  << "0.00015" << std::optional(units(-1));
+                                                << "2.66667" << std::optional(units(4000000));
+    QTest::newRow("half a cent, away from 0") << "en_US"
+                                              << "0.5"
+                                              << "0.01" << std::optional(units(100)); // 0.005
+    // 0.004995: rounded once to the cent, not to 0.0050 first and then up.
+    QTest::newRow("product rounded once") << "en_US"
+                                          << "0.5"
+                                          << "0.00999" << std::optional(Money());
+    QTest::newRow("yen taken whole")
+        << "ja_JP" << QString::fromUtf8("￥13") << "2.5" << std::optional(whole(33)); // 32.5
+    QTest::newRow("negative hours refused") << "en_US"
+                                            << "$45.00"
+                                            << "-2" << std::optional<Money>();
+    QTest::newRow("negative rate refused") << "en_US"
+                                           << "-45"
+                                           << "2" << std::optional<Money>();
     QTest::newRow("many decimals") << "en_US"
                                    << "3"
                                    << "0.33333333333333333333333333333333333333333"
@@ -193,13 +281,8 @@ void tst_InvoiceTotals::calculatedLabor_data() {
                                << "922337203685477.5807"
                                << "2" << std::optional<Money>();
     QTest::newRow("largest") << "en_US"
-                             << "922337203685477.5807"
-                             << "1"
-                             << std::optional(units(std::numeric_limits<std::int64_t>::max()));
-    QTest::newRow("smallest") << "en_US"
-                              << "-922337203685477.5808"
-                              << "1"
-                              << std::optional(units(std::numeric_limits<std::int64_t>::min()));
+                             << "922337203685477.58"
+                             << "1" << std::optional(units(9223372036854775800));
 }
 
 void tst_InvoiceTotals::calculatedLabor() {
@@ -237,6 +320,12 @@ void tst_InvoiceTotals::readAmount_data() {
                                        << "$1,234.50" << true << units(12345000);
     QTest::newRow("negative") << "en_US"
                               << "-5" << true << whole(-5);
+    QTest::newRow("taken in cents") << "en_US"
+                                    << "0.005" << true << units(100);
+    QTest::newRow("rounded once, half away") << "en_US"
+                                             << "-0.01499" << true << units(-100);
+    QTest::newRow("taken in yen") << "ja_JP"
+                                  << "0.5" << true << whole(1);
     QTest::newRow("German") << "de_DE"
                             << "1.234,50 €" << true << units(12345000);
     QTest::newRow("letters") << "en_US"

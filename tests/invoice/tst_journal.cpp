@@ -1,5 +1,5 @@
-// The journal read for the "Printed Invoices" window, without the windows: its entries as the
-// user typed them, its plain amounts, the periods, and the sums of a period, exact.
+// The journal read for the "Printed Invoices" window, without the windows: its entries, its
+// plain amounts, the periods, and the sums of a period, exact.
 #include "invoice/InvoiceJournal.h"
 #include "support/TestSupport.h"
 
@@ -18,11 +18,21 @@ QByteArray Line(const QString& number, const QString& day, const QString& custom
                       "0.10", day.left(4) + "/" + number + ".pdf"});
 }
 
-QList<CsvRecordText> Records(const QByteArray& lines) {
-    return ScanCsv(CsvRecord(JournalHeader()) + lines).value_or(QList<CsvRecordText>{});
+// The lines of a journal as its reading gives them.
+QList<QStringList> Records(const QByteArray& lines) {
+    return ParseJournal(CsvRecord(JournalHeader()) + lines).lines;
 }
 
-QString Sums(const QList<CsvRecordText>& records, const Period& period) {
+// An exact sum as a plain number with two places.
+QString Plain(Money amount) {
+    const qint64 cents = amount.units() / 100;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents < 0 ? "-" : "")
+        .arg(qAbs(cents) / 100)
+        .arg(qAbs(cents) % 100, 2, 10, QChar(u'0'));
+}
+
+QString Sums(const QList<QStringList>& records, const Period& period) {
     JournalSums sums;
     for (const JournalEntry& entry : JournalEntries(records).entries)
         if (period.contains(entry.date))
@@ -30,7 +40,7 @@ QString Sums(const QList<CsvRecordText>& records, const Period& period) {
     QStringList texts{QString::number(sums.count())};
     for (int s = 0; s < SumCount; ++s) {
         const std::optional<Money> sum = sums.sum(SumColumn(s));
-        texts << (sum ? PlainAmount(*sum) : QStringLiteral("none"));
+        texts << (sum ? Plain(*sum) : QStringLiteral("none"));
     }
     return texts.join(u' ');
 }
@@ -40,8 +50,6 @@ class tst_Journal : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ResetCoreState(); }
-    void journalText_data();
-    void journalText();
     void journalAmount_data();
     void journalAmount();
     void period_data();
@@ -53,45 +61,14 @@ private slots:
     void journalWithByteOrderMarkIsRead();
 };
 
-void tst_Journal::journalText_data() {
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("plain") << "Ada Quill"
-                           << "Ada Quill";
-    QTest::newRow("formula kept off") << "'=SUM(A1)"
-                                      << "=SUM(A1)";
-    QTest::newRow("plus") << "'+1 555"
-                          << "+1 555";
-    QTest::newRow("minus") << "'-5"
-                           << "-5";
-    QTest::newRow("at") << "'@home"
-                        << "@home";
-    QTest::newRow("tab") << "'\tx"
-                         << "\tx";
-    QTest::newRow("carriage return") << "'\rx"
-                                     << "\rx";
-    QTest::newRow("the user's own apostrophe") << "'Tis Ltd"
-                                               << "'Tis Ltd";
-    QTest::newRow("only one apostrophe goes") << "''=x"
-                                              << "''=x";
-    QTest::newRow("a lone apostrophe") << "'"
-                                       << "'";
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void tst_Journal::journalText() {
-    QFETCH(QString, stored);
-    QFETCH(QString, shown);
-    QCOMPARE(JournalText(stored).toString(), shown);
-}
-
 void tst_Journal::journalAmount_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<qint64>("units"); // Refused: refused
     QTest::newRow("plain") << "1234.50" << qint64(12345000);
     QTest::newRow("credit") << "-5.00" << qint64(-50000);
-    QTest::newRow("credit kept off a formula") << "'-5.00" << qint64(-50000);
+    QTest::newRow("three places") << "1.234" << qint64(12340);
+    QTest::newRow("four places") << "-1.2345" << qint64(-12345);
+    QTest::newRow("five places") << "1.23456" << Refused;
     QTest::newRow("none") << "" << qint64(0);
     QTest::newRow("largest") << "922337203685477.58" << qint64(9223372036854775800LL);
     QTest::newRow("too large") << "922337203685478.00" << Refused;
@@ -167,7 +144,7 @@ void tst_Journal::sums() {
     QFETCH(int, month);
     QFETCH(QString, sums);
     // Cents that floating point would not add up exactly (0.10 + 0.20).
-    const QList<CsvRecordText> records =
+    const QList<QStringList> records =
         Records(Line("45-1", "2026-02-14", "Ada", "0.10", "0.01", "2.61") +
                 Line("80-1", "2026-03-21", "Bo", "0.20", "0.01", "2.71") +
                 Line("300-1", "2026-10-27", "Cy", "1000.02", "70.00", "1072.52") +
@@ -180,14 +157,14 @@ void tst_Journal::sums() {
 
 void tst_Journal::sumTooLargeIsNoSum() {
     const QString large = "900000000000000.00";
-    const QList<CsvRecordText> records =
+    const QList<QStringList> records =
         Records(Line("1-1", "2026-01-01", "Ada", large, "0.00", large) +
                 Line("1-2", "2026-01-01", "Bo", large, "0.00", large));
     QCOMPARE(Sums(records, Period{}), QString("2 none 0.00 2.00 4.00 -1.00 none"));
 }
 
 void tst_Journal::entriesAndFaults() {
-    const QList<CsvRecordText> records =
+    const QList<QStringList> records =
         Records(Line("'=1-1", "2026-01-02", "'@Ada", "1.00", "0.00", "1.00") +
                 Line("1-2", "02/01/2026", "Bo", "1.00", "0.00", "1.00") +
                 Line("1-3", "2026-01-02", "Cy", "1,00", "0.00", "1.00"));
@@ -197,7 +174,7 @@ void tst_Journal::entriesAndFaults() {
     QCOMPARE(first.line, 2);
     QCOMPARE(first.text(NumberColumn), QString("=1-1"));
     QCOMPARE(first.text(CustomerColumn), QString("@Ada"));
-    QCOMPARE(first.record.field(CustomerColumn), QString("'@Ada")); // as stored
+    QCOMPARE(first.fields[CustomerColumn], QString("@Ada")); // the apostrophe's mark undone
     QCOMPARE(first.date, QDate(2026, 1, 2));
     QVERIFY(first.amountsRead);
     QCOMPARE(first.amounts[MiscellaneousSum], Money::fromUnits(-5000));
@@ -214,11 +191,10 @@ void tst_Journal::journalWithByteOrderMarkIsRead() {
     folder.write("Invoices/journal.csv",
                  "\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
                      Line("45-1", "2026-02-14", "Ada", "1.00", "0.06", "1.06"));
-    QString fault;
-    const std::optional<CsvFileContents> contents = ReadCsvDataFile(JournalFile(), &fault);
-    QVERIFY2(contents, qPrintable(fault));
-    QCOMPARE(contents->records.size(), 2);
-    QCOMPARE(JournalEntries(contents->records).entries[0].text(NumberColumn), QString("45-1"));
+    const std::optional<JournalReading> reading = ReadJournal();
+    QVERIFY(reading && reading->fault.isEmpty());
+    QCOMPARE(reading->lines.size(), 1);
+    QCOMPARE(JournalEntries(reading->lines).entries[0].text(NumberColumn), QString("45-1"));
 }
 
 QTEST_GUILESS_MAIN(tst_Journal)

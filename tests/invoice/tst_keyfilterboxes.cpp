@@ -3,7 +3,7 @@
 #include "app/Controls.h"
 #include "app/LorvexVariables.h"
 #include "invoice/KeyFilterBoxes.h"
-#include "support/TestSupport.h"
+#include "support/WindowTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,25 +16,34 @@ class TestKeyFilterBoxes : public QObject {
 private slots:
     void cleanup() { SoundAlarm = false; }
     void decimalBoxTyping();
-    void decimalBoxTypingWithDecimalComma();
+    void decimalBoxTypingInOtherLocales_data();
+    void decimalBoxTypingInOtherLocales();
     void digitBoxTyping();
+    void pasteKeepsOneLine();
 };
 
 void TestKeyFilterBoxes::decimalBoxTyping() {
     RecordedServices services;
     SoundAlarm = true;
+    PinnedLocale locale("en_US");
     LorvexTextBox box;
     FilterDecimalBox(&box);
+    // The leading 0 and the letter are dropped silently; the third decimal beeps.
     QTest::keyClicks(&box, "012.5x05");
     QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 0);
-    // The old text is judged, wherever the caret or a selection is.
+    QCOMPARE(services.beeps, 1);
+    // The old text is judged wherever the caret is; a selection is typed over.
     QTest::keyClick(&box, Qt::Key_Home);
     QTest::keyClicks(&box, "1.");
-    box.selectAll();
-    QTest::keyClicks(&box, "3");
     QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 0);
+    QCOMPARE(services.beeps, 3);
+    box.setSelection(3, 2);
+    QTest::keyClicks(&box, "7");
+    QCOMPARE(box.text(), QString("12.7"));
+    box.selectAll();
+    QTest::keyClicks(&box, "12.50");
+    QCOMPARE(box.text(), QString("12.50"));
+    QCOMPARE(services.beeps, 3);
     // Clipboard keys and Enter do nothing; backspace always works.
     QApplication::clipboard()->setText("99");
     QTest::keyClick(&box, Qt::Key_End);
@@ -43,13 +52,12 @@ void TestKeyFilterBoxes::decimalBoxTyping() {
     QTest::keyClick(&box, Qt::Key_Return);
     QCOMPARE(box.text(), QString("12.50"));
     QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, "3.");
+    QTest::keyClicks(&box, "3");
     QCOMPARE(box.text(), QString("12.53"));
-    QCOMPARE(services.beeps, 0);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, ".");
     QCOMPARE(box.text(), QString("12.5"));
-    QCOMPARE(services.beeps, 1);
+    QCOMPARE(services.beeps, 4);
     // Five in front of the caret, then 0 at the front: the text is not empty, so it passes.
     box.setText("5");
     QTest::keyClick(&box, Qt::Key_Home);
@@ -57,37 +65,78 @@ void TestKeyFilterBoxes::decimalBoxTyping() {
     QCOMPARE(box.text(), QString("05"));
 }
 
-// Where the locale writes its decimals after a comma, the comma typed out of habit puts the
-// box's point; under en_US, where a comma groups, it is dropped as before.
-void TestKeyFilterBoxes::decimalBoxTypingWithDecimalComma() {
+// Every key of a number as the locale writes it reaches the box, so that the whole text is
+// judged when the price is posted: nothing is dropped that would turn it into another number.
+void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("de_DE grouped") << "de_DE"
+                                   << "1.234,50"
+                                   << "1.234,50" << 0;
+    QTest::newRow("it_IT grouped") << "it_IT"
+                                   << "1.234,50"
+                                   << "1.234,50" << 0;
+    QTest::newRow("en_US misgrouped, kept for the post to refuse") << "en_US"
+                                                                   << "9,99"
+                                                                   << "9,99" << 0;
+    QTest::newRow("ar_SA Arabic decimal separator")
+        << "ar_SA" << QString::fromUtf8("14٫95") << QString::fromUtf8("14٫95") << 0;
+    QTest::newRow("ar_EG Arabic-Indic digits")
+        << "ar_EG" << QString::fromUtf8("١٤٫٩٥") << QString::fromUtf8("١٤٫٩٥") << 0;
+    QTest::newRow("en_US a minus beeps") << "en_US"
+                                         << "-5"
+                                         << "5" << 1;
+}
+
+void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
     RecordedServices services;
-    {
-        PinnedLocale locale("de_DE");
-        LorvexTextBox box;
-        FilterDecimalBox(&box);
-        QTest::keyClicks(&box, "14,95");
-        QCOMPARE(box.text(), QString("14.95"));
-    }
-    PinnedLocale locale("en_US");
+    SoundAlarm = true;
+    PinnedLocale pinned(locale);
     LorvexTextBox box;
     FilterDecimalBox(&box);
-    QTest::keyClicks(&box, "1,495");
-    QCOMPARE(box.text(), QString("1495"));
+    TypeKeys(&box, typed);
+    QCOMPARE(box.text(), shown);
+    QCOMPARE(services.beeps, beeps);
 }
 
 void TestKeyFilterBoxes::digitBoxTyping() {
     RecordedServices services;
     SoundAlarm = true;
+    PinnedLocale locale("en_US");
     LorvexTextBox box;
     FilterDigitBox(&box);
-    QTest::keyClicks(&box, "0a1.-+ 2");
-    QCOMPARE(box.text(), QString("012"));
+    // Letters are dropped silently, signs and blanks beep; the separators reach the box.
+    QTest::keyClicks(&box, "0a1.-+ 2,");
+    QCOMPARE(box.text(), QString("01.2,"));
+    QCOMPARE(services.beeps, 3);
     QApplication::clipboard()->setText("7");
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), QString("012"));
+    QCOMPARE(box.text(), QString("01.2,"));
     QTest::keyClick(&box, Qt::Key_Backspace);
-    QCOMPARE(box.text(), QString("01"));
-    QCOMPARE(services.beeps, 0);
+    QCOMPARE(box.text(), QString("01.2"));
+}
+
+// A one-line box takes a pasted line break or tab as one space, whichever way the paste comes.
+void TestKeyFilterBoxes::pasteKeepsOneLine() {
+    LorvexTextBox box;
+    box.setText("Item: ");
+    QApplication::clipboard()->setText("Line one\r\nLine two\tand\nthree");
+    box.paste(); // the context menu's Paste
+    QCOMPARE(box.text(), QString("Item: Line one Line two and three"));
+    QCOMPARE(box.cursorPosition(), int(box.text().size()));
+    box.clear();
+    QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box.text(), QString("Line one Line two and three"));
+    LorvexComboBox combo;
+    QApplication::clipboard()->setText("Gizmo\ndeluxe");
+    combo.lineEdit()->paste();
+    QCOMPARE(combo.currentText(), QString("Gizmo deluxe"));
 }
 
 QTEST_MAIN(TestKeyFilterBoxes)

@@ -3,7 +3,9 @@
 #include "invoice/PrintCommand.h"
 
 #include "app/LorvexRoutines.h"
+#include "app/Services.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTest>
 #include <stdexcept>
@@ -18,7 +20,8 @@ private slots:
 
 // A script is a list of answers consumed in order: "cancel" or "select" for the print dialog,
 // "fail" (the printer), "unwritten" (the PDF file) or "print" for printing, "yes"/"no" for the
-// two questions, "saved" or "unsaved" for the counter.
+// two questions, "saved" or "unsaved" for the counter. The archive copy shows a message
+// ("message"), which waits until the close-out is done.
 void tst_PrintCommand::outcomes_data() {
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("expectedTrace");
@@ -30,15 +33,16 @@ void tst_PrintCommand::outcomes_data() {
     QTest::newRow("file not written")
         << QStringList{"select", "unwritten"} << "dialog,busy,print,report,arrow,finish" << 0;
     QTest::newRow("yes") << QStringList{"select", "print", "yes", "saved"}
-                         << "dialog,busy,print,ok?,keep,clear,counter,arrow,finish" << 1;
+                         << "dialog,busy,print,ok?,counter,keep,clear,message,arrow,finish" << 1;
     QTest::newRow("yes, counter not saved")
         << QStringList{"select", "print", "yes", "unsaved"}
-        << "dialog,busy,print,ok?,keep,clear,counter,report,arrow,finish" << 0;
+        << "dialog,busy,print,ok?,counter,keep,clear,message,report,arrow,finish" << 0;
     QTest::newRow("no, no") << QStringList{"select", "print", "no", "no"}
                             << "dialog,busy,print,ok?,retry?,arrow,finish" << 0;
     QTest::newRow("no, yes, yes")
         << QStringList{"select", "print", "no", "yes", "select", "print", "yes", "saved"}
-        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,keep,clear,counter,arrow,finish"
+        << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,counter,keep,clear,message,arrow,"
+           "finish"
         << 1;
     QTest::newRow("no, yes, then cancel")
         << QStringList{"select", "print", "no", "yes", "cancel"}
@@ -87,7 +91,15 @@ void tst_PrintCommand::outcomes() {
         trace << "retry?";
         return next() == "yes";
     };
-    steps.keepCopy = [&] { trace << "keep"; };
+    steps.keepCopy = [&] {
+        trace << "keep";
+        Services::MsgBox(QStringLiteral("The copy could not be kept."));
+    };
+    Services::SetMessageBoxHandler([&](const Services::MessageRequest&) {
+        trace << "message";
+        return Services::Answer::Ok;
+    });
+    const auto restore = qScopeGuard([] { Services::SetMessageBoxHandler({}); });
     steps.clearInvoice = [&] { trace << "clear"; };
     steps.updateCounter = [&] {
         trace << "counter";

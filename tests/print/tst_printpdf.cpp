@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,7 @@ private slots:
     void failedJobLeavesNoOutput();
     void unwritableFileIsAFailureThatNamesIt_data();
     void unwritableFileIsAFailureThatNamesIt();
+    void documentIsComposedWithoutTemporaryFiles();
 
 private:
     QString pdfPath(const QString& name) const { return dir_->filePath(name + ".pdf"); }
@@ -394,12 +396,12 @@ void tst_PrintPdf::failedJobLeavesNoOutput() {
 }
 
 void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt_data() {
-    QTest::addColumn<QString>("file"); // in the test's folder unless absolute
+    QTest::addColumn<QString>("file"); // in the test's folder; "<full device>": a full device
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<int>("sizeLimit"); // bytes any file may grow to, 0 for none
     QTest::addColumn<QString>("reason");
     QTest::newRow("device that takes no bytes")
-        << "/dev/full" << QByteArray() << 0 << "No space left on device";
+        << "<full device>" << QByteArray() << 0 << "No space left on device";
     QTest::newRow("missing folder") << "missing/folder/out.pdf" << QByteArray() << 0 << "";
     QTest::newRow("full disk, new file") << "new.pdf" << QByteArray() << 4096 << "";
     QTest::newRow("full disk, earlier file")
@@ -413,7 +415,10 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     QFETCH(QByteArray, before);
     QFETCH(int, sizeLimit);
     QFETCH(QString, reason);
-    const QString path = QDir::isAbsolutePath(file) ? file : dir_->filePath(file);
+    const bool device = file == "<full device>";
+    const QString path = dir_->filePath(device ? "full" : file);
+    if (device && !MakeDevice(path, Device::Full))
+        QSKIP("no device node can be made here");
     if (!before.isEmpty()) {
         QFile earlier(path);
         QVERIFY(earlier.open(QIODevice::WriteOnly));
@@ -438,7 +443,7 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     QVERIFY2(message.contains("File: " + path + "\r\n"), qPrintable(message));
     QVERIFY2(message.contains("Error: " + reason), qPrintable(message));
     QCOMPARE(MoneyPrint::ProgramPrinter().outputFileName(), path);
-    if (file.startsWith("/dev/")) {
+    if (device) {
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
     } else if (before.isEmpty()) {
         QVERIFY(!QFileInfo::exists(path));
@@ -449,6 +454,28 @@ void tst_PrintPdf::unwritableFileIsAFailureThatNamesIt() {
     }
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
              before.isEmpty() ? QStringList() : QStringList{file});
+}
+
+// A job for a PDF file needs no temporary folder, so a stop part-way leaves nothing in one: it
+// prints whole where no temporary folder can be made at all.
+void tst_PrintPdf::documentIsComposedWithoutTemporaryFiles() {
+    const QString notAFolder = dir_->filePath("not a folder");
+    QFile blocker(notAFolder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray before = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(notAFolder));
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+    QCOMPARE(QDir::tempPath(), notAFolder);
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        PdfOutput(printer, pdfPath("composed"));
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-1"));
+    MoneyPrint::PrintInvoice(SampleInvoice(40));
+    QCOMPARE(ReadPdf(pdfPath("composed")).pages, 2);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"composed.pdf", "not a folder"}));
 }
 
 QTEST_MAIN(tst_PrintPdf)

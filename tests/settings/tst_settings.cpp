@@ -40,6 +40,8 @@ private slots:
     void optionsDefaultsAndRoundTrip();
     void loadersLeaveFilesUntouched();
     void loadersRestoreFromBackup();
+    void unsavableReason_data();
+    void unsavableReason();
 };
 
 void TestSettings::businessReadsAnyContent_data() {
@@ -242,6 +244,52 @@ void TestSettings::loadersRestoreFromBackup() {
     QVERIFY(!SoundAlarm && !ShowPrompts);
     QCOMPARE(folder.read("MyBusinessData.txt"), business);
     QCOMPARE(folder.read("FreeInfo.txt"), options);
+}
+
+// Why a setup box's text cannot be saved as typed; empty when it can.
+void TestSettings::unsavableReason_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reason");
+    const int text = int(LorvexRoutines::SavedBox::Text);
+    const int amount = int(LorvexRoutines::SavedBox::Amount);
+    const int percent = int(LorvexRoutines::SavedBox::Percent);
+    QTest::newRow("windows-1252 text")
+        << "en_US" << QString::fromUtf8("Müller & Søn €") << text << "";
+    QTest::newRow("Greek, each character once")
+        << "en_US" << QString::fromUtf8("ΑΒΑ") << text
+        << QString::fromUtf8("\"Box\" holds characters that the settings file cannot store: Α Β");
+    QTest::newRow("a tab") << "en_US"
+                           << "a\tb" << text
+                           << "\"Box\" holds characters that the settings file cannot store: \t";
+    QTest::newRow("empty hourly rate") << "en_US"
+                                       << "" << amount << "";
+    QTest::newRow("German hourly rate") << "de_DE"
+                                        << "1.234,50" << amount << "";
+    QTest::newRow("three decimals") << "en_US"
+                                    << "12.345" << amount
+                                    << "\"Box\" must be an amount of 0 or more with two decimals "
+                                       "at most: \"12.345\"";
+    QTest::newRow("German percent") << "de_DE"
+                                    << "6,25" << percent << "";
+    QTest::newRow("the list's entry under de_DE") << "de_DE"
+                                                  << "6.0" << percent << "";
+    QTest::newRow("empty percent")
+        << "en_US"
+        << "" << percent << "\"Box\" must be a number of 0 or more: \"\"";
+    QTest::newRow("negative percent")
+        << "en_US"
+        << "-1" << percent << "\"Box\" must be a number of 0 or more: \"-1\"";
+}
+
+void TestSettings::unsavableReason() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, reason);
+    PinnedLocale pinned(locale);
+    QCOMPARE(LorvexRoutines::UnsavableReason("Box", text, LorvexRoutines::SavedBox(kind)), reason);
 }
 
 QTEST_MAIN(TestSettings)

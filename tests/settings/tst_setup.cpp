@@ -44,6 +44,14 @@ QList<LorvexTextBox*> businessBoxes(frmSetup* s) {
 }
 
 // Starts the program and opens the setup window the way the main menu does.
+// The text of a box of the setup window, a text box or an editable combo box, by its name.
+QString boxText(frmSetup* setup, const QString& name) {
+    QWidget* box = setup->findChild<QWidget*>(name);
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->currentText();
+    return static_cast<QLineEdit*>(box)->text();
+}
+
 frmSetup* startAndOpenSetup() {
     if (!LorvexRoutines::StartProgram())
         return nullptr;
@@ -102,6 +110,10 @@ private slots:
     void optionGroupsFromFile();
     void soundAlarmAtOnceAndCloseBoxSavesNothing();
     void hourlyRateReadsTypedPoint();
+    void unsavableTextRefused_data();
+    void unsavableTextRefused();
+    void optionNumbersRead_data();
+    void optionNumbersRead();
     void paperSupplierQuestion();
     void failedSaveKeepsOldFiles();
     void typedComboTextKeptExactly_data();
@@ -295,19 +307,171 @@ void TestSetup::quoteKeyRefused() {
     QTest::keyClicks(setup->cboRate->lineEdit(), "8\".25");
     QCOMPARE(setup->cboRate->currentText(), QString("8.25"));
     QVERIFY(services.beeps == 0);
-    // A character outside the code page is typed like any other and written as "?".
-    QKeyEvent outside(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                      QString::fromUtf8("\u65e5"));
-    QApplication::sendEvent(setup->txtCity, &outside);
-    QCOMPARE(setup->txtCity->text(), QString::fromUtf8("\u65e5"));
-    // A quote that arrives by pasting is written as "'".
-    setup->txtFax->setText("say \"hi\"");
-    setup->cboDays->setEditText("\"30\"");
     setup->cmdQuit->click();
     QCOMPARE(folder.read("MyBusinessData.txt"),
-             QByteArray("\"6 Pipe\",\"\",\"\",\"?\",\"\",\"\",\"\",\"say 'hi'\",\"\"\r\n"));
-    QCOMPARE(LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboDays,
-             QString("'30'"));
+             QByteArray("\"6 Pipe\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+    QCOMPARE(LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboRate,
+             QString("8.25"));
+}
+
+// What the settings files cannot hold as typed (a character outside their code page, a quote
+// that arrived by pasting) is refused when the user saves: a message names the box and the
+// characters, the box gets the focus with its text selected, and nothing is written.
+void TestSetup::unsavableTextRefused_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Greek") << "txtName" << QString::fromUtf8("Κήπος Ltd")
+                           << QString::fromUtf8("\"Company Name\" holds characters that the "
+                                                "settings file cannot store: Κ ή π ο ς");
+    QTest::newRow("Cyrillic") << "txtAddress" << QString::fromUtf8("ул. Мира 5")
+                              << QString::fromUtf8("\"Street Address\" holds characters that "
+                                                   "the settings file cannot store: у л М и р а");
+    QTest::newRow("CJK") << "txtCity" << QString::fromUtf8("東京")
+                         << QString::fromUtf8("\"City\" holds characters that the settings file "
+                                              "cannot store: 東 京");
+    QTest::newRow("emoji") << "txtFEIN" << QString::fromUtf8("VAT 🙂")
+                           << QString::fromUtf8("\"FEIN or VAT\" holds characters that the "
+                                                "settings file cannot store: 🙂");
+    QTest::newRow("pasted quote") << "txtFax"
+                                  << "say \"hi\""
+                                  << "\"FAX No\" holds characters that the settings file "
+                                     "cannot store: \"";
+    QTest::newRow("days") << "cboDays" << QString::fromUtf8("30 días, 30 дней")
+                          << QString::fromUtf8("\"Discount Days\" holds characters that the "
+                                               "settings file cannot store: д н е й");
+}
+
+void TestSetup::unsavableTextRefused() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TempProgramFolder folder;
+    RecordedServices services;
+    SoundAlarm = true;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    const QStringList before = folder.entries();
+    QWidget* target = setup->findChild<QWidget*>(box);
+    QVERIFY(target);
+    auto* combo = qobject_cast<QComboBox*>(target);
+    QLineEdit* edit = combo ? combo->lineEdit() : static_cast<QLineEdit*>(target);
+    // Latin-1 text is still saved: the loss would be only the characters named.
+    setup->txtZip->setText(QString::fromUtf8("Ä-1234"));
+    edit->setText(text);
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, message + "\r\nNothing was saved.");
+    QCOMPARE(services.beeps, 1);
+    QCOMPARE(folder.entries(), before);
+    QVERIFY(setup->isVisible());
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->selectedText(), text);
+    // Mended, the same save goes through.
+    edit->setText("Plain");
+    setup->cmdQuit->click();
+    QVERIFY(!setup->isVisible());
+    QVERIFY(folder.read("MyBusinessData.txt").contains("\"\xC4-1234\""));
+}
+
+// The tax rate, the discount and the hourly rate are numbers typed as the locale writes them;
+// the file keeps its full stop, so a file written before reads the same. What is no number is
+// refused on saving, with a message naming the box, and nothing is written.
+void TestSetup::optionNumbersRead_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved"); // the file's item; empty: refused
+    QTest::newRow("de_DE tax rate") << "de_DE"
+                                    << "cboRate"
+                                    << "6,25"
+                                    << "6.25";
+    QTest::newRow("de_DE discount") << "de_DE"
+                                    << "cboDiscount"
+                                    << "1,5"
+                                    << "1.5";
+    QTest::newRow("de_DE the list's own entry") << "de_DE"
+                                                << "cboRate"
+                                                << "6.0"
+                                                << "6.0";
+    QTest::newRow("de_DE hourly rate") << "de_DE"
+                                       << "txtRate"
+                                       << "1.234,50"
+                                       << "1234.50";
+    QTest::newRow("ar_EG Arabic-Indic digits") << "ar_EG"
+                                               << "cboRate" << QString::fromUtf8("٦٫٢٥") << "6.25";
+    QTest::newRow("en_US kept byte for byte") << "en_US"
+                                              << "cboRate"
+                                              << "06.250"
+                                              << "06.250";
+    QTest::newRow("fr_FR a full stop") << "fr_FR"
+                                       << "cboDiscount"
+                                       << "1.5"
+                                       << "1.5";
+    QTest::newRow("en_US misgrouped") << "en_US"
+                                      << "cboRate"
+                                      << "6,25"
+                                      << "";
+    QTest::newRow("letters") << "en_US"
+                             << "cboDiscount"
+                             << "two"
+                             << "";
+    QTest::newRow("empty tax rate") << "en_US"
+                                    << "cboRate"
+                                    << ""
+                                    << "";
+    QTest::newRow("negative discount") << "en_US"
+                                       << "cboDiscount"
+                                       << "-1"
+                                       << "";
+    QTest::newRow("pasted rate with three decimals") << "en_US"
+                                                     << "txtRate"
+                                                     << "12.345"
+                                                     << "";
+}
+
+void TestSetup::optionNumbersRead() {
+    QFETCH(QString, locale);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale pinned(locale);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QWidget* target = setup->findChild<QWidget*>(box);
+    auto* combo = qobject_cast<QComboBox*>(target);
+    QLineEdit* edit = combo ? combo->lineEdit() : static_cast<QLineEdit*>(target);
+    edit->setText(typed);
+    setup->cmdQuit->click();
+    if (saved.isEmpty()) {
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY2(services.messages[0].text.endsWith(u'"' + typed + "\"\r\nNothing was saved."),
+                 qPrintable(services.messages[0].text));
+        QVERIFY(!folder.exists("FreeInfo.txt"));
+        QVERIFY(!folder.exists("MyBusinessData.txt"));
+        QTRY_VERIFY(edit->hasFocus());
+        QCOMPARE(edit->selectedText(), typed);
+        return;
+    }
+    QVERIFY(services.messages.isEmpty());
+    const InvoiceOptionValues values =
+        LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt"));
+    const QString item = box == "cboRate"       ? values.cboRate
+                         : box == "cboDiscount" ? values.cboDiscount
+                                                : values.txtRate;
+    QCOMPARE(item, saved);
+    // The next start shows the number as the locale writes it, and saves the same bytes.
+    const QByteArray file = folder.read("FreeInfo.txt");
+    restart();
+    Forms::Splash()->mnuCreate->trigger();
+    setup = Forms::Setup();
+    if (box != "cboRate" || typed != "6.0")
+        QCOMPARE(ReadLocaleDecimal(boxText(setup, box)).has_value(), true);
+    setup->cmdQuit->click();
+    QCOMPARE(folder.read("FreeInfo.txt"), file);
 }
 
 void TestSetup::firstRunRoad() {
@@ -570,18 +734,19 @@ void TestSetup::soundAlarmAtOnceAndCloseBoxSavesNothing() {
 }
 
 void TestSetup::hourlyRateReadsTypedPoint() {
-    // The rate box holds "." as its decimal separator; in a locale whose separator is a comma
-    // the comma key types it, and the typed rate means what the user typed.
+    // The rate box is typed as the locale writes numbers: under de_DE "45,50" is 45.50, and
+    // "45.50" (a point among the groups) is no amount.
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale german("de_DE");
     frmSetup* setup = Forms::Setup();
     setup->txtRate->clear();
-    QTest::keyClicks(setup->txtRate, "45,50");
-    QCOMPARE(setup->txtRate->text(), QString("45.50"));
-    setup->txtRate->clear();
     QTest::keyClicks(setup->txtRate, "45.50");
     QCOMPARE(setup->txtRate->text(), QString("45.50"));
+    QVERIFY(!setup->HourlyRate().ok());
+    setup->txtRate->clear();
+    QTest::keyClicks(setup->txtRate, "45,50");
+    QCOMPARE(setup->txtRate->text(), QString("45,50"));
     const MoneyReading rate = setup->HourlyRate();
     QVERIFY(rate.ok());
     QCOMPARE(rate.value, Money::fromUnits(455000));

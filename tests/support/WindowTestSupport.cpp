@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 
 #include <QCoreApplication>
+#include <QTest>
 
 void ResetProgramState() {
     const QList<LorvexForm*> forms = FormService::OpenForms();
@@ -12,4 +13,15 @@ void ResetProgramState() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LorvexRoutines::ResetProgramEndedForTests();
     ResetCoreState();
+}
+
+void TypeKeys(QWidget* widget, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+            continue;
+        }
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
 }
