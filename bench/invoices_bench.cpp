@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
     const QString journalPath = LorvexRoutines::DataFilePath(InvoiceArchive::JournalName);
-    std::vector<double> open, read, search;
+    std::vector<double> open, read, search, leave;
     qint64 bytes = 0;
     for (int run = 0; run < runs; ++run) {
         read.push_back(timed([&] {
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
                 window->grdInvoices->viewport()->repaint();
             }));
         window->txtSearch->clear();
-        FormService::Hide(window);
-        FormService::Show(splash);
+        // "&Menu": the window hidden, its invoices given back, the main menu shown.
+        leave.push_back(timed([&] { window->cmdExit->click(); }));
     }
 
     // The customer window: shown with the list read, then a name typed key by key.
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
             .arg(double(bytes) / 1048576, 0, 'f', 1),
         Ms(openMs), Ms(readMs) + QStringLiteral(" (reading the journal file alone)"),
         Ratio(openMs / readMs), QStringLiteral("≤ 200 ms"));
+    Row(QStringLiteral("Leaving it with \"&Menu\" (its invoices given back)"), Ms(Median(leave)),
+        QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
     Row(QStringLiteral("A keystroke in its search box (filter and sums, median)"),
         Ms(Median(search)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
     Row(QStringLiteral("Customer window shown with %1 remembered customers").arg(Customers),

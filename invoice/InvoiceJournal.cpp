@@ -124,11 +124,14 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     const auto endRecord = [&] {
         fields << field;
+        // The next record most likely has as many fields: one allocation for its list.
+        const qsizetype width = fields.size();
         // A blank line between records holds no record.
         if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
             go = record(fields);
         limit = kept;
         fields.clear();
+        fields.reserve(width);
         field.clear();
         fieldQuoted = false;
     };
@@ -497,8 +500,9 @@ JournalContents JournalEntries(const QList<QStringList>& lines) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         JournalEntry entry;
         entry.line = int(i + 2); // after the header
-        entry.fields = lines[i];
-        entry.fields.resize(JournalColumnCount);
+        entry.fields = lines[i]; // shared, not copied: the reading gives every field
+        if (entry.fields.size() != JournalColumnCount)
+            entry.fields.resize(JournalColumnCount);
         entry.date = JournalDate(entry.fields[DateColumn]);
         for (int s = 0; s < SumCount; ++s) {
             const std::optional<Money> amount = JournalAmount(entry.fields[summed[s]]);

@@ -169,6 +169,11 @@ void frmInvoices::FormActivated() {
     txtSearch->setFocus();
 }
 
+void frmInvoices::FormDeactivated() {
+    // The journal is read anew at each visit: while the window is hidden it holds none of it.
+    model_->SetEntries({});
+}
+
 void frmInvoices::LoadJournal() {
     QList<JournalEntry> entries;
     const QString path =

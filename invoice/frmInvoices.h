@@ -44,6 +44,7 @@ public:
 
 protected:
     void FormActivated() override;
+    void FormDeactivated() override;
 
 private:
     void LoadJournal();
