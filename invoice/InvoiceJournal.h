@@ -129,6 +129,7 @@ struct Period {
     int quarter = 0;
     int month = 0;
     bool contains(const QDate& date) const;
+    friend bool operator==(const Period&, const Period&) = default;
 };
 
 // The sums of a set of invoices, exact. A sum that does not fit the money type is nullopt, as

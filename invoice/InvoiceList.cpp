@@ -185,6 +185,8 @@ void InvoiceListFilter::SetSearch(const QString& text) {
 }
 
 void InvoiceListFilter::SetPeriod(const Period& period) {
+    if (period == period_)
+        return;
     period_ = period;
     invalidateFilter();
 }
