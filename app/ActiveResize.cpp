@@ -17,6 +17,8 @@ struct Design {
 struct FormDesign {
     QSize size;
     QHash<QWidget*, Design> children;
+    QPointer<QWidget> menuBar;
+    qreal menuPointSize = 0;
 };
 QHash<QWidget*, FormDesign> designs;
 
@@ -65,6 +67,10 @@ void ActiveResize::record() {
     FormDesign design;
     // The window's own size as set by its constructor: the size its layout was designed at.
     design.size = form->size();
+    if (auto* main = qobject_cast<QMainWindow*>(form); main && main->menuWidget()) {
+        design.menuBar = main->menuWidget();
+        design.menuPointSize = design.menuBar->font().pointSizeF();
+    }
     for (QWidget* child : content->findChildren<QWidget*>()) {
         if (child->isWindow() || isPartOfControl(child, content))
             continue;
@@ -87,6 +93,12 @@ void ActiveResize::apply() {
     if (sx <= 0 || sy <= 0)
         return;
     const qreal fontScale = std::min(sx, sy);
+    if (found->menuBar && found->menuPointSize > 0) {
+        QFont font = found->menuBar->font();
+        font.setPointSizeF(
+            std::max<qreal>(1.0, found->menuPointSize * std::min<qreal>(1.0, fontScale)));
+        found->menuBar->setFont(font);
+    }
     for (auto it = found->children.constBegin(); it != found->children.constEnd(); ++it) {
         QWidget* child = it.key();
         const QRect g = it->geometry;

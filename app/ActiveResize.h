@@ -3,6 +3,8 @@
 // geometry and font scale in proportion to the size the window was designed at. A control whose
 // inner layout depends on its font (a grid's column widths and row heights, SetGridFormat) keeps
 // it in step through its own font-change event, so the service needs to know no kind of control.
+// The window's menu bar keeps its design font, and shrinks with the window below the design
+// size, so that its texts keep their share of the window and no menu moves out of sight.
 #include <QObject>
 #include <QString>
 

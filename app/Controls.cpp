@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
+#include <algorithm>
 
 QRect TwipsRect(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
@@ -89,7 +90,36 @@ void LorvexTextBox::focusOutEvent(QFocusEvent* event) {
     emit focusLost();
 }
 
+namespace {
+// The toolkit's combo box changes its entry on the wheel even without the focus, and its wheel
+// focus policy hands it the focus, so the digits typed next land in it. A strong focus policy
+// keeps the focus where it is (the toolkit gives the wheel's focus before any filter sees the
+// event); the filter drops the wheel over a box that has not got the focus.
+class ComboWheelNeedsFocus : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Polish && event->type() != QEvent::Wheel)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        if (!combo)
+            return false;
+        if (event->type() == QEvent::Polish) {
+            if (combo->focusPolicy() == Qt::WheelFocus)
+                combo->setFocusPolicy(Qt::StrongFocus);
+            return false;
+        }
+        return !combo->hasFocus();
+    }
+};
+} // namespace
+
+void KeepCombosFromTheWheel() {
+    InstallApplicationFilter<ComboWheelNeedsFocus>();
+}
+
 LorvexComboBox::LorvexComboBox(QWidget* parent) : QComboBox(parent) {
+    KeepCombosFromTheWheel();
+    setFocusPolicy(Qt::StrongFocus);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // The toolkit's completer would finish a typed "1" as "10" from the list.
@@ -113,6 +143,11 @@ void LorvexComboBox::showPopup() {
     QWidget* popup = view()->window();
     popup->setPalette(ProgramStyle::SystemPalette(popup));
     QComboBox::showPopup();
+    // The toolkit highlights the combo's last current entry, whatever the box now says, and
+    // Enter would put it in place of the typed text.
+    const int equal = findText(currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    view()->setCurrentIndex(equal >= 0 ? model()->index(equal, modelColumn(), rootModelIndex())
+                                       : QModelIndex());
 }
 
 bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
@@ -121,6 +156,13 @@ bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         gesture = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (gesture && !view()->currentIndex().isValid()) {
+            // Nothing highlighted: Enter closes the list and the text stays as it is.
+            if (event->type() == QEvent::KeyPress)
+                hidePopup();
+            event->accept();
+            return true;
+        }
     } else if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
         gesture = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
     }
@@ -183,14 +225,37 @@ void SetCancelButton(QWidget* window, QPushButton* button) {
 
 namespace {
 // Each column as wide as its heading text and each row as high as one line of text, in the
-// grid's font. The row height is set once per font rather than measured from the cells, so
-// posting a line costs the same at row 50 as at row 1.
+// grid's font. A column also takes the heading section's own margins, within which the heading
+// draws its text (a text wider than that is cut short); the widest column, padded with blanks
+// in its heading, gives those margins back to keep the grid as wide as its headings' texts, and
+// keeps room for its text without the blanks. The row height is set once per font rather than
+// measured from the cells, so posting a line costs the same at row 50 as at row 1.
 void fitGridToFont(QTableWidget* grid) {
     const QFontMetrics metrics(grid->font());
-    for (int column = 0; column < grid->columnCount(); ++column) {
-        if (const QTableWidgetItem* heading = grid->horizontalHeaderItem(column))
-            grid->setColumnWidth(column, metrics.horizontalAdvance(heading->text()));
+    const QHeaderView* header = grid->horizontalHeader();
+    const int columns = grid->columnCount();
+    QStringList texts;
+    QList<int> textWidths, widths;
+    int widest = 0;
+    for (int column = 0; column < columns; ++column) {
+        const QTableWidgetItem* heading = grid->horizontalHeaderItem(column);
+        texts << (heading ? heading->text() : QString());
+        textWidths << metrics.horizontalAdvance(texts.back());
+        widths << std::max(textWidths.back(), header->sectionSizeHint(column));
+        if (textWidths.back() > textWidths[widest])
+            widest = column;
     }
+    if (columns == 0)
+        return;
+    int margins = 0;
+    for (int column = 0; column < columns; ++column)
+        if (column != widest)
+            margins += widths[column] - textWidths[column];
+    const int least =
+        widths[widest] - textWidths[widest] + metrics.horizontalAdvance(texts[widest].trimmed());
+    widths[widest] = std::max(least, textWidths[widest] - margins);
+    for (int column = 0; column < columns; ++column)
+        grid->setColumnWidth(column, widths[column]);
     // The cell's text margin above and below the line, as the item view draws it.
     grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
 }

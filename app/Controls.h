@@ -64,6 +64,11 @@ private:
     CharHandler charHandler_;
 };
 
+// Every combo box of the program, the toolkit's own in its dialogs included, takes the mouse
+// wheel only while it has the keyboard focus, and the wheel never gives it the focus: scrolling
+// past a box never changes its text. Put in place once, by the first window or combo box.
+void KeepCombosFromTheWheel();
+
 // Keeps a one-line box's text on one line as the user edits it: each line break (CR LF, CR or LF)
 // or tab that arrives, as a paste or a drop does, becomes one space.
 void KeepOnOneLine(QLineEdit* box);
@@ -71,12 +76,15 @@ void KeepOnOneLine(QLineEdit* box);
 // A combo box with typable text. Its text is exactly what was typed or picked: nothing completes
 // a typed text from the list, and a typed text never joins the list; it stays on one line
 // (KeepOnOneLine). entryPicked fires only when the user picks an entry of the open list (a click
-// on it, or Enter); a typed text that happens to equal an entry picks nothing.
+// on it, or Enter on the entry the user moved to); a typed text that happens to equal an entry
+// picks nothing.
 class LorvexComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit LorvexComboBox(QWidget* parent = nullptr);
-    // The open list is a popup with the system's colours, not those of the combo's window.
+    // The open list is a popup with the system's colours, not those of the combo's window. It
+    // highlights the entry that equals the box's text, or none: Enter with none highlighted
+    // closes the list and keeps the text.
     void showPopup() override;
 
 signals:

@@ -21,12 +21,30 @@ Answer showMessageBox(const MessageRequest& request) {
     QMessageBox box(QMessageBox::NoIcon, request.title, QString(request.text).replace("\r\n", "\n"),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setWindowModality(Qt::ApplicationModal);
-    if (request.buttons == Buttons::YesNo) {
+    switch (request.buttons) {
+    case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(request.buttons == Buttons::YesNo ? QMessageBox::Yes
+                                                               : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         showTextOnly(box);
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
+    case Buttons::SaveDiscardCancel:
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        showTextOnly(box);
+        switch (box.exec()) {
+        case QMessageBox::Save:
+            return Answer::Save;
+        case QMessageBox::Discard:
+            return Answer::Discard;
+        default:
+            return Answer::Cancel;
+        }
+    case Buttons::Ok:
+        break;
     }
     box.setStandardButtons(QMessageBox::Ok);
     showTextOnly(box);

@@ -128,6 +128,7 @@ LorvexForm::LorvexForm(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     DesktopServices::Install();
     InstallApplicationFilter<ImmediateAccessKeys>();
+    KeepCombosFromTheWheel();
 }
 
 LorvexForm::~LorvexForm() {
@@ -143,15 +144,27 @@ void LorvexForm::FormAboutToClose(CloseReason reason) {
         LorvexRoutines::EndProgram();
 }
 
+bool LorvexForm::FormMayClose(CloseReason) {
+    return true;
+}
+
 void LorvexForm::closeEvent(QCloseEvent* event) {
-    if (closing_) {
+    if (closing_ || askingToClose_) {
+        event->ignore();
+        return;
+    }
+    const CloseReason reason = event->spontaneous() ? CloseReason::User
+                               : closedByProgram_   ? CloseReason::Program
+                                                    : CloseReason::System;
+    askingToClose_ = true;
+    const bool mayClose = FormMayClose(reason);
+    askingToClose_ = false;
+    if (!mayClose) {
+        closedByProgram_ = false;
         event->ignore();
         return;
     }
     closing_ = true;
-    const CloseReason reason = event->spontaneous() ? CloseReason::User
-                               : closedByProgram_   ? CloseReason::Program
-                                                    : CloseReason::System;
     FormAboutToClose(reason);
     event->accept();
     FormService::Unregister(this);

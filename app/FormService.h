@@ -38,6 +38,9 @@ protected:
     virtual void FormActivated() {}
     // Runs after the resize component has brought the layout in step.
     virtual void FormDeactivated() {}
+    // Asked before a close is accepted; false keeps the window open as it is. By default every
+    // close goes ahead.
+    virtual bool FormMayClose(CloseReason reason);
     // By default the user's close box (CloseReason::User) ends the program (EndProgram); a
     // close by the program or the system does nothing more.
     virtual void FormAboutToClose(CloseReason reason);
@@ -49,6 +52,8 @@ private:
     friend class FormServiceAccess;
     bool closing_ = false;
     bool closedByProgram_ = false;
+    // While FormMayClose asks the user, a second close (the close box again) waits for it.
+    bool askingToClose_ = false;
 };
 
 namespace FormService {

@@ -14,7 +14,7 @@ namespace {
 std::function<Answer(const MessageRequest&)> messageBoxHandler;
 std::function<void()> beepHandler;
 std::function<QDate()> todayProvider;
-std::function<void(const QUrl&)> urlOpener;
+std::function<bool(const QUrl&)> urlOpener;
 std::function<void(const QString&, const QStringList&, ProgramFinished)> programStarter;
 std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
@@ -29,7 +29,16 @@ std::function<void()> desktopBeep;
 Answer writeMessage(const MessageRequest& request) {
     std::fprintf(stderr, "%s\n%s\n", qPrintable(request.title),
                  qPrintable(QString(request.text).replace("\r\n", "\n")));
-    return request.buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+    switch (request.buttons) {
+    case Buttons::YesNo:
+        return Answer::Yes;
+    case Buttons::YesNoDefaultNo:
+        return Answer::No;
+    case Buttons::SaveDiscardCancel:
+        return Answer::Save;
+    default:
+        return Answer::Ok;
+    }
 }
 
 Answer Show(const MessageRequest& request) {
@@ -75,11 +84,8 @@ QDate Today() {
     return todayProvider ? todayProvider() : QDate::currentDate();
 }
 
-void OpenUrl(const QUrl& url) {
-    if (urlOpener)
-        urlOpener(url);
-    else
-        QDesktopServices::openUrl(url);
+bool OpenUrl(const QUrl& url) {
+    return urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
 void StartProgram(const QString& program, const QStringList& arguments, ProgramFinished finished) {
@@ -132,7 +138,7 @@ void SetBeepHandler(std::function<void()> handler) {
 void SetTodayProvider(std::function<QDate()> provider) {
     todayProvider = std::move(provider);
 }
-void SetUrlOpener(std::function<void(const QUrl&)> opener) {
+void SetUrlOpener(std::function<bool(const QUrl&)> opener) {
     urlOpener = std::move(opener);
 }
 void SetProgramStarter(

@@ -13,8 +13,10 @@
 
 namespace Services {
 
-enum class Buttons { Ok, YesNo };
-enum class Answer { Ok, Yes, No };
+// YesNo has Yes as its default button, YesNoDefaultNo has No; SaveDiscardCancel asks whether
+// to keep changes before leaving (Save the default, Cancel the Escape key).
+enum class Buttons { Ok, YesNo, YesNoDefaultNo, SaveDiscardCancel };
+enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageRequest {
     QString text;  // lines joined by CR LF
@@ -22,7 +24,7 @@ struct MessageRequest {
     Buttons buttons = Buttons::Ok;
 };
 
-// Application-modal message box, no icon, Yes the default of a Yes/No box.
+// Application-modal message box, no icon.
 Answer MsgBox(const QString& text, const QString& title = QString(), Buttons buttons = Buttons::Ok);
 // The same with several lines, joined by CR LF.
 Answer MsgBox(const QStringList& lines, const QString& title = QString(),
@@ -42,7 +44,8 @@ public:
 };
 
 QDate Today();
-void OpenUrl(const QUrl& url);
+// Hands an address (a web page, a local folder) to the desktop; answers whether it took it.
+bool OpenUrl(const QUrl& url);
 // Starts a program without waiting for it, its arguments handed over as they are (no shell),
 // and calls `finished` on the user-interface thread once it has ended: true when it ran and
 // exited with 0, false when it could not be started, crashed or exited with another code.
@@ -57,7 +60,7 @@ void Terminate(int code);
 void SetMessageBoxHandler(std::function<Answer(const MessageRequest&)> handler);
 void SetBeepHandler(std::function<void()> handler);
 void SetTodayProvider(std::function<QDate()> provider);
-void SetUrlOpener(std::function<void(const QUrl&)> opener);
+void SetUrlOpener(std::function<bool(const QUrl&)> opener);
 void SetProgramStarter(
     std::function<void(const QString&, const QStringList&, ProgramFinished)> starter);
 void SetExitHandler(std::function<void(int)> handler);

@@ -57,7 +57,7 @@ void WriteJournal(const QString& folder, int lines) {
 double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
-    steps.selectPrinter = [] {};
+    steps.selectPrinter = [] { return true; };
     steps.setBusy = [](bool) {};
     steps.printInvoice = [] {};
     steps.askPrintedOk = [] { return true; };

@@ -113,7 +113,11 @@ void OpenInvoicesFolder() {
         Services::MsgBox(failure.message());
         return;
     }
-    Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(FolderName)));
+    if (!Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(FolderName))))
+        Services::MsgBox(QStringList{
+            QStringLiteral("The desktop could not open the folder of printed invoices."),
+            QStringLiteral("Folder: ") + QDir::toNativeSeparators(DataFilePath(FolderName)),
+            QStringLiteral("Its files can be opened from any file manager.")});
 }
 
 } // namespace InvoiceArchive

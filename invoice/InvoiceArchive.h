@@ -36,8 +36,10 @@ QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
 // the reason, and the close-out goes on.
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number);
 
-// The "Printed Invoices" menu item: makes the Invoices folder when it is missing and opens it
-// in the desktop's file manager. A folder that cannot be made is shown in a message box.
+// Opens the folder of printed invoices in the desktop's file manager, for every window that
+// offers it ("Printed Invoices" in the main menu, ...): makes the Invoices folder when it is
+// missing; a folder that cannot be made, or a desktop that cannot open it, is shown in a
+// message box that names the folder.
 void OpenInvoicesFolder();
 
 } // namespace InvoiceArchive

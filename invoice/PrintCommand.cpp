@@ -9,16 +9,26 @@ QStringList Lines(const QString& message) {
     return message.split(QStringLiteral("\r\n"));
 }
 
-// Printing; a document that could not be written to its file is reported, and the failure
-// goes on to end the attempt.
-void PrintInvoice(const PrintCommandSteps& steps) {
+// The print dialog and the print: answers whether the invoice went to the printer. A cancel
+// says nothing; a failure (a document that could not be written to its file, a printer that
+// refused the job) is reported.
+bool Print(const PrintCommandSteps& steps) {
+    QStringList reason;
     try {
+        if (!steps.selectPrinter())
+            return false;
+        steps.setBusy(true);
         steps.printInvoice();
+        return true;
     } catch (const LorvexFailure& failure) {
-        steps.report(QStringList{PrintCommand::NotPrintedLine} + Lines(failure.message()) +
-                     QStringList{PrintCommand::NumberUnusedLine});
-        throw;
+        reason = Lines(failure.message());
+    } catch (const std::exception& failure) {
+        reason = QStringList{QStringLiteral("Error: ") + QString::fromUtf8(failure.what())};
+    } catch (...) {
     }
+    steps.report(QStringList{PrintCommand::NotPrintedLine} + reason +
+                 QStringList{PrintCommand::NumberUnusedLine});
+    return false;
 }
 
 // The confirmed print closes the invoice out. The number is used up first: a stop after the
@@ -45,15 +55,14 @@ void CloseOut(const PrintCommandSteps& steps) {
 
 } // namespace
 
-// Every failure between choosing the printer and the close-out, the user's cancel of the print
-// dialog included, ends the attempt and goes straight to finish; only a file that could not be
-// written is reported on the way. A retry is a nested run: its own answers decide the
-// close-out and its own finish ends the command.
+// A retry is a nested run: its own answers decide the close-out and its own end ends the
+// command. A failure of the close-out ends the attempt and goes straight to finish.
 void RunPrintCommand(const PrintCommandSteps& steps) {
+    if (!Print(steps)) {
+        steps.setBusy(false);
+        return; // back to the invoice, nothing printed and nothing used up
+    }
     try {
-        steps.selectPrinter();
-        steps.setBusy(true);
-        PrintInvoice(steps);
         if (steps.askPrintedOk()) {
             CloseOut(steps);
         } else if (steps.askRetry()) {
@@ -61,7 +70,7 @@ void RunPrintCommand(const PrintCommandSteps& steps) {
             return;
         }
     } catch (...) {
-        // Abandoned: the invoice is not closed out, or its close-out stopped part-way.
+        // The close-out stopped part-way.
     }
     steps.setBusy(false);
     steps.finish();

@@ -1,18 +1,18 @@
 #pragma once
 // The "&Print" command: print, ask whether the paper came out right, retry on request, close
-// the invoice out on a confirmed print, and always return to the main menu. The steps come in
-// as functions so that the flow is tested without a printer; any exception thrown by
-// selectPrinter, printInvoice, clearInvoice or updateCounter is trapped and leads straight to
-// finish. A file that could not be written (LorvexFailure) is reported first: a printed
-// document that never reached its file. A confirmed print saves the counter before anything
-// else; one that could not be saved is reported once the close-out is done.
+// the invoice out on a confirmed print and return to the main menu. The steps come in as
+// functions so that the flow is tested without a printer. A cancelled print dialog, or a print
+// that fails (its failure reported), returns to the invoice as it was, to be printed again. A
+// confirmed print saves the counter before anything else; one that could not be saved is
+// reported once the close-out is done, and any exception of the close-out leads straight to
+// finish.
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 struct PrintCommandSteps {
     QString invoiceNumber;               // "45-1", named when the counter is not saved
-    std::function<void()> selectPrinter; // throws when the user cancels the dialog
+    std::function<bool()> selectPrinter; // false when the user cancels the dialog
     std::function<void(bool)> setBusy;   // busy pointer on (true) or the arrow (false)
     std::function<void()> printInvoice;  // throws when printing fails
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
@@ -25,7 +25,7 @@ struct PrintCommandSteps {
 };
 
 namespace PrintCommand {
-// First and last lines around the file routine's message when printing to a file failed.
+// First and last lines around the failure's message when printing failed.
 inline const QString NotPrintedLine = QStringLiteral("The invoice could not be printed.");
 inline const QString NumberUnusedLine = QStringLiteral("Its number has not been used up.");
 // The same when the counter could not be saved after a confirmed print; %1 is the number.

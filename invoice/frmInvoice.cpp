@@ -58,8 +58,15 @@ Qt::Alignment cellAlignment(int column) {
     }
 }
 
+// The system's button face, and the text colour that the desktop's theme pairs with it: the
+// entry and add-on boxes show the face, and a fixed text colour on it would be unreadable under
+// a theme whose face is dark.
 QColor buttonFace() {
     return QApplication::palette().color(QPalette::Button);
+}
+
+QColor buttonText() {
+    return QApplication::palette().color(QPalette::ButtonText);
 }
 
 void setBoxColours(QWidget* box, const QColor& text, const QColor& back) {
@@ -73,10 +80,8 @@ QColor backColour(const QWidget* box) {
     return box->palette().color(QPalette::Base);
 }
 
-void setBackColour(QWidget* box, const QColor& colour) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colour);
-    box->setPalette(palette);
+QColor textColour(const QWidget* box) {
+    return box->palette().color(QPalette::Text);
 }
 
 LorvexTextBox* makeBox(QWidget* parent, const char* name, const QString& toolTip, int left, int top,
@@ -285,7 +290,7 @@ void frmInvoice::buildControls() {
     txtDiscount = makeBox(fraCompletion, "txtDiscount", QString(), 1980, 1470, 1212, 315, true);
     for (QWidget* box : std::initializer_list<QWidget*>{txtLabor, txtShip, txtMisc, txtDiscount,
                                                         txtPrice, txtQuantity, cboDescription})
-        setBoxColours(box, Qt::black, buttonFace());
+        setBoxColours(box, buttonText(), buttonFace());
 
     Image1 = MakeOrangePicture(client, QStringLiteral("Orange!"));
     PlaceTwips(Image1, 3780, 5070, 735, 630);
@@ -399,7 +404,7 @@ QTableWidgetItem* frmInvoice::cell(int row, int column) {
             // The item numbers are fixed: never current, never selected.
             item->setFlags(Qt::NoItemFlags);
             item->setBackground(buttonFace());
-            item->setForeground(QApplication::palette().color(QPalette::ButtonText));
+            item->setForeground(buttonText());
         } else {
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         }
@@ -590,6 +595,7 @@ void frmInvoice::FormActivated() {
     cmdPrint->setEnabled(false);
     ResetButtons(true);
     SavedBackColor = backColour(txtMisc);
+    savedTextColour_ = textColour(txtMisc);
     const InvoiceSettings settings = CurrentInvoiceSettings();
     ckShipping->setChecked(settings.shipping);
     ckMisc->setChecked(settings.misc);
@@ -653,8 +659,29 @@ void frmInvoice::cmdDelete_Click() {
 }
 
 void frmInvoice::cmdExit_Click() {
+    if (mayDiscard())
+        returnToMenu();
+}
+
+void frmInvoice::returnToMenu() {
     FormService::Close(this);
     FormService::Show(Forms::Splash());
+}
+
+bool frmInvoice::holdsWork() const {
+    return LineCount > 0 || !cboDescription->currentText().isEmpty() ||
+           !txtQuantity->text().isEmpty() || !txtPrice->text().isEmpty();
+}
+
+bool frmInvoice::mayDiscard() {
+    if (!ShowPrompts || !holdsWork())
+        return true;
+    return Services::MsgBox(QStringLiteral("Discard this invoice?"), QString(),
+                            Services::Buttons::YesNoDefaultNo) == Services::Answer::Yes;
+}
+
+bool frmInvoice::FormMayClose(CloseReason reason) {
+    return reason != CloseReason::User || mayDiscard();
 }
 
 bool frmInvoice::amountPending() const {
@@ -676,7 +703,14 @@ void frmInvoice::cmdPrint_Click() {
         return;
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
-    steps.selectPrinter = [] { MoneyPrint::SelectPrinter(InvoiceNumber); };
+    steps.selectPrinter = [] {
+        try {
+            MoneyPrint::SelectPrinter(InvoiceNumber);
+            return true;
+        } catch (const PrintCancelled&) {
+            return false;
+        }
+    };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
     steps.askPrintedOk = [] {
@@ -700,7 +734,7 @@ void frmInvoice::cmdPrint_Click() {
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
     steps.finish = [this] {
         ResetButtons(false);
-        cmdExit_Click();
+        returnToMenu();
     };
     RunPrintCommand(steps);
 }
@@ -894,9 +928,11 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
         (this->*leave)();
         return;
     }
-    if (!wasEntered)
+    if (!wasEntered) {
         SavedBackColor = backColour(box);
-    setBackColour(box, Qt::white);
+        savedTextColour_ = textColour(box);
+    }
+    setBoxColours(box, Qt::black, Qt::white);
 }
 
 void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
@@ -913,7 +949,7 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     }
     box->setText(amount.text);
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
-    setBackColour(box, SavedBackColor);
+    setBoxColours(box, savedTextColour_, SavedBackColor);
     (this->*next)();
 }
 

@@ -141,6 +141,8 @@ public:
 protected:
     void FormCreated() override;
     void FormActivated() override;
+    // The user's close box (or Alt+F4) asks before it discards an invoice with work in it.
+    bool FormMayClose(CloseReason reason) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -150,6 +152,13 @@ private:
     void cmdInvoice_Click();
     void cmdDelete_Click();
     void cmdExit_Click();
+    // Closes the window, discarding the invoice, and shows the main menu.
+    void returnToMenu();
+    // The invoice holds a posted line, or a line typed and not yet posted.
+    bool holdsWork() const;
+    // With prompts shown, asks before an invoice with work in it is thrown away; answers
+    // whether it may go.
+    bool mayDiscard();
     void cmdPost_Click();
     void cmdCancel_Click();
     void fgInvoice_RightClick();
@@ -192,6 +201,8 @@ private:
     // Index of an amount box (labor, shipping, miscellaneous) in lastFocusReason_.
     int amountIndex(const QObject* box) const;
 
+    // The text colour that goes with SavedBackColor.
+    QColor savedTextColour_;
     InvoiceCounterState counter_;
     QString customerBlock_;
     bool tearingDown_ = false;

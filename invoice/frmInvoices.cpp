@@ -279,8 +279,9 @@ void frmInvoices::cmdOpen_Click() {
     if (row < 0)
         return;
     const QString path = ExistingPdf(filter_->Entry(row));
-    if (!path.isEmpty())
-        Services::OpenUrl(QUrl::fromLocalFile(path));
+    if (!path.isEmpty() && !Services::OpenUrl(QUrl::fromLocalFile(path)))
+        Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the invoice."),
+                                     QStringLiteral("File: ") + QDir::toNativeSeparators(path)});
 }
 
 void frmInvoices::cmdMail_Click() {

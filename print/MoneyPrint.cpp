@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -45,6 +48,24 @@ void RemovePrintingActions(QPrintPreviewDialog& dialog) {
             action->setVisible(false);
             action->setEnabled(false);
         }
+}
+
+// The toolkit's preview names none of its boxes, so a screen reader would read them as blank:
+// the page number, the zoom and the view of the pages get names like the program's own boxes.
+void NamePreviewControls(QPrintPreviewDialog& dialog) {
+    const QString zoom = QStringLiteral("Zoom");
+    for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+        box->setAccessibleName(zoom);
+        if (box->lineEdit())
+            box->lineEdit()->setAccessibleName(zoom);
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+            edit->setAccessibleName(QStringLiteral("Page Number"));
+    if (auto* pages = dialog.findChild<QPrintPreviewWidget*>())
+        for (QWidget* view : pages->findChildren<QWidget*>())
+            if (view->focusPolicy() != Qt::NoFocus)
+                view->setAccessibleName(QStringLiteral("Invoice Pages"));
 }
 
 // Whole invoices only. Qt's own dialog on Linux keeps its page range and page set choices
@@ -153,6 +174,7 @@ void PreviewInvoice(const InvoicePrintData& data, QWidget* parent) {
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
     RemovePrintingActions(dialog);
+    NamePreviewControls(dialog);
     // The preview widget paints from inside the toolkit: nothing may escape into it. A page
     // that cannot be drawn leaves the preview empty, and the invoice is untouched.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

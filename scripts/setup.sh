@@ -11,6 +11,7 @@ packages=(
     xvfb xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3
     desktop-file-utils
     dpkg-dev lintian appstream librsvg2-bin
+    qt6-gtk-platformtheme
 )
 
 missing=()

@@ -351,6 +351,7 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     putOption(optReturn, v.optReturn);
     ckAlarms->setChecked(v.SoundAlarm);
     ckPrompts->setChecked(v.ShowPrompts);
+    savedOptions_ = TakeOptions();
 }
 
 InvoiceOptionValues frmSetup::TakeOptions() const {
@@ -455,14 +456,45 @@ bool frmSetup::refuseUnsavable() {
 }
 
 void frmSetup::cmdQuit_Click() {
+    if (!saveEntries())
+        return;
+    FormService::Hide(this);
+    FormService::Show(Forms::Splash());
+}
+
+bool frmSetup::saveEntries() {
     // What the files cannot hold as typed is refused before anything is written.
     if (refuseUnsavable())
-        return;
+        return false;
     BusinessIdentity = TypedBusinessIdentity();
     LorvexRoutines::SaveBusinessIdentity();
     LorvexRoutines::SaveInvoiceOptions();
-    FormService::Hide(this);
-    FormService::Show(Forms::Splash());
+    savedOptions_ = TakeOptions();
+    return true;
+}
+
+bool frmSetup::hasUnsavedEdits() const {
+    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_;
+}
+
+bool frmSetup::FormMayClose(CloseReason reason) {
+    if (reason != CloseReason::User || !ShowPrompts || !hasUnsavedEdits())
+        return true;
+    switch (Services::MsgBox(QStringLiteral("Save the changes to the business information and "
+                                            "the options before the program ends?"),
+                             QString(), Services::Buttons::SaveDiscardCancel)) {
+    case Services::Answer::Save: {
+        // A box the files cannot hold keeps the window open, the box to correct focused; a file
+        // that cannot be written stops the program with its message, as the save button does.
+        bool saved = false;
+        Guard([this, &saved] { saved = saveEntries(); })();
+        return saved;
+    }
+    case Services::Answer::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmSetup::mnuPerf_Click() {

@@ -102,6 +102,8 @@ public:
 protected:
     void FormCreated() override;
     void FormActivated() override;
+    // With prompts shown, the user's close box offers to save edits not saved yet.
+    bool FormMayClose(CloseReason reason) override;
 
 private:
     void cmdQuit_Click();
@@ -110,6 +112,12 @@ private:
     // number. The message names the box and what is wrong, the box gets the focus with its text
     // selected, and nothing is written. Answers whether it refused.
     bool refuseUnsavable();
+    // Writes the business identity and the options to their files, unless refuseUnsavable
+    // refuses; answers whether it wrote them.
+    bool saveEntries();
+    // The business boxes or the options differ from what was loaded or saved last.
+    bool hasUnsavedEdits() const;
+    InvoiceOptionValues savedOptions_;
     void mnuPerf_Click();
 };
 

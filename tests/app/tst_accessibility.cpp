@@ -11,6 +11,7 @@
 #include "invoice/frmInvoice.h"
 #include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
+#include "print/MoneyPrint.h"
 #include "settings/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -70,6 +72,7 @@ private slots:
     void everyControlOfEveryWindowIsNamed();
     void comboBoxesHaveTheirLabels_data();
     void comboBoxesHaveTheirLabels();
+    void printPreviewControlsAreNamed();
 
 private:
     std::optional<TempProgramFolder> folder_;
@@ -230,6 +233,38 @@ void tst_Accessibility::comboBoxesHaveTheirLabels() {
     // Its caption first; the frame around it follows.
     QCOMPARE(LabelRelations(box).value(0), label);
     QCOMPARE(AccessibleName(box->lineEdit()), label);
+}
+
+// The print preview is the toolkit's dialog; its boxes are named like the program's own.
+void tst_Accessibility::printPreviewControlsAreNamed() {
+    frmShell* shell = Forms::Shell();
+    FormService::Show(shell);
+    shell->cmdSchedule->click();
+    frmInvoice* w = FormService::Find<frmInvoice>();
+    QVERIFY(w);
+    w->cmdInvoice->click();
+    QStringList unnamed{"no preview"};
+    QString pageNumber;
+    QString zoom;
+    MoneyPrint::SetPreviewDialogHandler([&](QPrintPreviewDialog& dialog) {
+        dialog.show();
+        unnamed.clear();
+        for (QWidget* control : FocusControls(&dialog))
+            if (AccessibleName(control).trimmed().isEmpty())
+                unnamed << QString::fromLatin1(control->metaObject()->className());
+        if (QComboBox* box = dialog.findChild<QComboBox*>()) {
+            zoom = AccessibleName(box->lineEdit());
+            for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+                if (edit != box->lineEdit())
+                    pageNumber = AccessibleName(edit);
+        }
+        dialog.close();
+    });
+    w->mnuPreview->trigger();
+    MoneyPrint::SetPreviewDialogHandler({});
+    QCOMPARE(unnamed.join(","), QString());
+    QCOMPARE(pageNumber, QString("Page Number"));
+    QCOMPARE(zoom, QString("Zoom"));
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -1,5 +1,6 @@
 // Start-up, the single-copy rule, the window service, the main menu, the about box and shutdown.
 #include "app/Controls.h"
+#include "app/DesktopServices.h"
 #include "app/FormService.h"
 #include "app/Forms.h"
 #include "app/LorvexRoutines.h"
@@ -579,11 +580,23 @@ void TestFrame::printedInvoicesMenu() {
     QCOMPARE(services.urls.size(), 2);
     QVERIFY(invoices->isVisible());
     QVERIFY(services.messages.isEmpty());
+    // A desktop that cannot open the folder: a message names it.
+    services.desktopOpensUrls = false;
+    invoices->cmdFolder->click();
+    QCOMPARE(services.urls.size(), 3);
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
+    QCOMPARE(services.messages[0].text.split("\r\n"),
+             (QStringList{"The desktop could not open the folder of printed invoices.",
+                          "Folder: " + QDir::toNativeSeparators(folder.file("Invoices")),
+                          "Its files can be opened from any file manager."}));
+    QVERIFY(invoices->isVisible());
+    services.messages.clear();
     // A file in the folder's place is reported; nothing is opened and the program goes on.
     QDir(folder.file("Invoices")).removeRecursively();
     folder.write("Invoices", "an ordinary file");
     invoices->cmdFolder->click();
-    QCOMPARE(services.urls.size(), 2);
+    QCOMPARE(services.urls.size(), 3);
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(QDir::toNativeSeparators(folder.file("Invoices"))));
     QVERIFY(services.terminations.isEmpty());
@@ -714,39 +727,58 @@ public:
 void TestFrame::messageBoxButtonsShowTextOnly_data() {
     QTest::addColumn<Services::Buttons>("buttons");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("OK") << Services::Buttons::Ok << QStringList{"OK"};
-    QTest::newRow("Yes and No") << Services::Buttons::YesNo << QStringList{"&Yes", "&No"};
+    QTest::addColumn<Services::Answer>("byDefault"); // the answer of Enter
+    QTest::addColumn<Services::Answer>("byEscape");
+    using Services::Answer;
+    using Services::Buttons;
+    QTest::newRow("OK") << Buttons::Ok << QStringList{"OK"} << Answer::Ok << Answer::Ok;
+    QTest::newRow("Yes and No") << Buttons::YesNo << QStringList{"&Yes", "&No"} << Answer::Yes
+                                << Answer::No;
+    QTest::newRow("Yes and No, No the default")
+        << Buttons::YesNoDefaultNo << QStringList{"&Yes", "&No"} << Answer::No << Answer::No;
+    QTest::newRow("Save, Discard, Cancel")
+        << Buttons::SaveDiscardCancel << QStringList{"Save", "Cancel", "Discard"} << Answer::Save
+        << Answer::Cancel;
 }
 
 void TestFrame::messageBoxButtonsShowTextOnly() {
     QFETCH(Services::Buttons, buttons);
     QFETCH(QStringList, captions);
+    QFETCH(Services::Answer, byDefault);
+    QFETCH(Services::Answer, byEscape);
+    DesktopServices::Install(); // as the first window does
     QString previousStyle = QApplication::style()->name();
     if (previousStyle.isEmpty()) // the program's own style, made again at the next start
         previousStyle = ProgramStyle::BaseStyle()->name();
     QApplication::setStyle(new IconButtonsStyle);
-    // The real message box, answered once it shows.
+    // The real message box, answered with Enter, then again with Escape.
     QStringList shown;
     QList<bool> withIcon;
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+    QList<Services::Answer> answers;
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        shown.clear();
+        withIcon.clear();
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer.stop();
+            for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
+                shown << button->text();
+                withIcon << !button->icon().isNull();
+            }
+            QTest::keyClick(box, key);
+        });
+        answer.start(20);
+        answers << Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                                    QStringLiteral("Printing Confirmation"), buttons);
         answer.stop();
-        for (QAbstractButton* button : box->findChildren<QAbstractButton*>()) {
-            shown << button->text();
-            withIcon << !button->icon().isNull();
-        }
-        box->defaultButton() ? box->defaultButton()->click() : box->buttons().first()->click();
-    });
-    answer.start(20);
-    Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
-                     QStringLiteral("Printing Confirmation"), buttons);
-    answer.stop();
+    }
     QApplication::setStyle(previousStyle);
     QCOMPARE(shown, captions);
     QCOMPARE(withIcon, QList<bool>(captions.size(), false));
+    QCOMPARE(answers, (QList<Services::Answer>{byDefault, byEscape}));
 }
 
 QTEST_MAIN(TestFrame)

@@ -11,7 +11,11 @@ remembered customer picked from the list for a second invoice with the next numb
 "Printed Invoices" window (a search, the PDF handed to stand-ins for the desktop's opener and
 mail client that record their arguments), the second-copy message, an invoice under de_DE with
 a price typed as "1.234,50" and a quantity pasted, and that the close box of each of the five
-windows ends the program.
+windows ends the program. On the way the mouse wheel passes over combo boxes without the focus
+(their typed texts stay), Escape and Alt+F4 on an invoice with lines ask before discarding it
+(No keeps it), and Cancel in the print dialog returns to the invoice. Last, the invoice window
+under a dark desktop theme: the text of its entry boxes read back from a screenshot against
+their background.
 
 When a step does not happen it stops with a screenshot, the program's output and a log in a
 folder that it names on stderr.
@@ -67,6 +71,11 @@ INVOICE_CLEAR_ALL = (297, 158)
 INVOICE_OPTIONS_CONTINUE = (417, 158)
 INVOICE_CALCULATE = (429, 88)
 INVOICE_GRID_ROW = {1: (200, 216), 2: (200, 234)}
+INVOICE_DESCRIPTION = (368, 57)
+# Inner areas (left, top, width, height) of the description and quantity boxes, inside their
+# frames, where the typed text stands.
+INVOICE_DESCRIPTION_TEXT = (278, 49, 150, 16)
+INVOICE_QUANTITY_TEXT = (403, 76, 58, 16)
 
 BUSINESS = ["Hartwell Tools, Ltd", "12 Mill Lane", "Suite 4", "Springfield", "IL", "62704",
             "217-555-0101", "217-555-0102", "36-1234567"]
@@ -89,6 +98,21 @@ EXPECTED_OPTIONS_FILE = (b'#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,"6.25",1,1,1,"4
 
 def log(message):
     print("e2e: " + message, file=sys.stderr, flush=True)
+
+
+def luminance(rgb):
+    """Relative luminance of an (r, g, b) colour of 0..255, as the web's accessibility
+    guidelines define it."""
+    def channel(c):
+        c /= 255.0
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b)
+
+
+def contrast(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
 
 
 def normalise(text):
@@ -241,6 +265,15 @@ class Road:
         s.key("alt+f", "ctrl+a")
         s.type(pdf_path)
         s.key("Return")
+        # The file box's completion list, when it has opened over the dialog by then, takes the
+        # first Return for itself; the dialog then waits for another.
+        for _attempt in range(2):
+            try:
+                s.wait_for(lambda: dialog not in s.windows(), "the print dialog to close",
+                           timeout=5)
+                break
+            except StepFailed:
+                s.key("Return")
         s.wait_for(lambda: os.path.exists(pdf_path) and os.path.getsize(pdf_path) > 0,
                    "the printed file %s" % pdf_path, timeout=30)
 
@@ -327,6 +360,7 @@ class Road:
         self.main_road()
         self.german_road()
         self.close_boxes()
+        self.dark_theme()
 
     def main_road(self):
         s = self.session
@@ -358,6 +392,10 @@ class Road:
         self.setup_subtab(setup, "Sales Tax")
         s.click(setup, *SETUP_OPT_ALL)
         self.replace_text(setup, SETUP_CBO_RATE, "6.25")
+        # The focus goes back to the option; the wheel over the rate's box changes nothing.
+        s.click(setup, *SETUP_OPT_ALL)
+        s.wheel(setup, *SETUP_CBO_RATE, notches=-1)
+        s.wheel(setup, *SETUP_CBO_RATE, notches=2)
 
         self.begin("setup: every add-on preselected")
         self.setup_subtab(setup, "Invoice Options")
@@ -368,6 +406,10 @@ class Road:
         self.setup_subtab(setup, "Discounts")
         self.replace_text(setup, SETUP_CBO_DISCOUNT, "1.5")
         self.replace_text(setup, SETUP_CBO_DAYS, "1")
+        # Back in the discount box, a notch over the days box leaves its "1".
+        s.click(setup, *SETUP_CBO_DISCOUNT)
+        s.key("End")
+        s.wheel(setup, *SETUP_CBO_DAYS, notches=1)
 
         self.begin("setup: remittance slip, no colour")
         self.setup_subtab(setup, "Printing")
@@ -412,10 +454,30 @@ class Road:
         for description, quantity, price in LINES_1[:-1]:
             s.type(description)
             s.key("Tab")
+            if description == LINES_1[0][0]:
+                # The wheel over the item box, the focus in the quantity: the description
+                # stays and the quantity's digits land where the focus is.
+                s.wheel(invoice, *INVOICE_DESCRIPTION, notches=1)
             s.type(quantity)
             s.key("Tab")
             s.type(price)
             s.key("Return")
+
+        self.begin("invoice: Escape and Alt+F4 ask before discarding the lines; No keeps them")
+        s.key("Escape")
+        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        s.key("alt+n")
+        s.wait_no_window(TITLE)
+        s.focus(invoice)
+        s.key("alt+F4")
+        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        s.key("Return")  # No is the default
+        s.wait_no_window(TITLE)
+        s.focus(invoice)
+        time.sleep(0.3)
+        self.expect(program.running() and s.windows("^" + re.escape(INVOICE) + "$", program.pid),
+                    "answering No closed the invoice window")
+        s.click(invoice, *INVOICE_DESCRIPTION)  # the description box, for the next steps
 
         self.begin("invoice: Escape closes the open item list and keeps the invoice")
         before = set(s.windows(pid=program.pid))
@@ -466,6 +528,21 @@ class Road:
         s.key("Tab")
         s.type("-5")
         s.key("Tab")  # leaves the charge box; the focus goes to "&Print"
+
+        self.begin("invoice: Cancel in the print dialog returns to the invoice")
+        s.key("alt+p")
+        dialog = s.wait_window(PRINT_DIALOG)
+        s.focus(dialog)
+        s.key("Escape")
+        s.wait_no_window(PRINT_DIALOG)
+        s.focus(invoice)
+        time.sleep(0.5)
+        self.expect(not s.windows("^Printing Confirmation$", program.pid),
+                    "a cancelled print asked for its confirmation")
+        self.expect(not s.windows("^" + re.escape(SPLASH) + "$", program.pid),
+                    "a cancelled print returned to the main menu")
+        self.expect(program.read("InvoiceCounter.txt") == ("%d,1\r\n" % day).encode(),
+                    "a cancelled print moved the counter")
 
         self.begin("invoice: Print to a PDF file through the print dialog")
         pdf1 = os.path.join(self.workdir, "invoice-1.pdf")
@@ -748,6 +825,66 @@ class Road:
         self.close_box_ends_program(program, INVOICE)
         self.expect(program.read("InvoiceCounter.txt") == ("%d,3\r\n" % self.day_of_year())
                     .encode(), "the counter moved")
+
+        self.begin("close box of an invoice with a line asks, Yes ends the program")
+        program = with_settings("close-invoice-line")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.key("alt+c")
+        invoice = s.focus(s.wait_window(INVOICE, program.pid))
+        s.click(invoice, *INVOICE_START)
+        s.type("Padlock")
+        s.key("Tab")
+        s.type("1")
+        s.key("Tab")
+        s.type("8")
+        s.key("Return")
+        before = program.snapshot()
+        s.close_window(invoice)
+        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        s.key("alt+y")
+        code = program.wait_exit(s, "the program to end after Yes")
+        self.expect(code == 0, "the program ended with code %d" % code)
+        self.expect(program.snapshot() == before, "files changed while closing the invoice")
+
+    def dark_theme(self):
+        """The invoice window under a dark desktop theme: the text typed into its entry boxes
+        stands out from their background by at least 4.5 to 1."""
+        s = self.session
+        road = os.path.join(self.workdir, "road")
+        self.begin("dark desktop theme: the invoice's entry boxes are readable")
+        folder = os.path.join(self.workdir, "dark")
+        os.makedirs(folder)
+        for file in ["MyBusinessData.txt", "FreeInfo.txt", "InvoiceCounter.txt"]:
+            shutil.copy2(os.path.join(road, file), folder)
+        env = dict(self.env_extra, QT_QPA_PLATFORMTHEME="gtk3", GTK_THEME="Adwaita:dark")
+        program = Program(self.session, folder, self.binary, "dark", env)
+        self.programs.append(program)
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.key("space")
+        s.focus(s.wait_window(CUSTOMER, program.pid))
+        s.key("alt+c")
+        invoice = s.focus(s.wait_window(INVOICE, program.pid))
+        s.click(invoice, *INVOICE_START)
+        s.type("MMMMMMMMMMMM")
+        s.key("Tab")
+        s.type("8888888")
+        s.click(invoice, 20, 30)  # away from the boxes: no caret, no focus frame on them
+        time.sleep(0.5)
+        shot = os.path.join(self.workdir, "dark-invoice.png")
+        self.expect(s.screenshot(shot, invoice), "no screenshot of the invoice window")
+        for name, area in [("description", INVOICE_DESCRIPTION_TEXT),
+                           ("quantity", INVOICE_QUANTITY_TEXT)]:
+            back, text = s.text_colours(shot, area)
+            self.expect(luminance(back) < 0.2,
+                        "the %s box is not dark (%s): the dark theme did not reach the program"
+                        % (name, back))
+            ratio = contrast(back, text)
+            log("dark theme: %s box %s on %s, %.2f:1" % (name, text, back, ratio))
+            self.expect(ratio >= 4.5, "the %s box draws %s on %s, contrast %.2f:1" %
+                        (name, text, back, ratio))
+        program.stop()
 
     # ---- failure ----
 

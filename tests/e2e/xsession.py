@@ -150,10 +150,40 @@ class XSession:
         self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y))
         self.run("xdotool", "click", str(button))
 
+    def wheel(self, window, x, y, notches):
+        """The mouse wheel over a point of the window's client area: notches away from the user
+        (negative) or towards (positive)."""
+        self.run("xdotool", "mousemove", "--window", str(window), str(x), str(y))
+        button = "5" if notches > 0 else "4"
+        self.run("xdotool", "click", "--repeat", str(abs(notches)), "--delay", "50", button)
+
     # ---- pictures ----
 
     def screenshot(self, path, window="root"):
         return self.run("import", "-window", str(window), path, check=False).returncode == 0
+
+    def text_colours(self, picture, area):
+        """The background of an area of a picture (its commonest colour) and the colour of the
+        text on it (the pixel that differs most from the background in lightness), as
+        (r, g, b) tuples."""
+        left, top, width, height = area
+        result = self.run("convert", picture, "-crop", "%dx%d+%d+%d" % (width, height, left, top),
+                          "+repage", "-depth", "8", "txt:-")
+        counts = {}
+        for line in result.stdout.splitlines():
+            match = re.search(r"#([0-9A-Fa-f]{6})", line)
+            if match and not line.startswith("#"):
+                value = match.group(1)
+                rgb = tuple(int(value[i:i + 2], 16) for i in (0, 2, 4))
+                counts[rgb] = counts.get(rgb, 0) + 1
+        if not counts:
+            raise StepFailed("no pixels in %s at %r" % (picture, area))
+        back = max(counts, key=counts.get)
+
+        def lightness(rgb):
+            return 0.2126 * rgb[0] + 0.7152 * rgb[1] + 0.0722 * rgb[2]
+        text = max(counts, key=lambda rgb: abs(lightness(rgb) - lightness(back)))
+        return back, text
 
     def read_text(self, window, scale=4):
         """The text a window shows, read back by OCR from a screenshot of it."""

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
         data.exact.subTotal = data.exact.grandTotal = Money::fromUnits(125000);
         PrintCommandSteps steps;
         steps.invoiceNumber = number;
-        steps.selectPrinter = [] {};
+        steps.selectPrinter = [] { return true; };
         steps.setBusy = [](bool) {};
         steps.printInvoice = [] {};
         steps.askPrintedOk = [] { return true; };

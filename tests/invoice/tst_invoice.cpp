@@ -1667,15 +1667,18 @@ void tst_Invoice::openPopupTakesItsKeys() {
     QCOMPARE(w->TextMatrix(2, 2), QString("Second"));
     QVERIFY(w->cboDescription->currentText().isEmpty());
 
-    // Enter on the open list with no entry under the cursor picks nothing and posts nothing.
+    // Enter on the open list with no entry highlighted closes it, keeps the typed text, picks
+    // nothing and posts nothing.
+    TypeInto(w->cboDescription->lineEdit(), "Custom part");
     list = openDescriptionList(w);
     QVERIFY(list);
-    list->setCurrentIndex(QModelIndex());
+    QVERIFY(!list->currentIndex().isValid());
     QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->window()->isVisible());
+    QCOMPARE(w->cboDescription->currentText(), QString("Custom part"));
+    QCOMPARE(focused(), w->cboDescription);
     QCOMPARE(w->LineCount, 2);
     QCOMPARE(fixture.services.beeps, 0);
-    QTest::keyClick(list, Qt::Key_Escape);
-    QTRY_VERIFY(!list->window()->isVisible());
 
     // Escape closes the grid's context menu; Enter picks its item.
     for (const bool pick : {false, true}) {
@@ -1928,9 +1931,24 @@ void tst_Invoice::print() {
     };
     startWithSubTotal(w, "10");
     QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
-    QTRY_VERIFY(!window || window->isClosing());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!window);
+    // A cancelled dialog returns to the invoice as it was; every other end closes the window.
+    const bool returns = !dialogAnswers.last();
+    if (returns) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(window && !window->isClosing() && window->isVisible());
+        QCOMPARE(FormService::ActiveForm(), w);
+        QCOMPARE(w->LineCount, 1);
+        QCOMPARE(w->TextMatrix(1, 4), QString("$10.00"));
+        QCOMPARE(w->txtGrandTotal->text(), QString("$10.60"));
+        QCOMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+        QVERIFY(w->cmdPrint->isEnabled() && w->cmdDelete->isEnabled());
+        QVERIFY(w->fraData->isVisible());
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    } else {
+        QTRY_VERIFY(!window || window->isClosing());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
     QCOMPARE(dialogs, dialogAnswers.size());
     // The dialog meets the job under the invoice's name.
     QCOMPARE(jobNames, QStringList(dialogs, "Invoice 45-1"));
@@ -1946,8 +1964,10 @@ void tst_Invoice::print() {
     QCOMPARE(shownTitles, titles);
     QCOMPARE(cursors, QList<Qt::CursorShape>(titles.size(), Qt::WaitCursor));
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), counter);
-    QVERIFY(FormService::Find<frmSplash>()->isVisible());
-    QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
+    const frmSplash* splash = FormService::Find<frmSplash>();
+    QCOMPARE(splash && splash->isVisible(), !returns);
+    if (!returns)
+        QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
     // Only a confirmed print is kept, once, however many tries it took, and its customer is
     // remembered.
     if (!archived) {
@@ -2046,8 +2066,9 @@ void tst_Invoice::printFailures_data() {
                        "The next invoice may repeat the number 45-1."};
 }
 
-// A print that did not reach its file asks no question and uses no number; a counter that
-// cannot be saved after a confirmed print is said plainly. Either way the window closes.
+// A print that did not reach its file asks no question, uses no number and returns to the
+// invoice, which then prints; a counter that cannot be saved after a confirmed print is said
+// plainly, and the window closes.
 void tst_Invoice::printFailures() {
     QFETCH(QString, output);
     QFETCH(bool, counterUnwritable);
@@ -2055,7 +2076,7 @@ void tst_Invoice::printFailures() {
     QFETCH(QStringList, reported);
     Fixture fixture;
     QTemporaryDir folder;
-    const QString pdf = folder.filePath(output.isEmpty() ? "invoice.pdf" : output);
+    QString pdf = folder.filePath(output.isEmpty() ? "invoice.pdf" : output);
     if (!output.isEmpty() && !MakeDevice(pdf, Device::Full))
         QSKIP("no device node can be made here");
     MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
@@ -2076,7 +2097,8 @@ void tst_Invoice::printFailures() {
     };
     startWithSubTotal(w, "10");
     QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
-    QTRY_VERIFY(!window || window->isClosing());
+    if (counterUnwritable)
+        QTRY_VERIFY(!window || window->isClosing());
     QStringList shownTitles;
     for (const auto& message : fixture.services.messages)
         shownTitles << message.title;
@@ -2089,12 +2111,26 @@ void tst_Invoice::printFailures() {
                                     .replace("%1", QDir::toNativeSeparators(fixture.folder.path()))
                                     .replace("%2", pdf)),
                  qPrintable(report.text));
-    if (!counterUnwritable) {
-        QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
-        QVERIFY(!QFileInfo(pdf).isFile());
-    } else {
+    if (counterUnwritable) {
         QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(FormService::Find<frmSplash>()->isVisible());
+        return;
     }
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+    QVERIFY(!QFileInfo(pdf).isFile());
+    // Back at the invoice, every line kept; printing to a file that can be written then works.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window && window->isVisible() && !window->isClosing());
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->txtInvoiceNo->text(), QString("Inv# 45-1"));
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+    pdf = folder.filePath("invoice.pdf");
+    fixture.services.answers = {Answer::Yes};
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(!window || window->isClosing());
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QCOMPARE(fixture.services.messages.last().title, QString("Printing Confirmation"));
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,2\r\n"));
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
 }
 
@@ -2123,8 +2159,9 @@ void tst_Invoice::unexpectedPrintingMeetsTheStandIns() {
     QCOMPARE(realDialogs, QStringList());
     QCOMPARE(reported, (QStringList{"the print preview was reached unexpectedly",
                                     "the print dialog was reached unexpectedly"}));
-    // The cancelled dialog ends the command as a cancel does.
-    QTRY_VERIFY(!window || window->isClosing());
+    // The cancelled dialog returns to the invoice as a cancel does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(window && window->isVisible());
     QVERIFY(fixture.services.messages.isEmpty());
 }
 

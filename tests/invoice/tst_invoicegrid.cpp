@@ -9,10 +9,12 @@
 #include "invoice/frmShell.h"
 #include "support/WindowTestSupport.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -124,6 +126,8 @@ private slots:
     void shownWhole();
     void rowsFitTheFont_data() { addSizes(); }
     void rowsFitTheFont();
+    void menuBarKeepsItsShare_data();
+    void menuBarKeepsItsShare();
 };
 
 void tst_InvoiceGrid::shownWhole() {
@@ -177,6 +181,40 @@ void tst_InvoiceGrid::rowsFitTheFont() {
     }
     // The grid shows four lines and more before the user has to scroll.
     QVERIFY(grid->viewport()->height() / grid->rowHeight(0) >= 4);
+}
+
+void tst_InvoiceGrid::menuBarKeepsItsShare_data() {
+    addSizes();
+    QTest::newRow("300 x 280") << Sizes{{300, 280}};
+    QTest::newRow("200 x 187") << Sizes{{200, 187}};
+    QTest::newRow("shrunk and back") << Sizes{{200, 187}, {}};
+}
+
+// The menu bar's text never grows against the window: below the design size it shrinks with
+// the window's other texts, above it keeps its size; every menu stays in sight.
+void tst_InvoiceGrid::menuBarKeepsItsShare() {
+    QFETCH(Sizes, sizes);
+    Fixture fixture;
+    frmInvoice* w = OpenInvoiceWindow();
+    QVERIFY(w);
+    const QSize design = w->size();
+    const qreal designPoints = w->menuBar()->font().pointSizeF();
+    resizeTo(w, sizes);
+    const qreal scale =
+        std::min({1.0, qreal(w->width()) / design.width(), qreal(w->height()) / design.height()});
+    const qreal points = w->menuBar()->font().pointSizeF();
+    QVERIFY2(points <= designPoints * scale + 0.01,
+             qPrintable(QStringLiteral("the menu bar's text is %1 points, the window's texts %2 of "
+                                       "their %3")
+                            .arg(points)
+                            .arg(scale)
+                            .arg(designPoints)));
+    QVERIFY2(points >= designPoints * scale - 0.01, "the menu bar's text shrinks too far");
+    for (QAction* action : w->menuBar()->actions()) {
+        const QRect item = w->menuBar()->actionGeometry(action);
+        QVERIFY2(!item.isEmpty() && item.right() < w->menuBar()->width(),
+                 qPrintable(action->text() + " is out of sight"));
+    }
 }
 
 QTEST_MAIN(tst_InvoiceGrid)

@@ -274,6 +274,13 @@ void tst_Invoices::enterOrDoubleClickOpensPdf() {
     w->cmdOpen->click(); // the same for the button
     QCOMPARE(services.urls.size(), 3);
     QVERIFY(services.messages.isEmpty());
+    // A desktop without a viewer: a message names the file.
+    services.desktopOpensUrls = false;
+    w->cmdOpen->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             "The desktop could not open the invoice.\r\nFile: " +
+                 QDir::toNativeSeparators(folder.file("Invoices/2025/365-1.pdf")));
 }
 
 void tst_Invoices::missingOrStrayPdfIsReported() {

@@ -27,11 +27,12 @@ void tst_PrintCommand::outcomes_data() {
     QTest::addColumn<QString>("expectedTrace");
     QTest::addColumn<int>("closeOuts");
 
-    QTest::newRow("dialog cancelled") << QStringList{"cancel"} << "dialog,arrow,finish" << 0;
+    // A cancel or a failed print returns to the invoice (no finish), to be printed again.
+    QTest::newRow("dialog cancelled") << QStringList{"cancel"} << "dialog,arrow" << 0;
     QTest::newRow("printing fails")
-        << QStringList{"select", "fail"} << "dialog,busy,print,arrow,finish" << 0;
+        << QStringList{"select", "fail"} << "dialog,busy,print,report,arrow" << 0;
     QTest::newRow("file not written")
-        << QStringList{"select", "unwritten"} << "dialog,busy,print,report,arrow,finish" << 0;
+        << QStringList{"select", "unwritten"} << "dialog,busy,print,report,arrow" << 0;
     QTest::newRow("yes") << QStringList{"select", "print", "yes", "saved"}
                          << "dialog,busy,print,ok?,counter,keep,clear,message,arrow,finish" << 1;
     QTest::newRow("yes, counter not saved")
@@ -44,9 +45,11 @@ void tst_PrintCommand::outcomes_data() {
         << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,counter,keep,clear,message,arrow,"
            "finish"
         << 1;
-    QTest::newRow("no, yes, then cancel")
-        << QStringList{"select", "print", "no", "yes", "cancel"}
-        << "dialog,busy,print,ok?,retry?,dialog,arrow,finish" << 0;
+    QTest::newRow("no, yes, then cancel") << QStringList{"select", "print", "no", "yes", "cancel"}
+                                          << "dialog,busy,print,ok?,retry?,dialog,arrow" << 0;
+    QTest::newRow("no, yes, then printing fails")
+        << QStringList{"select", "print", "no", "yes", "select", "fail"}
+        << "dialog,busy,print,ok?,retry?,dialog,busy,print,report,arrow" << 0;
     QTest::newRow("no, yes, no, no")
         << QStringList{"select", "print", "no", "yes", "select", "print", "no", "no"}
         << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,retry?,arrow,finish" << 0;
@@ -71,8 +74,7 @@ void tst_PrintCommand::outcomes() {
     steps.invoiceNumber = QStringLiteral("45-1");
     steps.selectPrinter = [&] {
         trace << "dialog";
-        if (next() == "cancel")
-            throw std::runtime_error("cancelled");
+        return next() != "cancel";
     };
     steps.setBusy = [&](bool busy) { trace << (busy ? "busy" : "arrow"); };
     steps.printInvoice = [&] {
@@ -127,11 +129,14 @@ void tst_PrintCommand::outcomes() {
                  (QStringList{PrintCommand::CounterNotSavedLine, "The file could not be written.",
                               "File: /p/InvoiceCounter.txt", "Error: No space left on device",
                               "The next invoice may repeat the number 45-1."}));
-    } else {
+    } else if (QTest::currentDataTag() == QByteArray("file not written")) {
         QCOMPARE(lines,
                  (QStringList{"The invoice could not be printed.", "The file could not be written.",
                               "File: /dev/full", "Error: No space left on device",
                               "Its number has not been used up."}));
+    } else {
+        QCOMPARE(lines, (QStringList{"The invoice could not be printed.", "Error: printer gone",
+                                     "Its number has not been used up."}));
     }
 }
 
@@ -140,7 +145,7 @@ void tst_PrintCommand::finishRunsOnceAfterNestedRetries() {
     int finishes = 0;
     int prints = 0;
     PrintCommandSteps steps;
-    steps.selectPrinter = [] {};
+    steps.selectPrinter = [] { return true; };
     steps.setBusy = [](bool) {};
     steps.printInvoice = [&] { ++prints; };
     steps.askPrintedOk = [&] { return prints == 3; };

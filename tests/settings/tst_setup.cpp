@@ -120,6 +120,8 @@ private slots:
     void typedComboTextKeptExactly();
     void openComboListTakesItsKeys_data();
     void openComboListTakesItsKeys();
+    void closeBoxOffersToSaveEdits_data();
+    void closeBoxOffersToSaveEdits();
 };
 
 void TestSetup::captions_data() {
@@ -903,6 +905,80 @@ void TestSetup::openComboListTakesItsKeys() {
     QCOMPARE(FormService::ActiveForm(), setup);
     QCOMPARE(folder.entries(), files);
     QVERIFY(services.messages.isEmpty());
+}
+
+void TestSetup::closeBoxOffersToSaveEdits_data() {
+    QTest::addColumn<bool>("prompts");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<Services::Answer>("answer"); // when asked
+    QTest::addColumn<QString>("rate");            // typed into the tax rate's box
+    using Services::Answer;
+    QTest::newRow("Save") << true << true << Answer::Save << "6.25";
+    QTest::newRow("Save, a rate the file cannot hold") << true << true << Answer::Save << "six";
+    QTest::newRow("Discard") << true << true << Answer::Discard << "6.25";
+    QTest::newRow("Cancel") << true << true << Answer::Cancel << "6.25";
+    QTest::newRow("nothing edited") << true << false << Answer::Cancel << "";
+    QTest::newRow("prompts off") << false << true << Answer::Cancel << "6.25";
+}
+
+// With prompts on, the close box asks whether to save edits not yet saved; Cancel returns to
+// the window as it was, the others end the program.
+void TestSetup::closeBoxOffersToSaveEdits() {
+    QFETCH(bool, prompts);
+    QFETCH(bool, edited);
+    QFETCH(Services::Answer, answer);
+    QFETCH(QString, rate);
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray oldBusiness = "\"Old Name\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    folder.write("MyBusinessData.txt", oldBusiness);
+    QByteArray options = DefaultOptionsLine;
+    if (!prompts)
+        options.replace(",#TRUE#,#TRUE#\r\n", ",#TRUE#,#FALSE#\r\n");
+    folder.write("FreeInfo.txt", options);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QCOMPARE(ShowPrompts, prompts);
+    QPointer<frmSetup> window = setup;
+    if (edited) {
+        setup->txtName->end(false);
+        QTest::keyClicks(setup->txtName, " & Sons");
+        focusOptionCombo(setup, "cboRate")->lineEdit()->selectAll();
+        QTest::keyClicks(setup->cboRate->lineEdit(), rate);
+    }
+    services.answers = {answer};
+    QCloseEvent closeBox;
+    QGuiApplication::sendEvent(setup->windowHandle(), &closeBox);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const bool asked = prompts && edited;
+    // A save the files cannot hold is refused with its message, and the window stays.
+    const bool refused = asked && answer == Services::Answer::Save && rate == "six";
+    QCOMPARE(services.messages.size(), asked ? 1 + int(refused) : 0);
+    if (asked) {
+        QCOMPARE(services.messages[0].buttons, Services::Buttons::SaveDiscardCancel);
+        QVERIFY(services.messages[0].text.startsWith("Save the changes"));
+    }
+    if (refused)
+        QCOMPARE(setup->focusWidget(), setup->cboRate);
+    if (refused || (asked && answer == Services::Answer::Cancel)) {
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(setup->txtName->text(), QString("Old Name & Sons"));
+        QCOMPARE(setup->cboRate->currentText(), rate);
+        QVERIFY(services.exits.isEmpty());
+        QCOMPARE(folder.read("MyBusinessData.txt"), oldBusiness);
+        return;
+    }
+    QCOMPARE(services.exits, QList<int>{0});
+    QVERIFY(FormService::OpenForms().isEmpty());
+    if (asked && answer == Services::Answer::Save) {
+        QCOMPARE(folder.read("MyBusinessData.txt"),
+                 QByteArray("\"Old Name & Sons\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
+        QCOMPARE(folder.read("FreeInfo.txt").split(',').value(5), QByteArray("\"6.25\""));
+    } else {
+        QCOMPARE(folder.read("MyBusinessData.txt"), oldBusiness);
+        QCOMPARE(folder.read("FreeInfo.txt"), options);
+    }
 }
 
 QTEST_MAIN(TestSetup)

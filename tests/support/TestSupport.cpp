@@ -63,12 +63,21 @@ RecordedServices::RecordedServices() {
             onMessage(request);
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return request.buttons == Services::Buttons::YesNo ? Services::Answer::Yes
-                                                           : Services::Answer::Ok;
+        switch (request.buttons) {
+        case Services::Buttons::Ok:
+            return Services::Answer::Ok;
+        case Services::Buttons::SaveDiscardCancel:
+            return Services::Answer::Discard;
+        default:
+            return Services::Answer::Yes;
+        }
     });
     Services::SetBeepHandler([this] { ++beeps; });
     Services::SetTodayProvider([this] { return today; });
-    Services::SetUrlOpener([this](const QUrl& url) { urls.append(url); });
+    Services::SetUrlOpener([this](const QUrl& url) {
+        urls.append(url);
+        return desktopOpensUrls;
+    });
     Services::SetProgramStarter([this](const QString& program, const QStringList& arguments,
                                        const Services::ProgramFinished& finished) {
         programs.append(QStringList{program} + arguments);

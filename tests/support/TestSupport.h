@@ -35,7 +35,8 @@ public:
     RecordedServices();
     ~RecordedServices();
 
-    // Answers given to the next message boxes, in order; Ok / Yes when the queue is empty.
+    // Answers given to the next message boxes, in order. When the queue is empty: Ok, Yes, or
+    // Discard for the question whether to save (the answers that go on as if none was asked).
     QList<Services::Answer> answers;
     // Called for each message box before it is answered (for instance to look at a window).
     std::function<void(const Services::MessageRequest&)> onMessage;
@@ -47,6 +48,8 @@ public:
     // a program succeeds when the queue is empty.
     QList<QStringList> programs;
     QList<bool> programResults;
+    // Whether the desktop takes the addresses it is handed.
+    bool desktopOpensUrls = true;
     QList<int> exits;
     QList<int> terminations;
     QDate today{2026, 2, 14};
