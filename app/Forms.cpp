@@ -4,6 +4,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
+#include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
 
@@ -27,6 +28,9 @@ frmShell* Shell() {
 }
 frmInvoice* Invoice() {
     return openOrCreate<frmInvoice>();
+}
+frmInvoices* Invoices() {
+    return openOrCreate<frmInvoices>();
 }
 frmAbout* About() {
     return openOrCreate<frmAbout>();

@@ -5,6 +5,7 @@ class frmSplash;
 class frmSetup;
 class frmShell;
 class frmInvoice;
+class frmInvoices;
 class frmAbout;
 
 namespace Forms {
@@ -12,5 +13,6 @@ frmSplash* Splash();
 frmSetup* Setup();
 frmShell* Shell();
 frmInvoice* Invoice();
+frmInvoices* Invoices();
 frmAbout* About();
 } // namespace Forms

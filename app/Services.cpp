@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QProcess>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -14,6 +15,7 @@ std::function<Answer(const MessageRequest&)> messageBoxHandler;
 std::function<void()> beepHandler;
 std::function<QDate()> todayProvider;
 std::function<bool(const QUrl&)> urlOpener;
+std::function<void(const QString&, const QStringList&, ProgramFinished)> programStarter;
 std::function<void(int)> exitHandler;
 std::function<void(int)> terminateHandler;
 
@@ -86,6 +88,31 @@ bool OpenUrl(const QUrl& url) {
     return urlOpener ? urlOpener(url) : QDesktopServices::openUrl(url);
 }
 
+void StartProgram(const QString& program, const QStringList& arguments, ProgramFinished finished) {
+    if (programStarter) {
+        programStarter(program, arguments, std::move(finished));
+        return;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    const auto done = [process, finished](bool succeeded) {
+        process->deleteLater();
+        if (finished)
+            finished(succeeded);
+    };
+    QObject::connect(process, &QProcess::finished, process,
+                     [done](int code, QProcess::ExitStatus status) {
+                         done(status == QProcess::NormalExit && code == 0);
+                     });
+    // A program that cannot be started sends no finished signal.
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [done](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart)
+                             done(false);
+                     });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program, arguments);
+}
+
 void ExitProgram(int code) {
     if (exitHandler)
         exitHandler(code);
@@ -113,6 +140,10 @@ void SetTodayProvider(std::function<QDate()> provider) {
 }
 void SetUrlOpener(std::function<bool(const QUrl&)> opener) {
     urlOpener = std::move(opener);
+}
+void SetProgramStarter(
+    std::function<void(const QString&, const QStringList&, ProgramFinished)> starter) {
+    programStarter = std::move(starter);
 }
 void SetExitHandler(std::function<void(int)> handler) {
     exitHandler = std::move(handler);

@@ -46,6 +46,11 @@ public:
 QDate Today();
 // Hands an address (a web page, a local folder) to the desktop; answers whether it took it.
 bool OpenUrl(const QUrl& url);
+// Starts a program without waiting for it, its arguments handed over as they are (no shell),
+// and calls `finished` on the user-interface thread once it has ended: true when it ran and
+// exited with 0, false when it could not be started, crashed or exited with another code.
+using ProgramFinished = std::function<void(bool succeeded)>;
+void StartProgram(const QString& program, const QStringList& arguments, ProgramFinished finished);
 // Leaves the event loop with the given code once every window is closed (the normal end).
 void ExitProgram(int code);
 // Stops the process at once after an unexpected failure has been reported.
@@ -56,6 +61,8 @@ void SetMessageBoxHandler(std::function<Answer(const MessageRequest&)> handler);
 void SetBeepHandler(std::function<void()> handler);
 void SetTodayProvider(std::function<QDate()> provider);
 void SetUrlOpener(std::function<bool(const QUrl&)> opener);
+void SetProgramStarter(
+    std::function<void(const QString&, const QStringList&, ProgramFinished)> starter);
 void SetExitHandler(std::function<void(int)> handler);
 void SetTerminateHandler(std::function<void(int)> handler);
 

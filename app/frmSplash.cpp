@@ -7,7 +7,7 @@
 #include "app/Services.h"
 #include "app/Startup.h"
 #include "app/frmAbout.h"
-#include "invoice/InvoiceArchive.h"
+#include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
 
@@ -85,8 +85,10 @@ frmSplash::frmSplash() {
                 LorvexRoutines::OpenWebPage(
                     MakerSiteAddress() + QStringLiteral("/User Manuals/OstrelLorvexFree User.pdf"));
             }));
-    connect(mnuInvoices, &QAction::triggered, this,
-            Guard([] { InvoiceArchive::OpenInvoicesFolder(); }));
+    connect(mnuInvoices, &QAction::triggered, this, Guard([this] {
+                FormService::Hide(this);
+                FormService::Show(Forms::Invoices());
+            }));
     connect(mnuExit, &QAction::triggered, this, Guard([] { LorvexRoutines::EndProgram(); }));
 
     resize(TwipsToPixels(5200), TwipsToPixels(3500) + menuBar()->sizeHint().height());

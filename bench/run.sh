@@ -11,7 +11,7 @@ runs=${1:-21}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-2}" \
     --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver \
-    bench_print bench_post bench_closeout >/dev/null
+    bench_print bench_post bench_closeout bench_invoices >/dev/null
 
 xvfb_pid=
 folder=$(mktemp -d)
@@ -38,8 +38,8 @@ fi
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 ram=$(awk '/^MemTotal:/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)
 echo "Machine: $cpu, $(nproc) logical CPUs, $ram RAM, load average $(cut -d' ' -f1-3 /proc/loadavg);" \
-    "Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6); start-up on $platform, printing and" \
-    "posting offscreen; $runs runs each, alternating, medians."
+    "Qt $(qtpaths6 --qt-version 2>/dev/null || echo 6); start-up on $platform, printing," \
+    "posting and the printed invoices offscreen; $runs runs each, alternating, medians."
 echo
 echo "| Benchmark | Ostrel Lorvex (Free) | Measured against | Ratio | Target |"
 echo "|---|---:|---:|---:|---|"
@@ -52,3 +52,5 @@ QT_QPA_PLATFORM=offscreen build/bench/bench_print "$runs" 2>/dev/null
 cp bench/data/MyBusinessData.txt bench/data/FreeInfo.txt "$folder"
 QT_QPA_PLATFORM=offscreen build/bench/bench_post "$folder" "$runs" 2>/dev/null
 QT_QPA_PLATFORM=offscreen build/bench/bench_closeout "$runs" 2>/dev/null
+mkdir "$folder/invoices"
+QT_QPA_PLATFORM=offscreen build/bench/bench_invoices "$folder/invoices" "$runs" 2>/dev/null

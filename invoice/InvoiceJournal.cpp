@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <limits>
 
@@ -123,11 +124,14 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
     qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
     const auto endRecord = [&] {
         fields << field;
+        // The next record most likely has as many fields: one allocation for its list.
+        const qsizetype width = fields.size();
         // A blank line between records holds no record.
         if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
             go = record(fields);
         limit = kept;
         fields.clear();
+        fields.reserve(width);
         field.clear();
         fieldQuoted = false;
     };
@@ -328,16 +332,9 @@ void AppendJournalLine(const QStringList& fields) {
         }
     }
     if (!fault.isEmpty()) {
-        // Kept aside as it is, under a name that takes nothing else's place.
-        const QString aside =
-            FolderName + u'/' +
-            FreeFileName(DataFilePath(FolderName), QStringLiteral("journal unreadable"),
-                         QStringLiteral(".csv"));
-        RenameDataFile(JournalName, aside);
-        Services::MsgBox(QStringList{
-            QStringLiteral("The invoice journal %1 could not be read: %2.")
-                .arg(Native(JournalName), fault),
-            QStringLiteral("It was kept as %1 and a new journal was started.").arg(Native(aside))});
+        SetAsideUnreadable({JournalName, JournalHeader(), QStringLiteral("journal"),
+                            QStringLiteral("The invoice journal")},
+                           fault);
         before = header;
         keep = -1;
     }
@@ -385,6 +382,172 @@ QString FreeFileName(const QString& folder, const QString& base, const QString& 
         if (!info.exists() && !info.isSymLink())
             return name;
     }
+}
+
+std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QString* fault) {
+    const QFileInfo info(DataFilePath(file.name));
+    if (!info.isFile()) {
+        *fault = QStringLiteral("it is not an ordinary file");
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    try {
+        bytes = ReadDataFilePart(file.name, 0, info.size() + 1);
+    } catch (const LorvexFailure& failure) {
+        *fault = failure.message().section(QStringLiteral("Error: "), -1);
+        return std::nullopt;
+    }
+    std::optional<QList<QStringList>> records = ParseCsv(bytes);
+    if (!records) {
+        *fault = QStringLiteral("it is not well-formed CSV in UTF-8");
+        return std::nullopt;
+    }
+    if (!records->isEmpty() && records->first() != file.header) {
+        *fault = QStringLiteral("its first line is not the %1's header").arg(file.noun);
+        return std::nullopt;
+    }
+    for (qsizetype i = 1; i < records->size(); ++i) {
+        if ((*records)[i].size() != file.header.size()) {
+            *fault = QStringLiteral("line %1 does not have %2 fields")
+                         .arg(i + 1)
+                         .arg(file.header.size());
+            return std::nullopt;
+        }
+    }
+    return records;
+}
+
+void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
+    // Kept aside as it is, under a name that takes nothing else's place.
+    const QFileInfo info(file.name);
+    const QString folder = info.path();
+    const QString aside =
+        FreeFileName(DataFilePath(folder), info.completeBaseName() + QStringLiteral(" unreadable"),
+                     u'.' + info.suffix());
+    RenameDataFile(file.name, folder + u'/' + aside);
+    Services::MsgBox(QStringList{
+        QStringLiteral("%1 %2 could not be read: %3.")
+            .arg(file.title, QDir::toNativeSeparators(DataFilePath(file.name)), fault),
+        QStringLiteral("It was kept as %1 and a new %2 was started.")
+            .arg(QDir::toNativeSeparators(DataFilePath(folder + u'/' + aside)), file.noun)});
+}
+
+std::optional<Money> JournalAmount(QStringView text) {
+    if (text.isEmpty())
+        return Money();
+    // Only what PlainAmount writes: an optional minus, digits, a full stop and two to four
+    // digits (the currency's places where it has more than two).
+    const qsizetype n = text.size();
+    const bool negative = text.startsWith(u'-');
+    const qsizetype first = negative ? 1 : 0;
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype places = n - point - 1;
+    if (point <= first || places < 2 || places > 4)
+        return std::nullopt;
+    // The amount in its smallest written unit, refused before it leaves the money type's range.
+    std::uint64_t step = 1;
+    for (qsizetype k = places; k < 4; ++k)
+        step *= 10;
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max()) / step;
+    std::uint64_t value = 0;
+    for (qsizetype k = first; k < n; ++k) {
+        if (k == point)
+            continue;
+        const char16_t c = text[k].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c - u'0');
+        if (value > limit)
+            return std::nullopt;
+    }
+    const auto units = std::int64_t(value * step);
+    return Money::fromUnits(negative ? -units : units);
+}
+
+QDate JournalDate(QStringView field) {
+    // "2026-02-14" exactly; read by hand, as the window reads every line's date when it opens.
+    if (field.size() != 10 || field[4] != u'-' || field[7] != u'-')
+        return QDate();
+    int parts[3] = {0, 0, 0};
+    const qsizetype starts[3] = {0, 5, 8};
+    const qsizetype lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p) {
+        for (qsizetype k = starts[p]; k < starts[p] + lengths[p]; ++k) {
+            const char16_t c = field[k].unicode();
+            if (c < u'0' || c > u'9')
+                return QDate();
+            parts[p] = parts[p] * 10 + (c - u'0');
+        }
+    }
+    const QDate date(parts[0], parts[1], parts[2]);
+    return date.isValid() ? date : QDate();
+}
+
+QString PdfFilePath(const JournalEntry& entry) {
+    const QString relative = entry.text(PdfFileColumn);
+    const QString folder = QDir::cleanPath(DataFilePath(FolderName));
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(u'\\'))
+        return QString();
+    const QString path = QDir::cleanPath(folder + u'/' + relative);
+    return path.startsWith(folder + u'/') ? path : QString();
+}
+
+JournalContents JournalEntries(const QList<QStringList>& lines) {
+    static constexpr std::array<JournalColumn, SumCount> summed{
+        SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};
+    JournalContents contents;
+    contents.entries.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        JournalEntry entry;
+        entry.line = int(i + 2); // after the header
+        entry.fields = lines[i]; // shared, not copied: the reading gives every field
+        if (entry.fields.size() != JournalColumnCount)
+            entry.fields.resize(JournalColumnCount);
+        entry.date = JournalDate(entry.fields[DateColumn]);
+        for (int s = 0; s < SumCount; ++s) {
+            const std::optional<Money> amount = JournalAmount(entry.fields[summed[s]]);
+            if (amount)
+                entry.amounts[s] = *amount;
+            else
+                entry.amountsRead = false;
+        }
+        if (!entry.date.isValid() || !entry.amountsRead)
+            contents.faults << QStringLiteral("line %1").arg(entry.line);
+        contents.entries << std::move(entry);
+    }
+    return contents;
+}
+
+bool Period::contains(const QDate& date) const {
+    if (year == 0)
+        return true;
+    if (!date.isValid() || date.year() != year)
+        return false;
+    if (quarter != 0)
+        return (date.month() - 1) / 3 + 1 == quarter;
+    return month == 0 || date.month() == month;
+}
+
+void JournalSums::add(const JournalEntry& entry) {
+    ++count_;
+    for (int s = 0; s < SumCount; ++s) {
+        std::optional<Money>& sum = sums_[s];
+        if (!sum)
+            continue;
+        if (!entry.amountsRead) {
+            sum.reset();
+            continue;
+        }
+        try {
+            *sum += entry.amounts[s];
+        } catch (const MoneyOverflow&) {
+            sum.reset();
+        }
+    }
+}
+
+std::optional<Money> JournalSums::sum(SumColumn column) const {
+    return sums_[column];
 }
 
 } // namespace InvoiceArchive

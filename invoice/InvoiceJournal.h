@@ -2,11 +2,14 @@
 // The journal of printed invoices, "Invoices/journal.csv" below the program folder: RFC 4180
 // CSV in UTF-8 with a byte order mark, a header line, then one line per kept invoice, appended
 // as each print is confirmed. Its reading routine is the one place that parses it.
+#include "app/Money.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 
 namespace InvoiceArchive {
@@ -67,5 +70,99 @@ int HighestSerialKept(const QDate& day);
 // The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
 // then "352-1 (2).pdf", "352-1 (3).pdf" ...
 QString FreeFileName(const QString& folder, const QString& base, const QString& suffix);
+
+// ---- Reading the journal for the "Printed Invoices" window ----
+
+// The journal's columns, in the order of JournalHeader().
+enum JournalColumn {
+    NumberColumn,
+    DateColumn,
+    CustomerColumn,
+    ReferenceColumn,
+    SubTotalColumn,
+    TaxColumn,
+    LaborColumn,
+    ShippingColumn,
+    MiscellaneousColumn,
+    TotalColumn,
+    DiscountColumn,
+    PdfFileColumn,
+    JournalColumnCount
+};
+
+// An amount of the journal as PlainAmount writes it ("1234.50", "-5.00", "1.234" where the
+// currency has three places; empty for none, which counts as zero); nullopt for any other text
+// and for an amount too large for the money type.
+std::optional<Money> JournalAmount(QStringView field);
+// A date of the journal ("2026-02-14"); invalid for any other text.
+QDate JournalDate(QStringView field);
+
+// The added-up amounts, in the order of the sums under the table.
+enum SumColumn { SubTotalSum, TaxSum, LaborSum, ShippingSum, MiscellaneousSum, TotalSum, SumCount };
+
+// One invoice of the journal, read for showing.
+struct JournalEntry {
+    int line = 0;       // its line in the journal file (the header is line 1)
+    QStringList fields; // as the journal's reading gives them, JournalColumnCount of them
+    QDate date;         // invalid when the date field is not an ISO date
+    std::array<Money, SumCount> amounts{};
+    bool amountsRead = true; // false when an amount field is no plain amount (shown, not added)
+
+    const QString& text(JournalColumn column) const { return fields[column]; }
+};
+
+// The full path of an invoice's PDF file, from the journal's path relative to the Invoices
+// folder; empty when that path leads out of the folder (an absolute path, "..").
+QString PdfFilePath(const JournalEntry& entry);
+
+// The journal's invoices from its lines (JournalReading::lines), in the journal's order, and the
+// lines whose date or amounts could not be read ("line 7").
+struct JournalContents {
+    QList<JournalEntry> entries;
+    QStringList faults;
+};
+JournalContents JournalEntries(const QList<QStringList>& lines);
+
+// A period of the "Printed Invoices" window: all, a year, a quarter (1-4) or a month (1-12).
+struct Period {
+    int year = 0; // 0: all
+    int quarter = 0;
+    int month = 0;
+    bool contains(const QDate& date) const;
+    friend bool operator==(const Period&, const Period&) = default;
+};
+
+// The sums of a set of invoices, exact. A sum that does not fit the money type is nullopt, as
+// is any sum that would have to leave out an invoice whose amounts could not be read.
+class JournalSums {
+public:
+    void add(const JournalEntry& entry);
+    std::optional<Money> sum(SumColumn column) const;
+    int count() const { return count_; }
+
+private:
+    std::array<std::optional<Money>, SumCount> sums_{Money(), Money(), Money(),
+                                                     Money(), Money(), Money()};
+    int count_ = 0;
+};
+
+// ---- The program's other CSV files in the Invoices folder ----
+
+// A CSV data file of the program in the Invoices folder and how the user knows it.
+struct CsvDataFile {
+    QString name;       // as the file routines take it: "/Invoices/customers.csv"
+    QStringList header; // its first line
+    QString noun;       // "customer list"
+    QString title;      // a message begins with it: "The customer list"
+};
+// Reads a CSV data file whole: its records, the header first. It must be an ordinary file of
+// well-formed CSV whose first record is the file's header and whose every other record has as
+// many fields (an empty file has no records). nullopt, with the reason in *fault ("it is not
+// well-formed CSV in UTF-8"), when it cannot be read or has another shape.
+std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QString* fault);
+// Keeps an unreadable data file aside as "<name> unreadable.csv" (or the first free name after
+// it) in its folder and says so in a message box: "<title> <file> could not be read: <fault>."
+// and where it was kept. Throws LorvexFailure when it cannot be renamed.
+void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
 
 } // namespace InvoiceArchive

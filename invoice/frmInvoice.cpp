@@ -9,6 +9,7 @@
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
+#include "invoice/CustomerRecords.h"
 #include "invoice/InvoiceArchive.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/KeyFilterBoxes.h"
@@ -722,9 +723,12 @@ void frmInvoice::cmdPrint_Click() {
                                 QStringLiteral("Print Retry"),
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
-    // The confirmed invoice is kept before the window forgets it; a copy that cannot be written
-    // is reported and the close-out goes on.
-    steps.keepCopy = [this] { InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber); };
+    // The confirmed invoice and its customer are kept before the window forgets them; a copy
+    // that cannot be written is reported and the close-out goes on.
+    steps.keepCopy = [this] {
+        InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber);
+        CustomerRecords::RememberPrintedCustomer(Forms::Shell()->Customer(), Services::Today());
+    };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };

@@ -9,6 +9,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
+#include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
 #include "print/MoneyPrint.h"
 #include "settings/frmSetup.h"
@@ -20,9 +21,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <optional>
 
@@ -172,8 +175,9 @@ void tst_Accessibility::everyControlOfEveryWindowIsNamed() {
     frmShell* shell = Forms::Shell();
     FormService::Show(shell);
     shell->cmdSchedule->click();
-    const QList<QWidget*> windows{Forms::Splash(), Forms::Setup(), shell,
-                                  FormService::Find<frmInvoice>(), Forms::About()};
+    const QList<QWidget*> windows{Forms::Splash(), Forms::Setup(),
+                                  shell,           FormService::Find<frmInvoice>(),
+                                  Forms::About(),  Forms::Invoices()};
     int buttons = 0;
     for (QWidget* window : windows) {
         QVERIFY(window);
@@ -197,6 +201,15 @@ void tst_Accessibility::everyControlOfEveryWindowIsNamed() {
     QCOMPARE((QStringList{AccessibleName(shell->txtName), AccessibleName(shell->txtPO),
                           AccessibleName(shell->txtZip), AccessibleName(shell->txtTel)}),
              (QStringList{"Name", "Apt/PO Box", "Zip code", "Telephone Number"}));
+    // The printed invoices' controls read as their captions, the period boxes through their
+    // labels.
+    frmInvoices* invoices = Forms::Invoices();
+    QCOMPARE(
+        (QStringList{AccessibleName(invoices->txtSearch), AccessibleName(invoices->grdInvoices),
+                     AccessibleName(shell->lstCustomers)}),
+        (QStringList{"Search", "Invoices", "Remembered customers"}));
+    QCOMPARE(LabelRelations(invoices->cboYear), QStringList{"Year"});
+    QCOMPARE(LabelRelations(invoices->cboPart), QStringList{"Part"});
 }
 
 void tst_Accessibility::comboBoxesHaveTheirLabels_data() {

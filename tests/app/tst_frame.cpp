@@ -9,6 +9,7 @@
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
 #include "invoice/frmInvoice.h"
+#include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
 #include "settings/frmSetup.h"
 #include "support/WindowTestSupport.h"
@@ -567,17 +568,21 @@ void TestFrame::printedInvoicesMenu() {
         items << action->text();
     QCOMPARE(items, (QStringList{"Create/Modify", "Visit Us- Download TBYB", "Buy Ostrel Lorvex",
                                  "Printed &Invoices", "Exit"}));
-    // The folder is made when missing and handed to the desktop's file manager.
+    // The item opens the "Printed Invoices" window, whose "Open Folder" makes the folder when
+    // missing and hands it to the desktop's file manager.
     splash->mnuInvoices->trigger();
+    frmInvoices* invoices = FormService::Find<frmInvoices>();
+    QVERIFY(invoices && invoices->isVisible() && !splash->isVisible());
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls, QList<QUrl>{QUrl::fromLocalFile(folder.file("Invoices"))});
     QVERIFY(QFileInfo(folder.file("Invoices")).isDir());
-    splash->mnuInvoices->trigger();
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls.size(), 2);
-    QVERIFY(splash->isVisible());
+    QVERIFY(invoices->isVisible());
     QVERIFY(services.messages.isEmpty());
     // A desktop that cannot open the folder: a message names it.
     services.desktopOpensUrls = false;
-    splash->mnuInvoices->trigger();
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls.size(), 3);
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
@@ -585,17 +590,20 @@ void TestFrame::printedInvoicesMenu() {
              (QStringList{"The desktop could not open the folder of printed invoices.",
                           "Folder: " + QDir::toNativeSeparators(folder.file("Invoices")),
                           "Its files can be opened from any file manager."}));
-    QVERIFY(splash->isVisible());
+    QVERIFY(invoices->isVisible());
     services.messages.clear();
     // A file in the folder's place is reported; nothing is opened and the program goes on.
     QDir(folder.file("Invoices")).removeRecursively();
     folder.write("Invoices", "an ordinary file");
-    splash->mnuInvoices->trigger();
+    invoices->cmdFolder->click();
     QCOMPARE(services.urls.size(), 3);
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(QDir::toNativeSeparators(folder.file("Invoices"))));
     QVERIFY(services.terminations.isEmpty());
-    QVERIFY(splash->isVisible());
+    QVERIFY(invoices->isVisible());
+    // "&Menu" returns to the main menu.
+    invoices->cmdExit->click();
+    QVERIFY(!invoices->isVisible() && splash->isVisible());
 }
 
 void TestFrame::aboutBox() {

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Pictures for the README: the five windows of the real program under a private X server,
-and the first page of a printed invoice.
+"""Pictures for the README: the windows of the real program under a private X server, the
+remembered customers offered in the customer window, and the first page of a printed invoice.
 
 Usage: screenshots.py --program PATH --out FOLDER
 """
@@ -101,6 +101,22 @@ def main():
         subprocess.run(["pdftoppm", "-png", "-r", "60", "-f", "1", "-singlefile", pdf, page],
                        check=True)
         print("wrote " + page + ".png")
+
+        # The customer remembered by the print, offered for a typed part of the name.
+        s.key("space")
+        customer = s.focus(s.wait_window(road.CUSTOMER, p.pid))
+        s.type("ada")
+        capture(s, customer, os.path.join(out, "customer-list.png"))
+        s.key("Escape")  # closes the list
+        s.key("Escape")  # "&Menu"
+        splash = s.focus(s.wait_window(road.SPLASH, p.pid))
+        s.click(splash, *road.SPLASH_MENU_FILES)
+        time.sleep(0.3)
+        s.key("i")
+        invoices = s.focus(s.wait_window(road.PRINTED_INVOICES, p.pid))
+        capture(s, invoices, os.path.join(out, "printed-invoices.png"))
+        s.key("Escape")
+        splash = s.focus(s.wait_window(road.SPLASH, p.pid))
 
         s.click(splash, *road.SPLASH_MENU_ABOUT)
         about = s.focus(s.wait_window(road.ABOUT, p.pid))

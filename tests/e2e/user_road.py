@@ -7,14 +7,16 @@ kept exactly as typed), customer, an invoice with a line picked from the item li
 list closed with Escape, a deleted line and every add-on, printing to a PDF file through the
 real print dialog, the confirmation; then checks the data files byte for byte, the printed
 words and pages, the archive copy's words and its journal line (read with a CSV reader), the
-next number on a second invoice, the second-copy message, an invoice under de_DE with a price
-typed as "1.234,50" and a quantity pasted, and that the close box of each of the five windows
-ends the program. On the way the mouse wheel passes over combo boxes without the focus (their
-typed texts stay), Escape and Alt+F4 on an invoice with lines ask before discarding it (No
-keeps it), and Cancel in the print dialog returns to the invoice. Then, where a private CUPS
-scheduler can start, an invoice of two pages printed on its A4 queue whose own default prints
-only the first page: both pages on A4, every word inside the printer's printable area, the
-archive copy the same. Last, the invoice window under a dark desktop theme: the text of its
+remembered customer picked from the list for a second invoice with the next number, the
+"Printed Invoices" window (a search, the PDF handed to stand-ins for the desktop's opener and
+mail client that record their arguments), the second-copy message, an invoice under de_DE with
+a price typed as "1.234,50" and a quantity pasted, and that the close box of each of the five
+windows ends the program. On the way the mouse wheel passes over combo boxes without the focus
+(their typed texts stay), Escape and Alt+F4 on an invoice with lines ask before discarding it
+(No keeps it), and Cancel in the print dialog returns to the invoice. Then, where a private
+CUPS scheduler can start, an invoice of two pages printed on its A4 queue whose own default
+prints only the first page: both pages on A4, every word inside the printer's printable area,
+the archive copy the same. Last, the invoice window under a dark desktop theme: the text of its
 entry boxes read back from a screenshot against their background.
 
 When a step does not happen it stops with a screenshot, the program's output and a log in a
@@ -46,6 +48,7 @@ SETUP = "Lorvex Setup Form"
 CUSTOMER = "Customer Entry    "
 INVOICE = "Invoice Creation"
 ABOUT = "About Ostrel Lorvex Free"
+PRINTED_INVOICES = "Printed Invoices"
 PRINT_DIALOG = "Print"
 TITLE = "OstrelLorvexFree"
 
@@ -65,6 +68,7 @@ SETUP_OPT_PLAIN = (59, 145)
 SETUP_OPT_RETURN = (59, 170)
 SETUP_CK_COLOR = (59, 201)
 SPLASH_MENU_ABOUT = (61, 9)
+SPLASH_MENU_FILES = (20, 9)
 INVOICE_START = (178, 150)
 INVOICE_ITEMS_COMPLETE = (417, 162)
 INVOICE_CLEAR_ALL = (297, 158)
@@ -186,7 +190,18 @@ class Road:
         os.makedirs(home, exist_ok=True)
         # The program's own surroundings, pinned: its style, scale and locale, and a home and
         # runtime folder of its own.
+        # Stand-ins for the desktop's opener and mail client: each records its arguments, one
+        # line per call, NUL between them, and answers as a working desktop does.
+        self.standins = os.path.join(workdir, "standins")
+        os.makedirs(self.standins, exist_ok=True)
+        for name in ("xdg-open", "xdg-email"):
+            path = os.path.join(self.standins, name)
+            with open(path, "w") as f:
+                f.write("#!/bin/sh\nprintf '%%s\\0' \"$@\" >> '%s'\nprintf '\\n' >> '%s'\n"
+                        % (path + ".calls", path + ".calls"))
+            os.chmod(path, 0o755)
         self.env_extra = {
+            "PATH": self.standins + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
             "QT_QPA_PLATFORM": "xcb",
             "QT_STYLE_OVERRIDE": "Fusion",
             "QT_ENABLE_HIGHDPI_SCALING": "0",
@@ -612,13 +627,22 @@ class Road:
         self.expect(program.snapshot() == files, "the second copy changed files")
         s.wait_window(SPLASH, program.pid)
 
-        self.begin("second invoice the same day gets the next number")
+        self.begin("second invoice the same day, its customer picked from the remembered ones")
+        customers = program.read(os.path.join("Invoices", "customers.csv"))
+        self.expect(customers is not None, "no Invoices/customers.csv")
+        records = list(csv.reader(io.StringIO(customers.decode("utf-8"), newline="")))
+        self.expect(records == [["Name", "Street", "Apt/PO Box", "City", "St", "Zip code",
+                                 "Telephone Number", "Last used"],
+                                CUSTOMER_1 + [datetime.date.today().isoformat()]],
+                    "customers.csv holds %r" % records)
         splash = s.wait_window(SPLASH, program.pid)
         s.focus(splash)
         s.key("space")
         customer = s.wait_window(CUSTOMER, program.pid)
         s.focus(customer)
-        s.type("Second Customer")
+        s.type("quil")
+        s.key("Down")
+        s.key("Return")
         s.key("alt+c")
         invoice = s.wait_window(INVOICE, program.pid)
         s.focus(invoice)
@@ -643,7 +667,9 @@ class Road:
                    "InvoiceCounter.txt to hold %r" % counter)
         self.expect_pdf(pdf2, 1, [
             r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-2" % day,
-            r"Second Customer",
+            r"Ada Quill",
+            r"88 Harbor Road",
+            r"Shelbyville, IL 62565",
             r"1 Padlock \$8\.00 \$8\.00",
             r"ITEM SUB-TOTAL \$8\.00",
             r"TAX \$0\.50",
@@ -651,7 +677,7 @@ class Road:
         ], unwanted=["Claw hammer", "LABOR", "Deduct a Discount"])
         self.expect_pdf(self.archive_path(program, "%d-2" % day), 1, [
             r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-2" % day,
-            r"Second Customer",
+            r"Ada Quill",
             r"Thank you for your Business \$8\.50",
         ], unwanted=["Claw hammer"])
         journal = self.journal(program)
@@ -660,7 +686,40 @@ class Road:
             "Ada Quill", "PO-7731", "65.89", "11.23", "113.75", "12.00", "-5.00", "197.87",
             "0.99"])
         self.expect_journal_line(journal[2], "%d-2" % day, [
-            "Second Customer", "", "8.00", "0.50", "0.00", "0.00", "0.00", "8.50", "0.00"])
+            "Ada Quill", "", "8.00", "0.50", "0.00", "0.00", "0.00", "8.50", "0.00"])
+        customers = program.read(os.path.join("Invoices", "customers.csv")).decode("utf-8")
+        self.expect(len(list(csv.reader(io.StringIO(customers, newline="")))) == 2,
+                    "a second record for one customer: %r" % customers)
+
+        self.begin("Printed Invoices: find the first invoice by searching, open it, mail it")
+        splash = s.wait_window(SPLASH, program.pid)
+        s.focus(splash)
+        s.click(splash, *SPLASH_MENU_FILES)
+        time.sleep(0.3)
+        s.key("i")  # "Printed &Invoices"
+        invoices = s.wait_window(PRINTED_INVOICES, program.pid)
+        s.focus(invoices)
+        s.type("po-77")
+        s.key("alt+i")  # to the table, the one invoice found chosen
+        s.key("Return")
+        opener = os.path.join(self.standins, "xdg-open.calls")
+        archive1 = os.path.realpath(self.archive_path(program, "%d-1" % day))
+        s.wait_for(lambda: os.path.exists(opener), "the PDF handed to the desktop's opener")
+        with open(opener, "rb") as f:
+            calls = f.read().decode("utf-8").splitlines()
+        self.expect(calls == ["file://%s\0" % archive1] or calls == ["%s\0" % archive1],
+                    "the opener got %r, expected %s" % (calls, archive1))
+        s.key("alt+e")
+        mailer = os.path.join(self.standins, "xdg-email.calls")
+        s.wait_for(lambda: os.path.exists(mailer), "the PDF handed to the mail client")
+        with open(mailer, "rb") as f:
+            calls = f.read().decode("utf-8").splitlines()
+        expected = "\0".join(["--subject", "Invoice %d-1" % day, "--attach", archive1]) + "\0"
+        self.expect(calls == [expected], "the mail client got %r, expected %r" % (calls, expected))
+        time.sleep(0.5)
+        self.expect(not s.windows("^" + TITLE + "$", program.pid), "a message after the mail")
+        s.key("Escape")
+        s.wait_window(SPLASH, program.pid)
 
         self.begin("About, then its close box ends the program")
         splash = s.wait_window(SPLASH, program.pid)

@@ -1968,14 +1968,18 @@ void tst_Invoice::print() {
     QCOMPARE(splash && splash->isVisible(), !returns);
     if (!returns)
         QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
-    // Only a confirmed print is kept, once, however many tries it took.
+    // Only a confirmed print is kept, once, however many tries it took, and its customer is
+    // remembered.
     if (!archived) {
         QVERIFY(!fixture.folder.exists("Invoices"));
         return;
     }
     QCOMPARE(fixture.folder.entries().filter("Invoices"),
              (QStringList{"Invoices", "Invoices/2026", "Invoices/2026/45-1.pdf",
-                          "Invoices/journal.csv"}));
+                          "Invoices/customers.csv", "Invoices/journal.csv"}));
+    QCOMPARE(fixture.folder.read("Invoices/customers.csv"),
+             QByteArray("Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
+                        "Jane Doe,,,,,,,2026-02-14\r\n"));
     const PdfText copy = ReadPdf(fixture.folder.file("Invoices/2026/45-1.pdf"));
     QCOMPARE(copy.find("45-1").size(), 1);
     QCOMPARE(copy.find("Jane").size(), 1);

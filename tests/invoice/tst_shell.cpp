@@ -7,6 +7,7 @@
 #include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "invoice/CustomerBlock.h"
+#include "invoice/CustomerRecords.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmShell.h"
 #include "support/WindowTestSupport.h"
@@ -17,6 +18,8 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -58,6 +61,13 @@ private slots:
     void escapeIsMenu();
     void upgradeOpensPurchasePage();
     void closeBoxEndsProgram();
+    void pickFillsEveryBox_data();
+    void pickFillsEveryBox();
+    void nothingChangesWithoutAPick();
+    void escapeClosesListKeepsText();
+    void forgetAsksFirst_data();
+    void forgetAsksFirst();
+    void unreadableListIsReported();
 };
 
 void TestShell::layout() {
@@ -245,6 +255,188 @@ void TestShell::closeBoxEndsProgram() {
     QVERIFY(LorvexRoutines::ProgramEnded());
     QVERIFY(FormService::OpenForms().isEmpty());
     delete again.data(); // a real close box would also have destroyed the window
+}
+
+namespace {
+// Three remembered customers, Ada Quill the most recent.
+void rememberCustomers(const TempProgramFolder& folder) {
+    folder.write("Invoices/customers.csv",
+                 "Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
+                 "Ada Quill,12 Elm St,Apt 4,Springfield,IL,62704,555-0100,2026-02-13\r\n"
+                 "Bo Lind,7 Oak Rd,,Shelbyville,IN,46176,555-0199,2026-02-12\r\n"
+                 "Adam Smith,1 Main St,,Ogdenville,IL,62000,555-0142,2026-02-01\r\n");
+}
+
+QStringList offered(frmShell* shell) {
+    QStringList rows;
+    if (!shell->lstCustomers->isVisible())
+        return rows;
+    for (int r = 0; r < shell->lstCustomers->model()->rowCount(); ++r)
+        rows << shell->lstCustomers->model()->index(r, 0).data().toString();
+    return rows;
+}
+
+QStringList textsOf(frmShell* shell) {
+    QStringList texts;
+    for (LorvexTextBox* box : boxesOf(shell))
+        texts << box->text();
+    return texts;
+}
+} // namespace
+
+void TestShell::pickFillsEveryBox_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("arrow keys and Enter") << false;
+    QTest::newRow("a click") << true;
+}
+
+void TestShell::pickFillsEveryBox() {
+    QFETCH(bool, byMouse);
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "ad");
+    // Every name holding the text, the most recent first.
+    QCOMPARE(offered(shell), (QStringList{"Ada Quill, Springfield", "Adam Smith, Ogdenville"}));
+    QCOMPARE(shell->lstCustomers->geometry().top(),
+             shell->txtName->mapTo(shell, QPoint(0, shell->txtName->height())).y());
+    QTest::keyClicks(shell->txtName, "am");
+    QCOMPARE(offered(shell), QStringList{"Adam Smith, Ogdenville"});
+    QTest::keyClick(shell->txtName, Qt::Key_Backspace);
+    QCOMPARE(offered(shell).size(), 2);
+    if (byMouse) {
+        QListView* list = shell->lstCustomers;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+    } else {
+        QTest::keyClick(shell->txtName, Qt::Key_Down);
+        QTest::keyClick(shell->txtName, Qt::Key_Down);
+        QTest::keyClick(shell->txtName, Qt::Key_Down); // stays on the last
+        QTest::keyClick(shell->txtName, Qt::Key_Return);
+    }
+    QCOMPARE(textsOf(shell),
+             (QStringList{"Adam Smith", "1 Main St", "", "Ogdenville", "IL", "62000", "555-0142"}));
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(shell->isVisible());
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+    // The boxes stay editable, and what is printed is what they show.
+    QTest::keyClicks(shell->txtStreet, "0");
+    shell->cmdSchedule->click();
+    QCOMPARE(shell->Customer().street, QString("1 Main St0"));
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestShell::nothingChangesWithoutAPick() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "Ada");
+    QCOMPARE(offered(shell).size(), 2);
+    QCOMPARE(shell->lstCustomers->currentIndex().row(), -1); // nothing highlighted
+    // Enter with nothing highlighted picks nothing; moving through the list types nothing.
+    QTest::keyClick(shell->txtName, Qt::Key_Return);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    QTest::keyClick(shell->txtName, Qt::Key_Down); // opens the list again
+    QCOMPARE(offered(shell).size(), 2);
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QTest::keyClick(shell->txtName, Qt::Key_Up);
+    QCOMPARE(shell->lstCustomers->currentIndex().row(), 0);
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    // Moving on to the next box closes the list and keeps the text.
+    QTest::keyClick(shell->txtName, Qt::Key_Tab);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QCOMPARE(QApplication::focusWidget(), shell->txtStreet);
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    // A name that nobody has offers nothing; the other boxes offer nothing.
+    shell->txtName->clear();
+    QTest::keyClicks(shell->txtName, "Zed");
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QTest::keyClicks(shell->txtCity, "Ada");
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestShell::escapeClosesListKeepsText() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "lin");
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QCOMPARE(offered(shell), QStringList{"Bo Lind, Shelbyville"});
+    // The first Escape is the list's: it closes, the text stays, the window stays.
+    QTest::keyClick(shell->txtName, Qt::Key_Escape);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(shell->isVisible());
+    QCOMPARE(textsOf(shell), (QStringList{"lin", "", "", "", "", "", ""}));
+    // With the list closed, Escape is the window's "&Menu" again.
+    QTest::keyClick(shell->txtName, Qt::Key_Escape);
+    QVERIFY(!shell->isVisible());
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+void TestShell::forgetAsksFirst_data() {
+    QTest::addColumn<Services::Answer>("answer");
+    QTest::newRow("yes") << Services::Answer::Yes;
+    QTest::newRow("no") << Services::Answer::No;
+}
+
+void TestShell::forgetAsksFirst() {
+    QFETCH(Services::Answer, answer);
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    const QByteArray before = folder.read("Invoices/customers.csv");
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "ada");
+    QCOMPARE(offered(shell).size(), 2);
+    services.answers = {answer};
+    // The context menu of the second entry, its one item chosen.
+    QListView* list = shell->lstCustomers;
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+    emit list->customContextMenuRequested(at);
+    QVERIFY(shell->mnuCustomer->isVisible());
+    QCOMPARE(shell->mnuForget->text(), QString("&Forget This Customer..."));
+    shell->mnuCustomer->setActiveAction(shell->mnuForget);
+    QTest::keyClick(shell->mnuCustomer, Qt::Key_Return);
+    QVERIFY(!shell->mnuCustomer->isVisible());
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, QString("Forget the customer Adam Smith?"));
+    QCOMPARE(services.messages[0].title, QString("Forget Customer"));
+    QCOMPARE(services.messages[0].buttons, Services::Buttons::YesNo);
+    QCOMPARE(shell->txtName->text(), QString("ada"));
+    if (answer == Services::Answer::No) {
+        QCOMPARE(folder.read("Invoices/customers.csv"), before);
+        QCOMPARE(offered(shell).size(), 2);
+        return;
+    }
+    QCOMPARE(offered(shell), QStringList{"Ada Quill, Springfield"});
+    QCOMPARE(folder.read("Invoices/customers.csv"),
+             QByteArray("Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
+                        "Ada Quill,12 Elm St,Apt 4,Springfield,IL,62704,555-0100,2026-02-13\r\n"
+                        "Bo Lind,7 Oak Rd,,Shelbyville,IN,46176,555-0199,2026-02-12\r\n"));
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+}
+
+void TestShell::unreadableListIsReported() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("Invoices/customers.csv", "Name\r\n\"Ada");
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && shell->isVisible());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.contains("customers unreadable.csv"),
+             qPrintable(services.messages[0].text));
+    QVERIFY(folder.exists("Invoices/customers unreadable.csv"));
+    QTest::keyClicks(shell->txtName, "Ada");
+    QVERIFY(!shell->lstCustomers->isVisible());
 }
 
 QTEST_MAIN(TestShell)

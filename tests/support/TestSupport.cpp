@@ -78,6 +78,13 @@ RecordedServices::RecordedServices() {
         urls.append(url);
         return desktopOpensUrls;
     });
+    Services::SetProgramStarter([this](const QString& program, const QStringList& arguments,
+                                       const Services::ProgramFinished& finished) {
+        programs.append(QStringList{program} + arguments);
+        const bool succeeded = programResults.isEmpty() || programResults.takeFirst();
+        if (finished)
+            finished(succeeded);
+    });
     Services::SetExitHandler([this](int code) { exits.append(code); });
     Services::SetTerminateHandler([this](int code) { terminations.append(code); });
 }
@@ -87,6 +94,7 @@ RecordedServices::~RecordedServices() {
     Services::SetBeepHandler({});
     Services::SetTodayProvider({});
     Services::SetUrlOpener({});
+    Services::SetProgramStarter({});
     Services::SetExitHandler({});
     Services::SetTerminateHandler({});
 }

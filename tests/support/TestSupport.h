@@ -44,6 +44,10 @@ public:
     QList<Services::MessageRequest> messages;
     int beeps = 0;
     QList<QUrl> urls;
+    // Programs started (the program, then its arguments) and whether each succeeds, in order;
+    // a program succeeds when the queue is empty.
+    QList<QStringList> programs;
+    QList<bool> programResults;
     // Whether the desktop takes the addresses it is handed.
     bool desktopOpensUrls = true;
     QList<int> exits;

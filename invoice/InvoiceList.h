@@ -1,0 +1,87 @@
+#pragma once
+// The journal's invoices as a table for the "Printed Invoices" window: a model of the journal's
+// lines (number, date, customer, reference, total) and the filter in front of it, which keeps
+// the invoices of a period that hold the searched text, sorts them and adds them up. Both are
+// plain models, so the window shows tens of thousands of invoices without a widget per row.
+#include "invoice/InvoiceJournal.h"
+
+#include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
+
+class InvoiceListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        NumberColumn,
+        DateColumn,
+        CustomerColumn,
+        ReferenceColumn,
+        TotalColumn,
+        ColumnCount
+    };
+
+    explicit InvoiceListModel(QObject* parent = nullptr);
+
+    // Shows these invoices (in the journal's order), sorted as last asked, newest first at the
+    // start.
+    void SetEntries(QList<InvoiceArchive::JournalEntry> entries);
+    // The invoice of a row.
+    const InvoiceArchive::JournalEntry& Entry(int row) const { return entries_[order_[row]]; }
+    // The years of the invoices, newest first.
+    QList<int> Years() const;
+    // Sorts the rows by a column: numbers by day and serial within their year, dates and totals
+    // by value, texts without regard to case; invoices alike in that column keep the order of
+    // printing.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    friend class InvoiceListFilter;
+    void Sort();
+    // Per invoice: the date as shown, the text searched (the number, the date as shown and as
+    // the journal writes it, customer, reference and the journal's total, case folded) and the
+    // sort keys of the columns that sort by number. The total as shown is made when first shown.
+    struct Row {
+        QString date;
+        QString searched;
+        std::array<qint64, ColumnCount> order{};
+    };
+    QList<InvoiceArchive::JournalEntry> entries_;
+    QList<Row> rows_;
+    mutable QList<QString> totals_;
+    QList<int> order_; // the entries in the order shown
+    int sortColumn_ = DateColumn;
+    Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
+};
+
+class InvoiceListFilter : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit InvoiceListFilter(InvoiceListModel* source, QObject* parent = nullptr);
+
+    // Keeps the invoices holding this text in their number, date (as shown or as the journal
+    // writes it), customer, reference or total as the journal writes it ("1060.00"), case
+    // ignored; an empty text keeps all.
+    void SetSearch(const QString& text);
+    void SetPeriod(const InvoiceArchive::Period& period);
+    // The invoice of a row of the filter.
+    const InvoiceArchive::JournalEntry& Entry(int row) const;
+    // The sums of the invoices kept.
+    InvoiceArchive::JournalSums Sums() const;
+    // Sorting is the model's own (one sort of its rows, not one of the filter's mapping); the
+    // filter keeps the model's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    InvoiceListModel* source_;
+    QString search_; // case folded
+    InvoiceArchive::Period period_;
+};
