@@ -101,7 +101,9 @@ private:
 void TestDataFolder::sharedProgramFolder_data() {
     // The program's folder ("@" stands for a scratch folder), the marker file the install rules
     // put beside it (relative to the scratch folder; a trailing "/" makes a folder instead), and
-    // whether every user shares the program's folder.
+    // whether every user shares the program's folder. The system folders are told by their names
+    // alone, so those rows touch nothing; every folder the rule looks into is in the scratch
+    // folder.
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("marker");
     QTest::addColumn<bool>("shared");
@@ -125,11 +127,11 @@ void TestDataFolder::sharedProgramFolder_data() {
                                           << "" << false;
     QTest::newRow("look-alike /optional") << "/optional/bin"
                                           << "" << false;
-    QTest::newRow("build tree") << "/home/ada/ostrel/build"
+    QTest::newRow("build tree") << "@/home/ada/ostrel/build"
                                 << "" << false;
-    QTest::newRow("install.sh folder") << "/home/ada/.local/opt/ostrel-lorvex-free"
+    QTest::newRow("install.sh folder") << "@/home/ada/.local/opt/ostrel-lorvex-free"
                                        << "" << false;
-    QTest::newRow("usr below home") << "/home/ada/usr/bin"
+    QTest::newRow("usr below home") << "@/home/ada/usr/bin"
                                     << "" << false;
     QTest::newRow("any prefix, marked") << "@/prefix/bin"
                                         << "prefix/share/ostrel-lorvex-free/installed" << true;
