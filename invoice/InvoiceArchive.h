@@ -14,17 +14,6 @@
 
 namespace InvoiceArchive {
 
-// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"), or
-// the currency's own number of places where it has more, whatever the locale; rounded halves
-// away from zero.
-QString PlainAmount(Money amount);
-
-// The journal's fields for a printed invoice: number, date printed (ISO 8601), customer name,
-// reference, sub-total, tax, labor, shipping, miscellaneous, total, discount and the PDF file
-// (relative to the Invoices folder). Amounts are the invoice's exact amounts.
-QStringList JournalFields(const InvoicePrintData& data, const QString& number,
-                          const QString& pdfFile);
-
 // Writes the PDF copy of the invoice and its journal line; the number is the invoice number
 // without its "Inv# " ("352-1"). Answers the PDF's path relative to the Invoices folder
 // ("2026/352-1.pdf"). Throws LorvexFailure when a file cannot be written: nothing is written

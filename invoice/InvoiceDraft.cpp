@@ -6,12 +6,14 @@ namespace {
 using Refusal = InvoiceDraft::Refusal;
 using AmountAnswer = InvoiceDraft::AmountAnswer;
 
-AmountAnswer refused(Refusal why, const QString& text = QString()) {
-    return AmountAnswer{why, Money(), text};
+using Focus = InvoiceDraft::Focus;
+
+AmountAnswer refused(Refusal why, Focus focus, const QString& text = QString()) {
+    return AmountAnswer{why, Money(), text, focus};
 }
 
-AmountAnswer taken(Money amount) {
-    return AmountAnswer{Refusal::None, amount, FormatCurrency(amount)};
+AmountAnswer taken(Money amount, Focus focus) {
+    return AmountAnswer{Refusal::None, amount, FormatCurrency(amount), focus};
 }
 
 // The text an amount box is read from: an empty box counts as (and shows) 0.
@@ -25,6 +27,55 @@ void InvoiceDraft::Clear() {
     lineCount_ = 0;
     amounts_ = InvoiceTotals::Amounts{};
     acceptedLabor_ = Money();
+    laborTaken_ = false;
+}
+
+void InvoiceDraft::Restart() {
+    step_ = Step::NotStarted;
+    chosen_ = AddOns{};
+    rate_ = MoneyReading{};
+}
+
+InvoiceDraft::ContinueAnswer InvoiceDraft::Continue(const AddOns& chosen,
+                                                    const InvoiceSettings& settings) {
+    ContinueAnswer answer;
+    if (chosen.discount) {
+        const AmountAnswer discount = TakeDiscount(settings.discountText);
+        if (!discount.ok())
+            return ContinueAnswer{discount.refusal};
+        answer.discountText = discount.text;
+    }
+    chosen_ = chosen;
+    answer.showCompletion = chosen.any();
+    if (!chosen.labor) {
+        step_ = Step::Amounts;
+        answer.focus = AfterLabor();
+        return answer;
+    }
+    step_ = Step::Labor;
+    answer.showLabor = true;
+    // The rate box shows the rate only for calculated labor; in flat labor it stays as it is and
+    // "Calculate" has no rate.
+    rate_ = settings.calculatedLabor ? settings.hourlyRate : MoneyReading{};
+    if (settings.calculatedLabor) {
+        answer.rateText = rate_.ok() ? FormatCurrency(rate_.value) : QString();
+        answer.focus = Focus::Hours;
+    } else {
+        answer.focus = Focus::LaborTotal;
+    }
+    return answer;
+}
+
+InvoiceDraft::Focus InvoiceDraft::AfterLabor() const {
+    if (!chosen_.shipping)
+        return AfterShipping();
+    return CompletionShown() ? Focus::Shipping : Focus::Stay;
+}
+
+InvoiceDraft::Focus InvoiceDraft::AfterShipping() const {
+    if (!chosen_.misc)
+        return PrintEnabled() ? Focus::Print : Focus::StartInvoice;
+    return CompletionShown() ? Focus::Misc : Focus::Stay;
 }
 
 InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QString& quantity,
@@ -71,69 +122,74 @@ InvoiceDraft::LineAnswer InvoiceDraft::Delete(int row, const InvoiceTotals::TaxS
 AmountAnswer InvoiceDraft::TakeDiscount(const QString& discountText) {
     const auto next = InvoiceTotals::WithDiscount(amounts_, discountText);
     if (!next)
-        return refused(Refusal::TooLarge);
+        return refused(Refusal::TooLarge, Focus::Stay);
     amounts_ = *next;
-    return taken(amounts_.Discount);
+    return taken(amounts_.Discount, Focus::Stay);
 }
 
-AmountAnswer InvoiceDraft::CalculateLabor(const QString& rateText, const QString& hoursText) {
+AmountAnswer InvoiceDraft::CalculateLabor(const QString& hoursText) {
     if (hoursText.isEmpty())
-        return refused(Refusal::NoHours);
+        return refused(Refusal::NoHours, Focus::Hours);
     const auto hours = ReadLocaleDecimal(hoursText);
     if (hours && hours->negative)
-        return refused(Refusal::Negative);
-    const auto labor = InvoiceTotals::LaborOf(rateText, hoursText);
+        return refused(Refusal::Negative, Focus::Hours);
+    const auto labor =
+        rate_.ok() ? InvoiceTotals::LaborOf(rate_.value, hoursText) : std::optional<Money>();
     if (!labor)
-        return refused(Refusal::NotANumber);
+        return refused(Refusal::NotANumber, Focus::Hours);
     amounts_.Labor = *labor;
-    return taken(amounts_.Labor);
+    laborTaken_ = true;
+    return taken(amounts_.Labor, Focus::Enter);
 }
 
 AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
     if (!laborPending_)
-        return refused(Refusal::NotEntered, text);
+        return refused(Refusal::NotEntered, Focus::Stay, text);
     const QString read = amountText(text);
     const MoneyReading labor = InvoiceTotals::ReadAmount(read);
     if (!labor.ok())
-        return refused(Refusal::NotANumber, read);
+        return refused(Refusal::NotANumber, Focus::LaborTotal, read);
     if (labor.value.isNegative())
-        return refused(Refusal::Negative, read);
+        return refused(Refusal::Negative, Focus::LaborTotal, read);
     laborPending_ = false;
+    laborTaken_ = true;
     amounts_.Labor = labor.value;
-    return taken(amounts_.Labor);
+    return taken(amounts_.Labor, Focus::Enter);
 }
 
-AmountAnswer InvoiceDraft::AcceptLabor(const QString& laborTotalText,
-                                       const InvoiceTotals::TaxSettings& tax) {
-    if (laborTotalText.isEmpty())
-        return refused(Refusal::NoLaborTotal, laborTotalText);
-    const MoneyReading shown = ReadLocaleMoney(laborTotalText);
-    if (!shown.ok())
-        return refused(Refusal::NotANumber, laborTotalText);
+AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
+    // The labor total box holds text whose leave step refused it: that text is corrected first.
+    if (laborPending_)
+        return refused(Refusal::NotANumber, Focus::LaborTotal);
+    if (!laborTaken_)
+        return refused(Refusal::NoLaborTotal, Focus::Redo);
     const auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
     if (!next)
-        return refused(Refusal::TooLarge, laborTotalText);
+        return refused(Refusal::TooLarge, Focus::LaborTotal);
     amounts_ = *next;
-    acceptedLabor_ = shown.value;
-    return taken(acceptedLabor_);
+    acceptedLabor_ = amounts_.Labor;
+    step_ = Step::Amounts;
+    return taken(acceptedLabor_, AfterLabor());
 }
 
-bool InvoiceDraft::EnterAmount(AddOn addOn) {
+InvoiceDraft::EntryAnswer InvoiceDraft::EnterAmount(AddOn addOn) {
     const bool wasPending = pending(addOn);
     pending(addOn) = true;
     (addOn == AddOn::Shipping ? amounts_.Ship : amounts_.Misc) = Money();
-    return wasPending;
+    const bool chosen = addOn == AddOn::Shipping ? chosen_.shipping : chosen_.misc;
+    return EntryAnswer{wasPending, !chosen};
 }
 
 AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
+    const Focus here = addOn == AddOn::Shipping ? Focus::Shipping : Focus::Misc;
     if (!pending(addOn))
-        return refused(Refusal::NotEntered, text);
+        return refused(Refusal::NotEntered, Focus::Stay, text);
     const QString read = amountText(text);
     const MoneyReading reading = InvoiceTotals::ReadAmount(read);
     if (!reading.ok())
-        return refused(Refusal::NotANumber, read);
+        return refused(Refusal::NotANumber, here, read);
     if (addOn == AddOn::Shipping && reading.value.isNegative())
-        return refused(Refusal::Negative, read);
+        return refused(Refusal::Negative, here, read);
     // The total counts the labor as accepted ("Enter"), the labor the paper shows; a labor
     // total typed or calculated but never accepted stays off both.
     InvoiceTotals::Amounts onPaper = amounts_;
@@ -141,12 +197,12 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
     auto next = addOn == AddOn::Shipping ? InvoiceTotals::WithShipping(onPaper, reading.value)
                                          : InvoiceTotals::WithMisc(onPaper, reading.value);
     if (!next)
-        return refused(Refusal::TooLarge, read);
+        return refused(Refusal::TooLarge, here, read);
     pending(addOn) = false;
     next->Labor = amounts_.Labor;
     amounts_ = *next;
     // The step stores exactly the amount read, so the box shows that amount.
-    return taken(reading.value);
+    return taken(reading.value, addOn == AddOn::Shipping ? AfterShipping() : Focus::Print);
 }
 
 InvoicePrintData InvoiceDraft::PrintData() const {
@@ -165,5 +221,28 @@ InvoicePrintData InvoiceDraft::PrintData() const {
     data.discount = FormatCurrency(amounts_.Discount);
     data.exact = {amounts_.Total, acceptedLabor_,      amounts_.Ship,    amounts_.Misc,
                   amounts_.Tax,   amounts_.GrandTotal, amounts_.Discount};
+    return data;
+}
+
+InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
+                                    const BusinessIdentityRecord& business,
+                                    const CustomerFields& customer, const InvoiceSettings& settings,
+                                    const QString& number, const QString& reference,
+                                    const QDate& date) {
+    InvoicePrintData data = draft.PrintData();
+    data.business = business;
+    data.remittance = settings.remittance;
+    data.colour = settings.colour;
+    data.discountDays = settings.discountDays;
+    data.customerName = customer.name;
+    data.customerStreet = customer.street;
+    data.customerSecondLine = customer.po;
+    data.customerCity = customer.city;
+    data.customerState = customer.st;
+    data.customerZip = customer.zip;
+    data.customerAccount = customer.tel;
+    data.invoiceNumber = number;
+    data.reference = reference;
+    data.date = date;
     return data;
 }

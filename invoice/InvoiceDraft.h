@@ -1,16 +1,20 @@
 #pragma once
 // The invoice being built, free of widgets: the posted lines (their texts as the grid shows and
-// the printer prints them, and their exact extensions), the amounts record, LineCount and the
-// state of the add-on amount steps. Each operation answers what it changed, or why it was
-// refused; a refused operation changes nothing. The invoice window reads its controls, calls the
-// draft and shows what the draft holds.
+// the printer prints them, and their exact extensions), the amounts record, LineCount, the step
+// the invoice is at and the add-ons chosen for it. Each operation answers what it changed (what
+// the window shows, where the focus goes), or why it was refused; a refused operation changes
+// nothing. The invoice window reads its controls, calls the draft, shows what the draft answers
+// and moves the focus where it says.
 #include "app/Money.h"
+#include "invoice/CustomerBlock.h"
+#include "invoice/InvoiceSettings.h"
 #include "invoice/InvoiceTotals.h"
 #include "print/PrintData.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <optional>
 
 class InvoiceDraft {
 public:
@@ -50,18 +54,64 @@ public:
         bool ok() const { return refusal == Refusal::None; }
     };
 
-    // An amount step answers the amount it took and the text its box shows afterwards: the amount
-    // as currency, or, when refused, the text as it stands ("0" for an empty box, which counts
-    // as 0).
+    // Where the window puts the focus after a step: the control of that name, or nowhere new.
+    enum class Focus {
+        Stay,
+        Hours,        // the labor hours box
+        LaborTotal,   // the labor total box
+        Enter,        // "Enter", accepting the labor
+        Redo,         // "Redo" of the labor step
+        Shipping,     // the shipping box
+        Misc,         // the miscellaneous box
+        Print,        // "&Print"
+        StartInvoice, // "&Start Invoice"
+    };
+
+    // An amount step answers the amount it took, the text its box shows afterwards (the amount
+    // as currency, or, when refused, the text as it stands: "0" for an empty box, which counts
+    // as 0) and where the focus goes.
     struct AmountAnswer {
         Refusal refusal = Refusal::None;
         Money amount;
         QString text;
+        Focus focus = Focus::Stay;
         bool ok() const { return refusal == Refusal::None; }
     };
 
     // The two add-ons whose amounts are typed into their own box as the last steps.
     enum class AddOn { Shipping, Misc };
+
+    // The add-ons chosen for the invoice, as its check boxes stand at "Continue".
+    struct AddOns {
+        bool labor = false;
+        bool shipping = false;
+        bool misc = false;
+        bool discount = false;
+        bool any() const { return labor || shipping || misc || discount; }
+    };
+
+    // The steps of an invoice: not started, its lines being entered, the add-ons being chosen
+    // ("Items Complete"), the labor being entered, the amounts of shipping and miscellaneous.
+    enum class Step { NotStarted, Lines, Choosing, Labor, Amounts };
+
+    // What "Continue" answers: the frames the window shows (the add-on choice is hidden), the
+    // texts of the rate and discount boxes where it fills them, and the focus.
+    struct ContinueAnswer {
+        Refusal refusal = Refusal::None;
+        bool showCompletion = false;         // the frame of the add-on amounts
+        bool showLabor = false;              // the labor frame
+        std::optional<QString> rateText;     // calculated labor: the hourly rate as currency
+        std::optional<QString> discountText; // the discount chosen: the discount note
+        Focus focus = Focus::Stay;
+        bool ok() const { return refusal == Refusal::None; }
+    };
+
+    // Entering an add-on's amount box answers whether it was being entered already (entered
+    // again before its leave step ran) and whether it is left at once, its add-on not chosen.
+    struct EntryAnswer {
+        bool again = false;
+        bool leaveAtOnce = false;
+    };
 
     const InvoiceTotals::Amounts& Amounts() const { return amounts_; }
     // Lines posted so far; the line being entered is number LineCount + 1. (A reference, so that
@@ -72,9 +122,28 @@ public:
     // The labor as accepted ("Enter"), the amount the labor box of the add-ons shows.
     Money AcceptedLabor() const { return acceptedLabor_; }
 
-    // Empties the record: no lines, every amount 0. An amount box being entered stays so; its
-    // leave step runs as usual.
+    // Empties the record: no lines, every amount 0, no labor taken. An amount box being entered
+    // stays so; its leave step runs as usual. The step and the add-ons chosen stay.
     void Clear();
+
+    Step CurrentStep() const { return step_; }
+    const AddOns& Chosen() const { return chosen_; }
+    // "&Print" can be used from "&Start Invoice" on.
+    bool PrintEnabled() const { return step_ != Step::NotStarted; }
+    // The frame of the add-on amounts shows from "Continue" on, when an add-on is chosen.
+    bool CompletionShown() const {
+        return (step_ == Step::Labor || step_ == Step::Amounts) && chosen_.any();
+    }
+    // Back to the start ("&ReDo", a new invoice): nothing chosen, no step begun.
+    void Restart();
+    // "&Start Invoice": the lines are entered.
+    void StartLines() { step_ = Step::Lines; }
+    // "Items Complete": the add-ons are chosen next.
+    void CompleteItems() { step_ = Step::Choosing; }
+    // "Continue" (and "Redo", which runs it again) with the add-ons chosen: the discount note
+    // when the discount is chosen, then the labor step when labor is chosen (the rate, for
+    // calculated labor, as the settings hold it), else the next amount box.
+    ContinueAnswer Continue(const AddOns& chosen, const InvoiceSettings& settings);
 
     // Posting a line from the texts of the entry boxes: the fields are checked in the order
     // description, price, quantity; then the line count, the price and the sizes.
@@ -85,21 +154,32 @@ public:
 
     // The discount note of "Continue", when the discount add-on is chosen.
     AmountAnswer TakeDiscount(const QString& discountText);
-    // "Calculate": labor = rate × hours.
-    AmountAnswer CalculateLabor(const QString& rateText, const QString& hoursText);
+    // "Calculate": labor = the hourly rate × hours, the rate exactly as the settings hold it
+    // (not as currency shows it); refused in flat labor, where no rate was taken.
+    AmountAnswer CalculateLabor(const QString& hoursText);
+    // The hourly rate "Continue" took: the settings' rate for calculated labor, else none.
+    const MoneyReading& HourlyRate() const { return rate_; }
     // Entering and leaving the labor total box: leaving takes its amount as the labor.
     void EnterLaborTotal() { laborPending_ = true; }
     AmountAnswer LeaveLaborTotal(const QString& text);
-    // "Enter": the labor total's text is shown as the accepted labor; the labor is taxed when
-    // material and labor are.
-    AmountAnswer AcceptLabor(const QString& laborTotalText, const InvoiceTotals::TaxSettings& tax);
+    // "Enter": the labor as calculated or as the labor total box was left is accepted, shown in
+    // the add-ons' labor box; the labor is taxed when material and labor are. Refused while no
+    // labor was taken (NoLaborTotal) or the box holds text whose leave step was refused.
+    AmountAnswer AcceptLabor(const InvoiceTotals::TaxSettings& tax);
 
-    // Entering an add-on's amount box: its amount is 0 until the box is left. Answers whether the
-    // box was already being entered (entered again before its leave step ran).
-    bool EnterAmount(AddOn addOn);
+    // Where the focus goes once the labor step is done ("Enter", or "Continue" without labor):
+    // the shipping box when shipping is chosen, else on as after the shipping box.
+    Focus AfterLabor() const;
+    // Where the focus goes once the shipping box is done: the miscellaneous box when it is
+    // chosen, else "&Print" (or "&Start Invoice" before the invoice is started). A box goes only
+    // while the frame of the add-on amounts shows.
+    Focus AfterShipping() const;
+
+    // Entering an add-on's amount box: its amount is 0 until the box is left.
+    EntryAnswer EnterAmount(AddOn addOn);
     // Back in the box after its text was refused: the box keeps its text; nothing else changes.
     void ResumeAmount(AddOn addOn) { pending(addOn) = true; }
-    // Leaving the box with its text: the amount enters the total.
+    // Leaving the box with its text: the amount enters the total; the focus goes to the next box.
     AmountAnswer LeaveAmount(AddOn addOn, const QString& text);
     // An amount box holds text whose leave step (and its totals) has not run yet.
     bool AmountPending(AddOn addOn) const {
@@ -118,7 +198,20 @@ private:
     qint16 lineCount_ = 0;
     InvoiceTotals::Amounts amounts_;
     Money acceptedLabor_;
+    MoneyReading rate_;
+    Step step_ = Step::NotStarted;
+    AddOns chosen_;
+    bool laborTaken_ = false; // calculated, or the labor total box left
     bool shipPending_ = false;
     bool miscPending_ = false;
     bool laborPending_ = false;
 };
+
+// Everything the printed invoice shows: the draft's part (PrintData), the business identity, the
+// print options of the settings, the customer's fields, the invoice number and reference as the
+// window shows them, and the day it is printed.
+InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
+                                    const BusinessIdentityRecord& business,
+                                    const CustomerFields& customer, const InvoiceSettings& settings,
+                                    const QString& number, const QString& reference,
+                                    const QDate& date);

@@ -550,4 +550,40 @@ std::optional<Money> JournalSums::sum(SumColumn column) const {
     return sums_[column];
 }
 
+QDate PrintedDay(const InvoicePrintData& data) {
+    return data.date.isValid() ? data.date : Services::Today();
+}
+
+QString PlainAmount(Money amount) {
+    // Two places, or the currency's own where it shows more (the Kuwaiti dinar's three), so that
+    // the parts of an invoice add up to its total here as on the paper.
+    const int places = std::max(2, CurrencyDecimals());
+    const std::int64_t step = places >= 4 ? 1 : places == 3 ? 10 : 100;
+    const std::int64_t scaled = amount.roundedTo(places).units() / step;
+    const bool negative = scaled < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(scaled) : std::uint64_t(scaled);
+    const std::uint64_t unit = Money::Scale / step;
+    return QStringLiteral("%1%2.%3")
+        .arg(negative ? QStringLiteral("-") : QString())
+        .arg(qulonglong(magnitude / unit))
+        .arg(qulonglong(magnitude % unit), places, 10, QChar(u'0'));
+}
+
+QStringList JournalFields(const InvoicePrintData& data, const QString& number,
+                          const QString& pdfFile) {
+    return {number,
+            PrintedDay(data).toString(Qt::ISODate),
+            data.customerName,
+            data.reference,
+            PlainAmount(data.exact.subTotal),
+            PlainAmount(data.exact.tax),
+            PlainAmount(data.exact.labor),
+            PlainAmount(data.exact.shipping),
+            PlainAmount(data.exact.misc),
+            PlainAmount(data.exact.grandTotal),
+            PlainAmount(data.exact.discount),
+            pdfFile};
+}
+
 } // namespace InvoiceArchive

@@ -3,6 +3,7 @@
 // CSV in UTF-8 with a byte order mark, a header line, then one line per kept invoice, appended
 // as each print is confirmed. Its reading routine is the one place that parses it.
 #include "app/Money.h"
+#include "print/PrintData.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -52,6 +53,20 @@ JournalReading ParseJournal(const QByteArray& contents);
 // The journal file read and parsed; nullopt when there is none. A journal that cannot be read
 // (not an ordinary file, an error of the system) answers a fault.
 std::optional<JournalReading> ReadJournal();
+
+// An amount as a plain decimal number with a full stop and two places ("1234.50", "-5.00"), or
+// the currency's own number of places where it has more, whatever the locale; rounded halves
+// away from zero.
+QString PlainAmount(Money amount);
+
+// The day an invoice was printed: its date, or today's where it has none.
+QDate PrintedDay(const InvoicePrintData& data);
+
+// The journal's fields for a printed invoice: number, date printed (ISO 8601), customer name,
+// reference, sub-total, tax, labor, shipping, miscellaneous, total, discount and the PDF file
+// (relative to the Invoices folder). Amounts are the invoice's exact amounts.
+QStringList JournalFields(const InvoicePrintData& data, const QString& number,
+                          const QString& pdfFile);
 
 // Appends the line of one printed invoice and flushes it to the disk. The work does not grow
 // with the journal: only its first and last lines are looked at, unless they look wrong. A

@@ -9,7 +9,7 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
     settings.calculatedLabor = values.optCal;
     const std::optional<DecimalNumber> rate = ReadFullStopNumber(values.txtRate);
     if (rate && !rate->negative)
-        settings.hourlyRate = RoundedMoney(*rate, CurrencyDecimals());
+        settings.hourlyRate = RoundedMoney(*rate, 4);
     settings.labor = values.ckLabor == 1;
     settings.shipping = values.ckShipping == 1;
     settings.misc = values.ckMisc == 1;

@@ -13,7 +13,7 @@ struct InvoiceSettings {
     // only the material is taxed. The rate is the tax combo's text as the settings file holds it.
     InvoiceTotals::TaxSettings tax;
     bool calculatedLabor = false; // labor is rate × hours; else the total is typed
-    MoneyReading hourlyRate;      // the hourly rate, in the currency's unit
+    MoneyReading hourlyRate;      // the hourly rate, exact (shown rounded to the currency)
     // The add-ons each invoice starts with ticked.
     bool labor = false;
     bool shipping = false;

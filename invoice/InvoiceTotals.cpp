@@ -26,16 +26,21 @@ std::optional<Amounts> changeTotal(const Amounts& amounts, Money newTotal, const
     return result;
 }
 
+// An amount as its digits with its four decimals, for an exact product.
+DecimalNumber decimalOf(Money amount) {
+    const std::int64_t units = amount.units();
+    const std::uint64_t magnitude =
+        units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    const QString digits = QString::number(qulonglong(magnitude)).rightJustified(5, u'0');
+    return DecimalNumber{units < 0, digits.left(digits.size() - 4), digits.right(4), true};
+}
+
 } // namespace
 
 std::optional<Money> PercentOf(Money amount, const QString& percentText) {
     // The amount's digits with its four decimals, and the percent's digits moved two places to
     // the right (÷ 100), multiplied exactly.
-    const std::int64_t units = amount.units();
-    const std::uint64_t magnitude =
-        units < 0 ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    QString digits = QString::number(qulonglong(magnitude)).rightJustified(5, u'0');
-    const DecimalNumber value{units < 0, digits.left(digits.size() - 4), digits.right(4), true};
+    const DecimalNumber value = decimalOf(amount);
     DecimalNumber share = LeadingDecimal(percentText);
     const QString whole = share.integerDigits.rightJustified(2, u'0');
     share.fractionDigits = whole.right(2) + share.fractionDigits;
@@ -91,10 +96,19 @@ std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& disco
 
 std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText) {
     const auto rate = ReadLocaleDecimal(rateText);
-    const auto hours = ReadLocaleDecimal(hoursText);
-    if (!rate || !hours || rate->negative || hours->negative)
+    if (!rate || rate->negative)
         return std::nullopt;
-    return RoundedProduct(*rate, *hours, CurrencyDecimals());
+    const MoneyReading exact = RoundedMoney(*rate, 4);
+    if (!exact.ok())
+        return std::nullopt;
+    return LaborOf(exact.value, hoursText);
+}
+
+std::optional<Money> LaborOf(Money rate, const QString& hoursText) {
+    const auto hours = ReadLocaleDecimal(hoursText);
+    if (rate.isNegative() || !hours || hours->negative)
+        return std::nullopt;
+    return RoundedProduct(decimalOf(rate), *hours, CurrencyDecimals());
 }
 
 std::optional<Amounts> AcceptLabor(const Amounts& amounts, const TaxSettings& tax) {

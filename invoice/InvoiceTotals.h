@@ -55,9 +55,11 @@ std::optional<Amounts> RemoveLine(const Amounts& amounts, Money extension, const
 // The discount note: the sub-total × the discount percent ÷ 100.
 std::optional<Amounts> WithDiscount(const Amounts& amounts, const QString& discountText);
 
-// Calculated labor: the locale conversions of the rate and hours texts multiplied exactly as
-// written and rounded once to the currency's unit; nullopt when either text is no number, either
-// is negative or the product does not fit.
+// Calculated labor: the hourly rate, exact (the settings' rate, not its currency text), times
+// the locale conversion of the hours text as written, rounded once to the currency's unit;
+// nullopt when the hours are no number, either is negative or the product does not fit.
+std::optional<Money> LaborOf(Money rate, const QString& hoursText);
+// The same with the rate read from a text by the locale's rules (to the ten-thousandth).
 std::optional<Money> LaborOf(const QString& rateText, const QString& hoursText);
 // Accepting labor: labor is taxed (once) only when material and labor are taxed; the total is
 // tax + sub-total + labor.

@@ -588,6 +588,7 @@ void frmInvoice::FormActivated() {
     BuildCustomerBlock();
     ClearLine();
     ClearInvoice();
+    draft_.Restart();
     fraData->hide();
     cmdDelete->setEnabled(false);
     fraLabor->hide();
@@ -640,6 +641,7 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 // ---- The main buttons ----
 
 void frmInvoice::cmdInvoice_Click() {
+    draft_.StartLines();
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -648,6 +650,7 @@ void frmInvoice::cmdInvoice_Click() {
 }
 
 void frmInvoice::cmdDelete_Click() {
+    draft_.Restart();
     ResetButtons(true);
     cmdDelete->setEnabled(false);
     ClearInvoice();
@@ -740,24 +743,9 @@ void frmInvoice::cmdPrint_Click() {
 }
 
 InvoicePrintData frmInvoice::PrintData() const {
-    InvoicePrintData data = draft_.PrintData();
-    data.business = BusinessIdentity;
-    const InvoiceSettings settings = CurrentInvoiceSettings();
-    data.remittance = settings.remittance;
-    data.colour = settings.colour;
-    data.discountDays = settings.discountDays;
-    const CustomerFields customer = Forms::Shell()->Customer();
-    data.customerName = customer.name;
-    data.customerStreet = customer.street;
-    data.customerSecondLine = customer.po;
-    data.customerCity = customer.city;
-    data.customerState = customer.st;
-    data.customerZip = customer.zip;
-    data.customerAccount = customer.tel;
-    data.invoiceNumber = txtInvoiceNo->text();
-    data.reference = txtPO->text();
-    data.date = Services::Today();
-    return data;
+    return InvoicePrintDataOf(draft_, BusinessIdentity, Forms::Shell()->Customer(),
+                              CurrentInvoiceSettings(), txtInvoiceNo->text(), txtPO->text(),
+                              Services::Today());
 }
 
 void frmInvoice::PrintInvoice() {
@@ -813,6 +801,7 @@ void frmInvoice::cmdCancel_Click() {
 // ---- Add-ons ----
 
 void frmInvoice::cmdComplete_Click() {
+    draft_.CompleteItems();
     fraCompletion->hide();
     cmdComplete->hide();
     fraInvoiceOptions->show();
@@ -826,39 +815,31 @@ void frmInvoice::cmdClearChecks_Click() {
 }
 
 void frmInvoice::cmdOptionsContinue_Click() {
-    const InvoiceSettings settings = CurrentInvoiceSettings();
-    if (ckDiscount->isChecked()) {
-        const InvoiceDraft::AmountAnswer discount = draft_.TakeDiscount(settings.discountText);
-        if (!discount.ok())
-            return refuse(nullptr);
-        txtDiscount->setText(discount.text);
-    }
+    const InvoiceDraft::ContinueAnswer answer =
+        draft_.Continue({ckLabor->isChecked(), ckShipping->isChecked(), ckMisc->isChecked(),
+                         ckDiscount->isChecked()},
+                        CurrentInvoiceSettings());
+    if (!answer.ok())
+        return refuse(nullptr);
+    if (answer.discountText)
+        txtDiscount->setText(*answer.discountText);
     fraInvoiceOptions->hide();
-    if (ckLabor->isChecked() || ckMisc->isChecked() || ckShipping->isChecked() ||
-        ckDiscount->isChecked())
+    if (answer.showCompletion)
         fraCompletion->show();
     cmdPrint->setEnabled(true);
-    if (!ckLabor->isChecked()) {
-        GoToShipping();
-        return;
-    }
-    fraLabor->show();
-    if (settings.calculatedLabor) {
-        const MoneyReading& rate = settings.hourlyRate;
-        txtRate->setText(rate.ok() ? FormatCurrency(rate.value) : QString());
-        txtHours->setFocus();
-    } else {
-        txtTotalLabor->setFocus();
-    }
+    if (answer.showLabor)
+        fraLabor->show();
+    if (answer.rateText)
+        txtRate->setText(*answer.rateText);
+    moveFocus(answer.focus);
 }
 
 void frmInvoice::cmdCal_Click() {
-    const InvoiceDraft::AmountAnswer labor =
-        draft_.CalculateLabor(txtRate->text(), txtHours->text());
+    const InvoiceDraft::AmountAnswer labor = draft_.CalculateLabor(txtHours->text());
     if (!labor.ok())
-        return refuse(txtHours);
+        return refuse(focusTarget(labor.focus));
     txtTotalLabor->setText(labor.text);
-    Command1->setFocus();
+    moveFocus(labor.focus);
 }
 
 void frmInvoice::txtTotalLabor_LostFocus() {
@@ -871,21 +852,20 @@ void frmInvoice::txtTotalLabor_LostFocus() {
         txtTotalLabor->setText(labor.text);
     if (!labor.ok())
         return refocus(txtTotalLabor);
-    Command1->setFocus();
+    moveFocus(labor.focus);
 }
 
 void frmInvoice::Command1_Click() {
-    const InvoiceDraft::AmountAnswer labor =
-        draft_.AcceptLabor(txtTotalLabor->text(), taxSettings());
-    if (labor.refusal == InvoiceDraft::Refusal::NoLaborTotal)
-        return refuse(cmdLaborRedo);
-    if (!labor.ok())
+    const InvoiceDraft::AmountAnswer labor = draft_.AcceptLabor(taxSettings());
+    if (labor.focus == InvoiceDraft::Focus::LaborTotal)
         return refocus(txtTotalLabor);
+    if (!labor.ok())
+        return refuse(focusTarget(labor.focus));
     txtLabor->setText(labor.text);
     fraLabor->hide();
     txtTax->setText(FormatCurrency(Tax));
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
-    GoToShipping();
+    moveFocus(labor.focus);
 }
 
 void frmInvoice::cmdLaborRedo_Click() {
@@ -893,50 +873,70 @@ void frmInvoice::cmdLaborRedo_Click() {
 }
 
 void frmInvoice::GoToShipping() {
-    if (!ckShipping->isChecked())
-        GoToMisc();
-    else if (fraCompletion->isVisibleTo(this))
-        txtShip->setFocus();
+    moveFocus(draft_.AfterLabor());
 }
 
 void frmInvoice::GoToMisc() {
-    if (!ckMisc->isChecked()) {
-        if (cmdPrint->isEnabled())
-            cmdPrint->setFocus();
-        else
-            cmdInvoice->setFocus();
-    } else if (fraCompletion->isVisibleTo(this)) {
-        txtMisc->setFocus();
+    moveFocus(draft_.AfterShipping());
+}
+
+QWidget* frmInvoice::focusTarget(InvoiceDraft::Focus focus) const {
+    using Focus = InvoiceDraft::Focus;
+    switch (focus) {
+    case Focus::Hours:
+        return txtHours;
+    case Focus::LaborTotal:
+        return txtTotalLabor;
+    case Focus::Enter:
+        return Command1;
+    case Focus::Redo:
+        return cmdLaborRedo;
+    case Focus::Shipping:
+        return txtShip;
+    case Focus::Misc:
+        return txtMisc;
+    case Focus::Print:
+        return cmdPrint;
+    case Focus::StartInvoice:
+        return cmdInvoice;
+    case Focus::Stay:
+        break;
     }
+    return nullptr;
+}
+
+void frmInvoice::moveFocus(InvoiceDraft::Focus focus) {
+    if (QWidget* target = focusTarget(focus))
+        target->setFocus();
 }
 
 // Entering an amount box empties it and sets its amount to 0; a box whose add-on is not
-// chosen is left at once, so the focus moves on. The handlers also run when the program moves
-// the focus, and they move it themselves: each runs its leave handling only after its entry.
+// chosen is left at once (the draft says so), so the focus moves on. The handlers also run when
+// the program moves the focus, and they move it themselves: each runs its leave handling only
+// after its entry.
 
 void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
-                                const QCheckBox* chosen, void (frmInvoice::*leave)()) {
+                                void (frmInvoice::*leave)()) {
     if (!focusMoveCounts(box))
         return;
     if (refocusing_ == box) {
         draft_.ResumeAmount(addOn); // back after a refused text: the box keeps it
         return;
     }
-    const bool wasEntered = draft_.EnterAmount(addOn);
+    const InvoiceDraft::EntryAnswer entry = draft_.EnterAmount(addOn);
     box->clear();
-    if (!chosen->isChecked()) {
+    if (entry.leaveAtOnce) {
         (this->*leave)();
         return;
     }
-    if (!wasEntered) {
+    if (!entry.again) {
         SavedBackColor = backColour(box);
         savedTextColour_ = textColour(box);
     }
     setBoxColours(box, Qt::black, Qt::white);
 }
 
-void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
-                                 void (frmInvoice::*next)()) {
+void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) {
     if (!focusMoveCounts(box))
         return;
     const InvoiceDraft::AmountAnswer amount = draft_.LeaveAmount(addOn, box->text());
@@ -950,26 +950,21 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     box->setText(amount.text);
     txtGrandTotal->setText(FormatCurrency(GrandTotal));
     setBoxColours(box, savedTextColour_, SavedBackColor);
-    (this->*next)();
+    moveFocus(amount.focus);
 }
 
 void frmInvoice::txtShip_GotFocus() {
-    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, ckShipping,
-                   &frmInvoice::txtShip_LostFocus);
+    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::txtShip_LostFocus);
 }
 
 void frmInvoice::txtShip_LostFocus() {
-    amountLostFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::GoToMisc);
+    amountLostFocus(txtShip, InvoiceDraft::AddOn::Shipping);
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, ckMisc, &frmInvoice::txtMisc_LostFocus);
+    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::txtMisc_LostFocus);
 }
 
 void frmInvoice::txtMisc_LostFocus() {
-    amountLostFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::focusPrint);
-}
-
-void frmInvoice::focusPrint() {
-    cmdPrint->setFocus();
+    amountLostFocus(txtMisc, InvoiceDraft::AddOn::Misc);
 }

@@ -177,12 +177,13 @@ private:
     void txtMisc_GotFocus();
     void txtMisc_LostFocus();
     // The shared entry and leave handling of the shipping and miscellaneous boxes: `addOn` is
-    // the box's add-on in the draft, `chosen` its check box, `leave` the box's own leave handler
-    // and `next` where the focus goes once the amount is accepted.
-    void amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, const QCheckBox* chosen,
-                        void (frmInvoice::*leave)());
-    void amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, void (frmInvoice::*next)());
-    void focusPrint();
+    // the box's add-on in the draft and `leave` the box's own leave handler, run at once when
+    // the draft says the box is left.
+    void amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, void (frmInvoice::*leave)());
+    void amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn);
+    // The control a step of the draft sends the focus to (none for Stay), and moving it there.
+    QWidget* focusTarget(InvoiceDraft::Focus focus) const;
+    void moveFocus(InvoiceDraft::Focus focus);
 
     // An amount box holds text whose leave handling (and its totals) has not run yet.
     bool amountPending() const;

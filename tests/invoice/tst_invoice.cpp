@@ -801,13 +801,14 @@ void tst_Invoice::wholeCurrencyAddsUp() {
     QCOMPARE(w->txtRate->text(), QString::fromUtf8("￥13"));
     QTest::keyClicks(w->txtHours, "10");
     click(w->cmdCal);
-    QCOMPARE(w->txtTotalLabor->text(), QString::fromUtf8("￥130"));
+    // The rate is billed as set (12.5), not as its currency text shows it.
+    QCOMPARE(w->txtTotalLabor->text(), QString::fromUtf8("￥125"));
     click(w->Command1);
     QTest::keyClicks(w->txtShip, "0.5");
     tab();
     const InvoicePrintData data = w->PrintData();
     QCOMPARE(data.shipping, QString::fromUtf8("￥1"));
-    QCOMPARE(data.grandTotal, QString::fromUtf8("￥6,306"));
+    QCOMPARE(data.grandTotal, QString::fromUtf8("￥6,301"));
     Money lines;
     for (const InvoicePrintRow& row : data.rows)
         lines += ReadLocaleMoney(row.total).value;
@@ -815,7 +816,7 @@ void tst_Invoice::wholeCurrencyAddsUp() {
     QCOMPARE(data.exact.subTotal + data.exact.tax + data.exact.labor + data.exact.shipping +
                  data.exact.misc,
              data.exact.grandTotal);
-    QCOMPARE(data.exact.grandTotal, Money::fromWhole(6306));
+    QCOMPARE(data.exact.grandTotal, Money::fromWhole(6301));
 }
 
 // Hours, labor and shipping below zero are refused (a credit is the miscellaneous box's), so no
@@ -1293,8 +1294,15 @@ void tst_Invoice::tabbingIntoUnchosenShipping() {
     tab(); // left empty: 0
     QCOMPARE(w->txtMisc->text(), QString("$0.00"));
     QCOMPARE(focused(), w->cmdPrint);
-    // Neither add-on chosen: the shipping box hands on to "&Print".
+    // Neither add-on chosen at "Continue" (the discount alone): the shipping box hands on to
+    // "&Print".
+    click(w->cmdDelete);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
     w->ckMisc->setChecked(false);
+    w->ckDiscount->setChecked(true);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(focused(), w->cmdPrint);
     w->txtLabor->setFocus();
     tab();
     QCOMPARE(focused(), w->cmdPrint);

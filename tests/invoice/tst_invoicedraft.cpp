@@ -32,6 +32,17 @@ QStringList linesOf(const InvoiceDraft& draft) {
     return lines;
 }
 
+// "Continue" with labor chosen and the hourly rate of the settings read from `rate` (an empty
+// rate: flat labor).
+void chooseLabor(InvoiceDraft& draft, const QString& rate) {
+    InvoiceSettings settings;
+    settings.calculatedLabor = !rate.isEmpty();
+    settings.hourlyRate = ReadLocaleMoney(rate);
+    InvoiceDraft::AddOns chosen;
+    chosen.labor = true;
+    QVERIFY(draft.Continue(chosen, settings).ok());
+}
+
 void postLines(InvoiceDraft& draft, int count, const TaxSettings& tax = materialOnly) {
     for (int i = 1; i <= count; ++i)
         QVERIFY(draft.Post(QString("Item %1").arg(i), "1", "1", tax).ok());
@@ -216,7 +227,7 @@ void tst_InvoiceDraft::taxModes() {
     QCOMPARE(draft.Amounts().GrandTotal, whole(100) + lineTax);
     draft.EnterLaborTotal();
     QVERIFY(draft.LeaveLaborTotal("50").ok());
-    const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor("$50.00", tax);
+    const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor(tax);
     QVERIFY(accepted.ok());
     QCOMPARE(accepted.text, QString("$50.00"));
     QCOMPARE(draft.Amounts().Tax, laborTax);
@@ -262,7 +273,8 @@ void tst_InvoiceDraft::labor() {
     QFETCH(Refusal, refusal);
     QFETCH(QString, shown);
     InvoiceDraft draft;
-    const InvoiceDraft::AmountAnswer labor = draft.CalculateLabor(rate, hours);
+    chooseLabor(draft, rate);
+    const InvoiceDraft::AmountAnswer labor = draft.CalculateLabor(hours);
     QCOMPARE(labor.refusal, refusal);
     QCOMPARE(labor.text, shown);
     QCOMPARE(draft.Amounts().Labor, labor.amount);
@@ -276,6 +288,9 @@ void tst_InvoiceDraft::laborTotalBox() {
     // Leaving a box whose entry was not taken (a window coming and going) takes nothing.
     QCOMPARE(draft.LeaveLaborTotal("75").refusal, Refusal::NotEntered);
     QCOMPARE(draft.Amounts().Labor, Money());
+    // "Enter" before any labor was calculated or typed is refused.
+    QCOMPARE(draft.AcceptLabor(materialOnly).refusal, Refusal::NoLaborTotal);
+    QCOMPARE(draft.AcceptLabor(materialOnly).focus, InvoiceDraft::Focus::Redo);
 
     draft.EnterLaborTotal();
     const InvoiceDraft::AmountAnswer bad = draft.LeaveLaborTotal("lots");
@@ -294,11 +309,14 @@ void tst_InvoiceDraft::laborTotalBox() {
     QCOMPARE(draft.LeaveLaborTotal("$1,250.5").text, QString("$1,250.50"));
     QCOMPARE(draft.Amounts().Labor, units(12505000));
 
-    // "Enter" takes the labor total's text as the accepted labor.
-    QCOMPARE(draft.AcceptLabor("", materialOnly).refusal, Refusal::NoLaborTotal);
-    QCOMPARE(draft.AcceptLabor("x", materialOnly).refusal, Refusal::NotANumber);
+    // "Enter" takes the labor as the box was left; while the box holds text it refused, "Enter"
+    // is refused too.
+    draft.EnterLaborTotal();
+    QCOMPARE(draft.LeaveLaborTotal("x").refusal, Refusal::NotANumber);
+    QCOMPARE(draft.AcceptLabor(materialOnly).refusal, Refusal::NotANumber);
     QCOMPARE(draft.AcceptedLabor(), Money());
-    QCOMPARE(draft.AcceptLabor("$1,250.50", materialOnly).text, QString("$1,250.50"));
+    QCOMPARE(draft.LeaveLaborTotal("$1,250.50").text, QString("$1,250.50"));
+    QCOMPARE(draft.AcceptLabor(materialOnly).text, QString("$1,250.50"));
     QCOMPARE(draft.AcceptedLabor(), units(12505000));
     QCOMPARE(draft.Amounts().GrandTotal, units(12505000));
 }
@@ -333,7 +351,7 @@ void tst_InvoiceDraft::amountBoxes() {
         const QString shown = refusedCredit ? text : expectedText;
         InvoiceDraft draft;
         QVERIFY(draft.Post("Desk", "1", "200000000000000", materialOnly).ok());
-        QVERIFY(!draft.EnterAmount(addOn));
+        QVERIFY(!draft.EnterAmount(addOn).again);
         QVERIFY(draft.AmountPending(addOn));
         const Amounts before = draft.Amounts();
         const InvoiceDraft::AmountAnswer answer = draft.LeaveAmount(addOn, text);
@@ -365,9 +383,9 @@ void tst_InvoiceDraft::shippingThenMisc() {
     QCOMPARE(draft.Amounts().GrandTotal, base + whole(7));
     // Entering a box again starts it from 0; the shipping step's total leaves the
     // miscellaneous amount out until the miscellaneous box is left again.
-    QVERIFY(!draft.EnterAmount(AddOn::Shipping));
+    QVERIFY(!draft.EnterAmount(AddOn::Shipping).again);
     QCOMPARE(draft.Amounts().Ship, Money());
-    QVERIFY(draft.EnterAmount(AddOn::Shipping)); // entered again before it was left
+    QVERIFY(draft.EnterAmount(AddOn::Shipping).again); // entered again before it was left
     QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
     QCOMPARE(draft.Amounts().GrandTotal, base + whole(12));
     draft.EnterAmount(AddOn::Misc);
@@ -391,7 +409,7 @@ void tst_InvoiceDraft::unacceptedLaborStaysOffTheTotal() {
     QCOMPARE(data.labor, QString("$0.00"));
     QCOMPARE(data.grandTotal, QString("$113.00")); // 100 + 6 tax + 12 - 5
     // Accepted, it is on both.
-    QVERIFY(draft.AcceptLabor("$50.00", materialOnly).ok());
+    QVERIFY(draft.AcceptLabor(materialOnly).ok());
     draft.EnterAmount(AddOn::Shipping);
     QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
     QCOMPARE(draft.PrintData().labor, QString("$50.00"));
@@ -404,7 +422,7 @@ void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
     QVERIFY(draft.TakeDiscount("2.0").ok());
     draft.EnterLaborTotal();
     QVERIFY(draft.LeaveLaborTotal("10").ok());
-    QVERIFY(draft.AcceptLabor("10", materialOnly).ok());
+    QVERIFY(draft.AcceptLabor(materialOnly).ok());
     draft.EnterAmount(AddOn::Shipping);
     draft.Clear();
     QCOMPARE(draft.LineCount(), qint16(0));
@@ -426,10 +444,11 @@ void tst_InvoiceDraft::printData() {
     QVERIFY(draft.Post("Bracket, oak", "2", "0.33", materialOnly).ok());
     QVERIFY(draft.Delete(2, materialOnly).ok());
     QVERIFY(draft.TakeDiscount("1.0").ok());
-    QVERIFY(draft.CalculateLabor("$45.00", "2").ok());
+    chooseLabor(draft, "$45.00");
+    QVERIFY(draft.CalculateLabor("2").ok());
     // Labor calculated but not yet accepted prints as 0.
     QCOMPARE(draft.PrintData().labor, QString("$0.00"));
-    QVERIFY(draft.AcceptLabor("$90.00", materialOnly).ok());
+    QVERIFY(draft.AcceptLabor(materialOnly).ok());
     draft.EnterAmount(AddOn::Shipping);
     QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
     draft.EnterAmount(AddOn::Misc);

@@ -315,18 +315,21 @@ void tst_TypedValues::invoicesAddUp() {
         }
         QVERIFY(draft.TakeDiscount(QString::fromLatin1(rates[random.bounded(6)])).ok());
         if (random.bounded(2)) {
-            const QString rate = FormatCurrency(
-                RoundedMoney(*ReadLocaleDecimal(typed(random.bounded(200), 2, false)), decimals)
-                    .value);
-            QVERIFY(draft.CalculateLabor(rate, typed(random.bounded(40), random.bounded(6), false))
-                        .ok());
-            QVERIFY(draft.AcceptLabor(FormatCurrency(draft.Amounts().Labor), tax).ok());
+            InvoiceSettings settings;
+            settings.calculatedLabor = true;
+            settings.hourlyRate =
+                RoundedMoney(*ReadLocaleDecimal(typed(random.bounded(200), 2, false)), decimals);
+            InvoiceDraft::AddOns chosen;
+            chosen.labor = true;
+            QVERIFY(draft.Continue(chosen, settings).ok());
+            QVERIFY(draft.CalculateLabor(typed(random.bounded(40), random.bounded(6), false)).ok());
+            QVERIFY(draft.AcceptLabor(tax).ok());
         } else {
             draft.EnterLaborTotal();
             const InvoiceDraft::AmountAnswer labor =
                 draft.LeaveLaborTotal(typed(random.bounded(5000), random.bounded(4), true));
             QVERIFY(labor.ok());
-            QVERIFY(draft.AcceptLabor(labor.text, tax).ok());
+            QVERIFY(draft.AcceptLabor(tax).ok());
         }
         draft.EnterAmount(InvoiceDraft::AddOn::Shipping);
         QVERIFY(draft
