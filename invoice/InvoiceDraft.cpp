@@ -32,8 +32,6 @@ void InvoiceDraft::Clear() {
 
 void InvoiceDraft::Restart() {
     step_ = Step::NotStarted;
-    chosen_ = AddOns{};
-    rate_ = MoneyReading{};
 }
 
 InvoiceDraft::ContinueAnswer InvoiceDraft::Continue(const AddOns& chosen,

@@ -134,7 +134,8 @@ public:
     bool CompletionShown() const {
         return (step_ == Step::Labor || step_ == Step::Amounts) && chosen_.any();
     }
-    // Back to the start ("&ReDo", a new invoice): nothing chosen, no step begun.
+    // Back to the start ("&ReDo", a new invoice): no step begun. The add-ons chosen stay, as
+    // their check boxes do, until the next "Continue".
     void Restart();
     // "&Start Invoice": the lines are entered.
     void StartLines() { step_ = Step::Lines; }

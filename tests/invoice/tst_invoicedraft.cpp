@@ -8,9 +8,11 @@
 using namespace InvoiceTotals;
 using Refusal = InvoiceDraft::Refusal;
 using AddOn = InvoiceDraft::AddOn;
+using Focus = InvoiceDraft::Focus;
 
 Q_DECLARE_METATYPE(InvoiceDraft::Refusal)
 Q_DECLARE_METATYPE(InvoiceTotals::TaxMode)
+Q_DECLARE_METATYPE(InvoiceDraft::Focus)
 
 namespace {
 const TaxSettings materialOnly{TaxMode::MaterialOnly, "6.0"};
@@ -69,6 +71,11 @@ private slots:
     void unacceptedLaborStaysOffTheTotal();
     void clearKeepsAnEntryInProgress();
     void printData();
+    void addOnSteps_data();
+    void addOnSteps();
+    void stepsBeforeContinue();
+    void refusedDiscountChangesNoStep();
+    void rateAsSetNotAsShown();
 };
 
 void tst_InvoiceDraft::post_data() {
@@ -483,4 +490,192 @@ void tst_InvoiceDraft::printData() {
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceDraft)
+// The add-on steps for every choice of add-ons, with flat and calculated labor: what "Continue"
+// shows and where it sends the focus, then where each step after it goes. A sub-total of
+// $200.00, a discount of 1.5 % ($3.00), an hourly rate of 45.
+void tst_InvoiceDraft::addOnSteps_data() {
+    QTest::addColumn<QString>("chosen"); // l labor, s shipping, m misc, d discount
+    QTest::addColumn<bool>("calculated");
+    QTest::addColumn<bool>("completion"); // the amounts' frame shows
+    QTest::addColumn<Focus>("atContinue");
+    QTest::addColumn<Focus>("afterLabor"); // once "Enter" accepted the labor
+    QTest::addColumn<Focus>("afterShipping");
+
+    struct Row {
+        const char* chosen;
+        bool completion;
+        Focus flat, calculated; // the focus at "Continue" in either labor mode
+        Focus afterLabor;
+        Focus afterShipping;
+    };
+    const Row rows[] = {
+        {"", false, Focus::Print, Focus::Print, Focus::Print, Focus::Print},
+        {"d", true, Focus::Print, Focus::Print, Focus::Print, Focus::Print},
+        {"m", true, Focus::Misc, Focus::Misc, Focus::Misc, Focus::Misc},
+        {"md", true, Focus::Misc, Focus::Misc, Focus::Misc, Focus::Misc},
+        {"s", true, Focus::Shipping, Focus::Shipping, Focus::Shipping, Focus::Print},
+        {"sd", true, Focus::Shipping, Focus::Shipping, Focus::Shipping, Focus::Print},
+        {"sm", true, Focus::Shipping, Focus::Shipping, Focus::Shipping, Focus::Misc},
+        {"smd", true, Focus::Shipping, Focus::Shipping, Focus::Shipping, Focus::Misc},
+        {"l", true, Focus::LaborTotal, Focus::Hours, Focus::Print, Focus::Print},
+        {"ld", true, Focus::LaborTotal, Focus::Hours, Focus::Print, Focus::Print},
+        {"lm", true, Focus::LaborTotal, Focus::Hours, Focus::Misc, Focus::Misc},
+        {"lmd", true, Focus::LaborTotal, Focus::Hours, Focus::Misc, Focus::Misc},
+        {"ls", true, Focus::LaborTotal, Focus::Hours, Focus::Shipping, Focus::Print},
+        {"lsd", true, Focus::LaborTotal, Focus::Hours, Focus::Shipping, Focus::Print},
+        {"lsm", true, Focus::LaborTotal, Focus::Hours, Focus::Shipping, Focus::Misc},
+        {"lsmd", true, Focus::LaborTotal, Focus::Hours, Focus::Shipping, Focus::Misc},
+    };
+    for (const Row& row : rows)
+        for (const bool calculated : {false, true})
+            QTest::addRow("%s %s", *row.chosen ? row.chosen : "none",
+                          calculated ? "calculated" : "flat")
+                << QString::fromLatin1(row.chosen) << calculated << row.completion
+                << (calculated ? row.calculated : row.flat) << row.afterLabor << row.afterShipping;
+}
+
+void tst_InvoiceDraft::addOnSteps() {
+    QFETCH(QString, chosen);
+    QFETCH(bool, calculated);
+    QFETCH(bool, completion);
+    QFETCH(Focus, atContinue);
+    QFETCH(Focus, afterLabor);
+    QFETCH(Focus, afterShipping);
+    InvoiceDraft::AddOns addOns;
+    addOns.labor = chosen.contains('l');
+    addOns.shipping = chosen.contains('s');
+    addOns.misc = chosen.contains('m');
+    addOns.discount = chosen.contains('d');
+    InvoiceSettings settings;
+    settings.tax = materialOnly;
+    settings.calculatedLabor = calculated;
+    settings.hourlyRate = MoneyReading{MoneyReading::Status::Ok, whole(45)};
+    settings.discountText = "1.5";
+
+    InvoiceDraft draft;
+    draft.StartLines();
+    QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
+    draft.CompleteItems();
+    QVERIFY(!draft.CompletionShown());
+    const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
+    QVERIFY(answer.ok());
+    QCOMPARE(answer.showCompletion, completion);
+    QCOMPARE(draft.CompletionShown(), completion);
+    QCOMPARE(answer.showLabor, addOns.labor);
+    QCOMPARE(answer.focus, atContinue);
+    QCOMPARE(answer.discountText, addOns.discount ? std::optional<QString>("$3.00") : std::nullopt);
+    QCOMPARE(draft.Amounts().Discount, addOns.discount ? whole(3) : Money());
+    // The rate box is filled only for calculated labor, the rate as currency.
+    QCOMPARE(answer.rateText,
+             addOns.labor && calculated ? std::optional<QString>("$45.00") : std::nullopt);
+    QCOMPARE(draft.CurrentStep(),
+             addOns.labor ? InvoiceDraft::Step::Labor : InvoiceDraft::Step::Amounts);
+
+    if (addOns.labor) {
+        // Flat labor has no rate to calculate with: "Calculate" is refused, into the hours.
+        const InvoiceDraft::AmountAnswer calculate = draft.CalculateLabor("2");
+        QCOMPARE(calculate.refusal, calculated ? Refusal::None : Refusal::NotANumber);
+        QCOMPARE(calculate.focus, calculated ? Focus::Enter : Focus::Hours);
+        if (!calculated) {
+            draft.EnterLaborTotal();
+            const InvoiceDraft::AmountAnswer typed = draft.LeaveLaborTotal("90");
+            QCOMPARE(typed.focus, Focus::Enter);
+        }
+        // "Redo" runs "Continue" again: the same answer, the labor kept.
+        const InvoiceDraft::ContinueAnswer redo = draft.Continue(addOns, settings);
+        QCOMPARE(redo.focus, atContinue);
+        const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor(materialOnly);
+        QVERIFY(accepted.ok());
+        QCOMPARE(accepted.text, QString("$90.00"));
+        QCOMPARE(accepted.focus, afterLabor);
+        QCOMPARE(draft.CurrentStep(), InvoiceDraft::Step::Amounts);
+    }
+    QCOMPARE(draft.AfterLabor(), afterLabor);
+
+    // Each amount box: one whose add-on is not chosen is left at once.
+    const InvoiceDraft::EntryAnswer ship = draft.EnterAmount(AddOn::Shipping);
+    QVERIFY(!ship.again);
+    QCOMPARE(ship.leaveAtOnce, !addOns.shipping);
+    const InvoiceDraft::AmountAnswer shipped =
+        draft.LeaveAmount(AddOn::Shipping, addOns.shipping ? "12" : "");
+    QVERIFY(shipped.ok());
+    QCOMPARE(shipped.focus, afterShipping);
+    QCOMPARE(draft.AfterShipping(), afterShipping);
+    const InvoiceDraft::EntryAnswer misc = draft.EnterAmount(AddOn::Misc);
+    QCOMPARE(misc.leaveAtOnce, !addOns.misc);
+    const InvoiceDraft::AmountAnswer left = draft.LeaveAmount(AddOn::Misc, addOns.misc ? "-5" : "");
+    QVERIFY(left.ok());
+    QCOMPARE(left.focus, Focus::Print);
+    const Money labor = addOns.labor ? whole(90) : Money();
+    const Money extras =
+        (addOns.shipping ? whole(12) : Money()) - (addOns.misc ? whole(5) : Money());
+    QCOMPARE(draft.Amounts().GrandTotal, whole(212) + labor + extras); // 200 + 6 % tax
+}
+
+// Before "Continue" no amount box is reachable; the next steps go nowhere or to "&Start
+// Invoice", and "&ReDo" keeps the choice but hides the amounts again.
+void tst_InvoiceDraft::stepsBeforeContinue() {
+    InvoiceDraft draft;
+    QCOMPARE(draft.CurrentStep(), InvoiceDraft::Step::NotStarted);
+    QVERIFY(!draft.PrintEnabled());
+    QCOMPARE(draft.AfterShipping(), Focus::StartInvoice);
+    draft.StartLines();
+    QVERIFY(draft.PrintEnabled());
+    QCOMPARE(draft.AfterShipping(), Focus::Print);
+    InvoiceDraft::AddOns addOns;
+    addOns.shipping = addOns.misc = true;
+    QCOMPARE(draft.Continue(addOns, InvoiceSettings{}).focus, Focus::Shipping);
+    draft.Restart();
+    QVERIFY(!draft.CompletionShown());
+    QCOMPARE(draft.Chosen().misc, true);
+    // A box left while the frame is hidden sends the focus nowhere.
+    QCOMPARE(draft.AfterLabor(), Focus::Stay);
+    QCOMPARE(draft.AfterShipping(), Focus::Stay);
+}
+
+// A discount that does not fit refuses "Continue": no step is taken, nothing is chosen.
+void tst_InvoiceDraft::refusedDiscountChangesNoStep() {
+    InvoiceDraft draft;
+    draft.StartLines();
+    QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
+    draft.CompleteItems();
+    InvoiceSettings settings;
+    settings.discountText = "1000000000000000";
+    InvoiceDraft::AddOns addOns;
+    addOns.discount = addOns.labor = true;
+    const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
+    QCOMPARE(answer.refusal, Refusal::TooLarge);
+    QCOMPARE(answer.focus, Focus::Stay);
+    QVERIFY(!answer.showCompletion && !answer.showLabor);
+    QCOMPARE(draft.CurrentStep(), InvoiceDraft::Step::Choosing);
+    QVERIFY(!draft.Chosen().labor);
+}
+
+// The labor is the rate as set times the hours, whatever the currency shows of the rate: in
+// yen a rate of 12.5 shows as "￥13", and 10 hours bill ￥125, not ￥130. "Enter" accepts
+// exactly that amount.
+void tst_InvoiceDraft::rateAsSetNotAsShown() {
+    PinnedLocale yen("ja_JP");
+    InvoiceOptionValues values;
+    values.optCal = true;
+    values.optFlat = false;
+    values.txtRate = "12.5";
+    const InvoiceSettings settings = InvoiceSettingsOf(values);
+    InvoiceDraft draft;
+    draft.StartLines();
+    InvoiceDraft::AddOns addOns;
+    addOns.labor = true;
+    const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
+    QCOMPARE(answer.rateText, std::optional<QString>(QString::fromUtf8("￥13")));
+    const InvoiceDraft::AmountAnswer labor = draft.CalculateLabor("10");
+    QVERIFY(labor.ok());
+    QCOMPARE(labor.amount, whole(125));
+    QCOMPARE(labor.text, QString::fromUtf8("￥125"));
+    const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor(TaxSettings{});
+    QCOMPARE(accepted.amount, whole(125));
+    QCOMPARE(draft.AcceptedLabor(), whole(125));
+    QCOMPARE(draft.PrintData().exact.labor, whole(125));
+    QCOMPARE(draft.Amounts().GrandTotal, whole(125));
+}
+
 #include "tst_invoicedraft.moc"
