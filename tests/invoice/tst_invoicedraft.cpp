@@ -76,6 +76,8 @@ private slots:
     void stepsBeforeContinue();
     void refusedDiscountChangesNoStep();
     void rateAsSetNotAsShown();
+    void printDataOf_data();
+    void printDataOf();
 };
 
 void tst_InvoiceDraft::post_data() {
@@ -676,6 +678,72 @@ void tst_InvoiceDraft::rateAsSetNotAsShown() {
     QCOMPARE(draft.AcceptedLabor(), whole(125));
     QCOMPARE(draft.PrintData().exact.labor, whole(125));
     QCOMPARE(draft.Amounts().GrandTotal, whole(125));
+}
+
+// What the printed invoice shows besides the draft's lines and amounts: the print options of the
+// settings, the customer's fields in their printed places, the number, reference and day.
+void tst_InvoiceDraft::printDataOf_data() {
+    QTest::addColumn<bool>("remittance");
+    QTest::addColumn<bool>("colour");
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QStringList>("customer"); // name, street, po, city, st, zip, tel
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("remittance slip, colour")
+        << true << true << "10"
+        << QStringList{"Ann Lee", "1 Elm St", "Suite 4", "Dover", "DE", "19901", "302-555-0101"}
+        << "Inv# 45-3"
+        << "PO 778" << QDate(2026, 2, 14);
+    QTest::newRow("plain, monochrome, days as typed")
+        << false << false << "net 30"
+        << QStringList{"Bo", "2 Oak Rd", "", "Kent", "OH", "44240", ""} << "Inv# 1-1"
+        << "" << QDate(2026, 1, 1);
+    QTest::newRow("texts kept untrimmed")
+        << true << false << " 0 " << QStringList{" Ann ", "", "PO Box 9 ", "", "", "", " 555 "}
+        << "Inv# 366-12"
+        << " ref " << QDate(2024, 12, 31);
+}
+
+void tst_InvoiceDraft::printDataOf() {
+    QFETCH(bool, remittance);
+    QFETCH(bool, colour);
+    QFETCH(QString, days);
+    QFETCH(QStringList, customer);
+    QFETCH(QString, number);
+    QFETCH(QString, reference);
+    QFETCH(QDate, date);
+    InvoiceDraft draft;
+    QVERIFY(draft.Post("Widget", "3", "1.25", materialOnly).ok());
+    InvoiceSettings settings;
+    settings.remittance = remittance;
+    settings.colour = colour;
+    settings.discountDays = days;
+    BusinessIdentityRecord business;
+    business.Name = "Ostrel Works";
+    business.FEIN = "12-3456789";
+    const CustomerFields fields{customer[0], customer[1], customer[2], customer[3],
+                                customer[4], customer[5], customer[6]};
+
+    const InvoicePrintData data =
+        InvoicePrintDataOf(draft, business, fields, settings, number, reference, date);
+    QCOMPARE(data.remittance, remittance);
+    QCOMPARE(data.colour, colour);
+    QCOMPARE(data.discountDays, days);
+    const QStringList printed{data.customerName,   data.customerStreet, data.customerSecondLine,
+                              data.customerCity,   data.customerState,  data.customerZip,
+                              data.customerAccount};
+    QCOMPARE(printed, customer);
+    QCOMPARE(data.invoiceNumber, number);
+    QCOMPARE(data.reference, reference);
+    QCOMPARE(data.date, date);
+    QCOMPARE(data.business.Name, QString("Ostrel Works"));
+    QCOMPARE(data.business.FEIN, QString("12-3456789"));
+    // The draft's part as PrintData gives it.
+    QCOMPARE(data.rows.size(), 1);
+    QCOMPARE(data.rows[0].total, QString("$3.75"));
+    QCOMPARE(data.subTotal, QString("$3.75"));
+    QCOMPARE(data.exact.grandTotal, draft.Amounts().GrandTotal);
 }
 
 #include "tst_invoicedraft.moc"

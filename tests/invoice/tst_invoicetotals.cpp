@@ -38,6 +38,8 @@ private slots:
     void discountIsANoteOnly();
     void calculatedLabor_data();
     void calculatedLabor();
+    void laborProductHalves_data();
+    void laborProductHalves();
     void shippingThenMiscellaneous();
     void readAmount_data();
     void readAmount();
@@ -288,6 +290,45 @@ void tst_InvoiceTotals::calculatedLabor_data() {
 void tst_InvoiceTotals::calculatedLabor() {
     QFETCH(QString, locale);
     QFETCH(QString, rate);
+    QFETCH(QString, hours);
+    QFETCH(std::optional<Money>, labor);
+    PinnedLocale pin(locale);
+    QCOMPARE(LaborOf(rate, hours), labor);
+}
+
+// The hourly rate as set times the hours, digit by digit: a product that lands exactly on half of
+// the currency's unit rounds away from zero; one the least bit below rounds down, one above up.
+void tst_InvoiceTotals::laborProductHalves_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Money>("rate");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<std::optional<Money>>("labor");
+    // 45.25 × 0.1 = 4.525 dollars.
+    QTest::newRow("half a cent") << "en_US" << units(452500) << "0.1"
+                                 << std::optional(units(45300));
+    QTest::newRow("just below half a cent")
+        << "en_US" << units(452500) << "0.09999999" << std::optional(units(45200)); // 4.52499995
+    QTest::newRow("just above half a cent")
+        << "en_US" << units(452500) << "0.10000001" << std::optional(units(45300)); // 4.52500005
+    // 4.525 rounds to the odd cent, 4.535 (45.35 × 0.1) to the even one: both away from zero.
+    QTest::newRow("half a cent to the even cent")
+        << "en_US" << units(453500) << "0.1" << std::optional(units(45400));
+    // 9.99 × 0.5 = 4.995: the rounding carries into the dollars.
+    QTest::newRow("half a cent carried")
+        << "en_US" << units(99900) << "0.5" << std::optional(whole(5));
+    // Yen, taken whole: 12.5 × 3 = 37.5, 12.5 × 5 = 62.5.
+    QTest::newRow("half a yen") << "ja_JP" << units(125000) << "3" << std::optional(whole(38));
+    QTest::newRow("half a yen to the odd yen")
+        << "ja_JP" << units(125000) << "5" << std::optional(whole(63));
+    QTest::newRow("just below half a yen")
+        << "ja_JP" << units(125000) << "2.99999" << std::optional(whole(37)); // 37.499875
+    QTest::newRow("just above half a yen")
+        << "ja_JP" << units(125000) << "3.00001" << std::optional(whole(38)); // 37.500125
+}
+
+void tst_InvoiceTotals::laborProductHalves() {
+    QFETCH(QString, locale);
+    QFETCH(Money, rate);
     QFETCH(QString, hours);
     QFETCH(std::optional<Money>, labor);
     PinnedLocale pin(locale);

@@ -1,5 +1,6 @@
 // The journal read for the "Printed Invoices" window, without the windows: its entries, its
 // plain amounts, the periods, and the sums of a period, exact.
+#include "invoice/InvoiceDraft.h"
 #include "invoice/InvoiceJournal.h"
 #include "support/TestSupport.h"
 
@@ -59,6 +60,8 @@ private slots:
     void sumTooLargeIsNoSum();
     void entriesAndFaults();
     void journalWithByteOrderMarkIsRead();
+    void recordOfAnInvoice_data();
+    void recordOfAnInvoice();
 };
 
 void tst_Journal::journalAmount_data() {
@@ -198,4 +201,66 @@ void tst_Journal::journalWithByteOrderMarkIsRead() {
 }
 
 QTEST_GUILESS_MAIN(tst_Journal)
+// The journal line of an invoice built step by step: its amounts are the invoice's exact ones in
+// plain numbers, whatever the currency shows (in yen the rate 12.5 shows as "￥13"; the labor of
+// 10 hours is 125).
+void tst_Journal::recordOfAnInvoice_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("dollars") << "en_US"
+                             << "1.25"
+                             << "45"
+                             << "2.5"
+                             << QByteArray("45-3,2026-02-14,\"Quill, Ada\",PO-77,3.75,0.23,112.50,"
+                                           "12.00,-5.00,123.48,0.08,2026/45-3.pdf\r\n");
+    QTest::newRow("yen") << "ja_JP"
+                         << "1234.5"
+                         << "12.5"
+                         << "10"
+                         << QByteArray("45-3,2026-02-14,\"Quill, Ada\",PO-77,3705.00,222.00,"
+                                       "125.00,12.00,-5.00,4059.00,74.00,2026/45-3.pdf\r\n");
+}
+
+void tst_Journal::recordOfAnInvoice() {
+    QFETCH(QString, locale);
+    QFETCH(QString, price);
+    QFETCH(QString, rate);
+    QFETCH(QString, hours);
+    QFETCH(QByteArray, line);
+    PinnedLocale pinned(locale);
+    InvoiceOptionValues values;
+    values.optNoTax = false;
+    values.optMaterial = true;
+    values.cboRate = "6.0";
+    values.optCal = true;
+    values.optFlat = false;
+    values.txtRate = rate;
+    values.cboDiscount = "2.0";
+    const InvoiceSettings settings = InvoiceSettingsOf(values);
+
+    InvoiceDraft draft;
+    draft.StartLines();
+    QVERIFY(draft.Post("Widget", "3", price, settings.tax).ok());
+    draft.CompleteItems();
+    InvoiceDraft::AddOns addOns;
+    addOns.labor = addOns.shipping = addOns.misc = addOns.discount = true;
+    QVERIFY(draft.Continue(addOns, settings).ok());
+    QVERIFY(draft.CalculateLabor(hours).ok());
+    QVERIFY(draft.AcceptLabor(settings.tax).ok());
+    draft.EnterAmount(InvoiceDraft::AddOn::Shipping);
+    QVERIFY(draft.LeaveAmount(InvoiceDraft::AddOn::Shipping, "12").ok());
+    draft.EnterAmount(InvoiceDraft::AddOn::Misc);
+    QVERIFY(draft.LeaveAmount(InvoiceDraft::AddOn::Misc, "-5").ok());
+
+    CustomerFields customer;
+    customer.name = "Quill, Ada";
+    const InvoicePrintData data =
+        InvoicePrintDataOf(draft, BusinessIdentityRecord{}, customer, settings, "Inv# 45-3",
+                           "PO-77", QDate(2026, 2, 14));
+    QCOMPARE(JournalRecord(JournalFields(data, "45-3", "2026/45-3.pdf")), line);
+}
+
 #include "tst_journal.moc"
