@@ -158,8 +158,6 @@ public:
     // "Calculate": labor = the hourly rate × hours, the rate exactly as the settings hold it
     // (not as currency shows it); refused in flat labor, where no rate was taken.
     AmountAnswer CalculateLabor(const QString& hoursText);
-    // The hourly rate "Continue" took: the settings' rate for calculated labor, else none.
-    const MoneyReading& HourlyRate() const { return rate_; }
     // Entering and leaving the labor total box: leaving takes its amount as the labor.
     void EnterLaborTotal() { laborPending_ = true; }
     AmountAnswer LeaveLaborTotal(const QString& text);
@@ -199,7 +197,7 @@ private:
     qint16 lineCount_ = 0;
     InvoiceTotals::Amounts amounts_;
     Money acceptedLabor_;
-    MoneyReading rate_;
+    MoneyReading rate_; // the hourly rate "Continue" took: none for flat labor
     Step step_ = Step::NotStarted;
     AddOns chosen_;
     bool laborTaken_ = false; // calculated, or the labor total box left
