@@ -121,11 +121,7 @@ QByteArray state(quint8 value) {
 }
 
 QByteArray readWholeFile(const QString& name) {
-    OpenInputFile(name);
-    const int number = FileNumber;
-    const QByteArray data = ReadOpenFile(number);
-    CloseFile(number);
-    return data;
+    return ReadDataFile(name).bytes;
 }
 
 } // namespace

@@ -702,7 +702,7 @@ void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
 void TestFrame::unexpectedFailureIsReportedAndStops() {
     TempProgramFolder folder;
     RecordedServices services;
-    auto handler = Guard([] { LorvexRoutines::OpenInputFile("\\Missing.txt"); });
+    auto handler = Guard([] { LorvexRoutines::ReadDataFile("\\Missing.txt"); });
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));

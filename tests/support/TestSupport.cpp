@@ -14,7 +14,6 @@ TempProgramFolder::TempProgramFolder() {
 }
 
 TempProgramFolder::~TempProgramFolder() {
-    LorvexRoutines::CloseAllFiles();
     LorvexRoutines::SetProgramFolder(QString());
     // Leave the folder removable even when a test made it read-only.
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -108,7 +107,6 @@ PinnedLocale::~PinnedLocale() {
 }
 
 void ResetCoreState() {
-    LorvexRoutines::CloseAllFiles();
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;
