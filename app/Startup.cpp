@@ -34,7 +34,7 @@ bool StartProgram() {
     RemoveInterruptedSaves();
     MakeBackupFolder();
     LoadBusinessIdentity();
-    LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it
+    LoadInvoiceOptions(); // the setup window is created when it is first opened
     return true;
 }
 

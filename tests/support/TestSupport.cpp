@@ -3,6 +3,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
+#include "settings/InvoiceOptions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -113,5 +114,6 @@ void ResetCoreState() {
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;
     ShowPrompts = false;
+    LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
     InvoiceNumber.clear();
 }
