@@ -62,8 +62,12 @@ void ResetProgramEndedForTests() {
 }
 
 void OpenWebPage(const QString& address) {
-    // The desktop's opener takes the address directly; no shortcut file is needed.
-    Services::OpenUrl(QUrl(address, QUrl::TolerantMode));
+    // The desktop's opener takes the address directly; no shortcut file is needed. Without a
+    // browser nothing would happen: the user is told, with the address to open by hand.
+    if (!Services::OpenUrl(QUrl(address, QUrl::TolerantMode)))
+        Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the web page."),
+                                     QStringLiteral("Address: ") + address,
+                                     QStringLiteral("It can be opened in any web browser.")});
 }
 
 void ReportUnexpectedFailure(const QString& message) {

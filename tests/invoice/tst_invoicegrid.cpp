@@ -114,14 +114,9 @@ void addSizes() {
 
 } // namespace
 
-class tst_InvoiceGrid : public QObject {
+class tst_InvoiceGrid : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void cleanup() {
-        RecordedServices closing;
-        ResetProgramState();
-    }
     void shownWhole_data() { addSizes(); }
     void shownWhole();
     void rowsFitTheFont_data() { addSizes(); }
