@@ -47,8 +47,8 @@ public:
     // The Qt font for a surface font, family substitutions applied.
     static QFont DeviceFont(const SurfaceFont& font);
 
-    // The sheet of a printer: its paper (letter when it names none) and the part of it the
-    // printer can print on, as its page layout says.
+    // The sheet of a printer: its paper as it lies (letter when it names none) and the part of
+    // it inside both the margins of its page layout and the printer's own.
     static PrintSheet SheetOf(const QPrinter& printer);
 
 protected:

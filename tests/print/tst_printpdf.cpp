@@ -29,11 +29,13 @@ double Pt(double twips) {
     return twips / 20.0;
 }
 
-// PDF output on letter paper, as the program's file jobs start.
+// PDF output on upright letter paper printable to its edges, as the program's file jobs start
+// (Qt's PDF output starts with margins of its own, which a job honours like any others).
 void PdfOutput(QPrinter& printer, const QString& path,
                QPageSize::PageSizeId paper = QPageSize::Letter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(paper));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     printer.setOutputFileName(path);
 }
 
