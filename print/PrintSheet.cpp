@@ -27,8 +27,8 @@ PrintSheet PrintSheet::Of(const QPageLayout& layout) {
                             std::max({0.0, chosen.bottom(), printer.bottom()}));
     const QRectF printable = paper.marginsRemoved(margins);
     constexpr double TwipsPerPoint = 20;
-    return PrintSheet{paper.size() * TwipsPerPoint,
-                      QRectF(printable.topLeft() * TwipsPerPoint, printable.size() * TwipsPerPoint)};
+    return PrintSheet{paper.size() * TwipsPerPoint, QRectF(printable.topLeft() * TwipsPerPoint,
+                                                           printable.size() * TwipsPerPoint)};
 }
 
 namespace MoneyPrint {

@@ -723,9 +723,8 @@ void tst_PrintLayout::sheetOfAPageLayout_data() {
         << QRectF(QPointF(72, 36), QPointF(594, 742));
     // Landscape: the paper lies across; the printer's margins turn with it (its bottom edge is
     // the page's left), the chosen ones are the page's as shown.
-    QTest::newRow("landscape letter to the edges")
-        << int(QPageSize::Letter) << true << none << none << QSizeF(792, 612)
-        << QRectF(0, 0, 792, 612);
+    QTest::newRow("landscape letter to the edges") << int(QPageSize::Letter) << true << none << none
+                                                   << QSizeF(792, 612) << QRectF(0, 0, 792, 612);
     QTest::newRow("landscape on the printer's margins")
         << int(QPageSize::Letter) << true << generic << QMarginsF(10, 20, 30, 40)
         << QSizeF(792, 612) << QRectF(QPointF(40, 36), QPointF(772, 576));
@@ -756,8 +755,9 @@ void tst_PrintLayout::sheetOfAPageLayout() {
                qAbs(a.right() - b.right()) < 1e-3 && qAbs(a.bottom() - b.bottom()) < 1e-3;
     };
     const QRectF twips(printable.topLeft() * 20, printable.size() * 20);
-    QVERIFY2(near(QRectF(QPointF(), result.paper), QRectF(QPointF(), sheet * 20)),
-             qPrintable(QStringLiteral("%1 x %2").arg(result.paper.width()).arg(result.paper.height())));
+    QVERIFY2(
+        near(QRectF(QPointF(), result.paper), QRectF(QPointF(), sheet * 20)),
+        qPrintable(QStringLiteral("%1 x %2").arg(result.paper.width()).arg(result.paper.height())));
     QVERIFY2(near(result.printable, twips), qPrintable(QStringLiteral("%1, %2 - %3, %4")
                                                            .arg(result.printable.left())
                                                            .arg(result.printable.top())

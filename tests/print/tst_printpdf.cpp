@@ -555,8 +555,7 @@ void tst_PrintPdf::dialogsPageSetupShapesTheSheet_data() {
         << "" << false << -1.0 << QSizeF(612, 792) << QRectF(0, 0, 612, 792);
     QTest::newRow("one-inch margins")
         << "" << false << 72.0 << QSizeF(612, 792) << QRectF(QPointF(72, 72), QPointF(540, 720));
-    QTest::newRow("landscape") << "" << true << -1.0 << QSizeF(792, 612)
-                               << QRectF(0, 0, 792, 612);
+    QTest::newRow("landscape") << "" << true << -1.0 << QSizeF(792, 612) << QRectF(0, 0, 792, 612);
     QTest::newRow("A4 landscape, half-inch margins")
         << "A4" << true << 36.0 << QSizeF(a4.height(), a4.width())
         << QRectF(QPointF(36, 36), QPointF(a4.height() - 36, a4.width() - 36));
@@ -602,8 +601,8 @@ void tst_PrintPdf::dialogsPageSetupShapesTheSheet() {
                     const int points = units->findData(QVariant::fromValue(QPageLayout::Point));
                     units->setCurrentIndex(points);
                     emit units->activated(points);
-                    for (const char* side : {"topMargin", "leftMargin", "rightMargin",
-                                             "bottomMargin"}) {
+                    for (const char* side :
+                         {"topMargin", "leftMargin", "rightMargin", "bottomMargin"}) {
                         auto* box = properties->findChild<QDoubleSpinBox*>(QLatin1String(side));
                         box->setValue(margin);
                     }
@@ -631,8 +630,7 @@ void tst_PrintPdf::dialogsPageSetupShapesTheSheet() {
                      qAbs(size.height() - page.height()) < 0.01,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     QCOMPARE(WordsOutside(job, printable), QStringList());
-    const double scale =
-        std::min({1.0, printable.width() / 612, printable.height() / 792});
+    const double scale = std::min({1.0, printable.width() / 612, printable.height() / 792});
     const QList<PdfWord> name = job.find(QStringLiteral("Harbour"));
     QVERIFY(!name.isEmpty());
     QVERIFY(qAbs(name[0].xMin - (printable.left() + scale * Pt(1440))) < 1.5);
