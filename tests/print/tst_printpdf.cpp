@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -66,6 +67,7 @@ private slots:
     void archiveCopyIsOnTheJobsPaper();
     void dialogsPageSetupShapesTheSheet_data();
     void dialogsPageSetupShapesTheSheet();
+    void previewIsOnTheJobsSheet();
     void documentIsComposedWithoutTemporaryFiles();
 
 private:
@@ -649,6 +651,29 @@ void tst_PrintPdf::dialogsPageSetupShapesTheSheet() {
         QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.01);
     }
     PdfOutput(printer, QString());
+}
+
+// The preview shows the pages on the sheet the job prints on: paper, orientation and margins.
+void tst_PrintPdf::previewIsOnTheJobsSheet() {
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    PdfOutput(printer, pdfPath("job"), QPageSize::A4);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(36, 72, 36, 72), QPageLayout::Point);
+    std::optional<PrintSheet> shown;
+    MoneyPrint::SetPreviewDialogHandler([&](QPrintPreviewDialog& dialog) {
+        shown = PrinterDeviceSurface::SheetOf(*dialog.printer());
+    });
+    const auto restore = qScopeGuard([&] {
+        MoneyPrint::SetPreviewDialogHandler({});
+        PdfOutput(printer, QString());
+    });
+    MoneyPrint::PreviewInvoice(SampleInvoice(3), nullptr);
+    QVERIFY(shown);
+    const PrintSheet job = PrinterDeviceSurface::SheetOf(printer);
+    QCOMPARE(shown->paper, job.paper);
+    QCOMPARE(shown->printable, job.printable);
+    QCOMPARE(job.printable, QRectF(QPointF(720, 1440),
+                                   QPointF(job.paper.width() - 720, job.paper.height() - 1440)));
 }
 
 // A job for a PDF file needs no temporary folder, so a stop part-way leaves nothing in one: it
