@@ -26,7 +26,7 @@ PrintSheet PrintSheet::Of(const QPageLayout& layout) {
                             std::max({0.0, chosen.right(), printer.right()}),
                             std::max({0.0, chosen.bottom(), printer.bottom()}));
     const QRectF printable = paper.marginsRemoved(margins);
-    constexpr double TwipsPerPoint = 20;
+    using MoneyPrint::TwipsPerPoint;
     return PrintSheet{paper.size() * TwipsPerPoint, QRectF(printable.topLeft() * TwipsPerPoint,
                                                            printable.size() * TwipsPerPoint)};
 }

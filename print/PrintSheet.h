@@ -33,6 +33,8 @@ struct SheetPlacement {
 };
 
 namespace MoneyPrint {
+// Twips in a printer's point (1/72 in).
+constexpr double TwipsPerPoint = 20;
 // The layout's page: letter, 12240 x 15840 twips.
 constexpr double LayoutPageWidth = 12240;
 constexpr double LayoutPageHeight = 15840;
