@@ -34,7 +34,7 @@ bool StartProgram() {
     RemoveInterruptedSaves();
     MakeBackupFolder();
     LoadBusinessIdentity();
-    LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it
+    LoadInvoiceOptions(); // the setup window is created when it is first opened
     return true;
 }
 
@@ -50,7 +50,6 @@ void EndProgram() {
     if (ended)
         return; // an inner call, from the main menu window's close, has ended the program
     ended = true;
-    CloseAllFiles();
     Services::ExitProgram(0);
 }
 
@@ -69,7 +68,6 @@ void OpenWebPage(const QString& address) {
 
 void ReportUnexpectedFailure(const QString& message) {
     DesktopServices::Install();
-    CloseAllFiles();
     SingleCopy::Release(); // the program stops at once, without its static clean-up
     Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
     Services::Terminate(1);

@@ -150,14 +150,14 @@ void TestFrame::firstStartCreatesOnlyBackup() {
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"});
+    // The main menu window alone: the setup window is created when it is first opened.
     const QList<LorvexForm*> forms = FormService::OpenForms();
-    QCOMPARE(forms.size(), 2);
+    QCOMPARE(forms.size(), 1);
     auto* splash = qobject_cast<frmSplash*>(forms.at(0));
     QVERIFY(splash && splash->isVisible());
     QCOMPARE(FormService::ActiveForm(), splash);
     QCOMPARE(splash->windowTitle(), QString("Free LORVEX by VANDREL Co"));
-    auto* setup = qobject_cast<frmSetup*>(forms.at(1));
-    QVERIFY(setup && !setup->isVisible());
+    QVERIFY(!FormService::Find<frmSetup>());
     QVERIFY(services.messages.isEmpty());
 }
 
@@ -480,7 +480,8 @@ void TestFrame::exitClosesNewestFirstWithoutQuestion() {
     TempProgramFolder folder;
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
-    Forms::Shell(); // exists hidden, like the setup window
+    Forms::Setup(); // both exist hidden
+    Forms::Shell();
     frmSplash* splash = Forms::Splash();
     watchClosing();
     splash->mnuExit->trigger();
@@ -702,7 +703,7 @@ void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
 void TestFrame::unexpectedFailureIsReportedAndStops() {
     TempProgramFolder folder;
     RecordedServices services;
-    auto handler = Guard([] { LorvexRoutines::OpenInputFile("\\Missing.txt"); });
+    auto handler = Guard([] { LorvexRoutines::ReadDataFile("\\Missing.txt"); });
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
