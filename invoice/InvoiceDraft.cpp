@@ -39,8 +39,10 @@ InvoiceDraft::ContinueAnswer InvoiceDraft::Continue(const AddOns& chosen,
     ContinueAnswer answer;
     if (chosen.discount) {
         const AmountAnswer discount = TakeDiscount(settings.discountText);
-        if (!discount.ok())
-            return ContinueAnswer{discount.refusal};
+        if (!discount.ok()) {
+            answer.refusal = discount.refusal;
+            return answer;
+        }
         answer.discountText = discount.text;
     }
     chosen_ = chosen;
