@@ -857,10 +857,12 @@ void frmInvoice::txtTotalLabor_LostFocus() {
 
 void frmInvoice::Command1_Click() {
     const InvoiceDraft::AmountAnswer labor = draft_.AcceptLabor(taxSettings());
-    if (labor.focus == InvoiceDraft::Focus::LaborTotal)
-        return refocus(txtTotalLabor);
-    if (!labor.ok())
+    if (!labor.ok()) {
+        // Back into the labor total box to correct its text, or on to "Redo" when there is none.
+        if (labor.focus == InvoiceDraft::Focus::LaborTotal)
+            return refocus(txtTotalLabor);
         return refuse(focusTarget(labor.focus));
+    }
     txtLabor->setText(labor.text);
     fraLabor->hide();
     txtTax->setText(FormatCurrency(Tax));
@@ -870,14 +872,6 @@ void frmInvoice::Command1_Click() {
 
 void frmInvoice::cmdLaborRedo_Click() {
     cmdOptionsContinue_Click();
-}
-
-void frmInvoice::GoToShipping() {
-    moveFocus(draft_.AfterLabor());
-}
-
-void frmInvoice::GoToMisc() {
-    moveFocus(draft_.AfterShipping());
 }
 
 QWidget* frmInvoice::focusTarget(InvoiceDraft::Focus focus) const {

@@ -48,8 +48,6 @@ public:
     void NumberLines();
     void DeleteLine();
     void LoadItemList();
-    void GoToShipping();
-    void GoToMisc();
     void LoadInvoiceCounter();
     void UpdateInvoiceCounter();
     void SaveInvoiceCounter();
