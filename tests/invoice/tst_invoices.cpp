@@ -76,6 +76,8 @@ private slots:
     void layoutAndKeys();
     void newestFirstAndSorting();
     void searchAsTyped();
+    void searchFindsWhatIsShown_data();
+    void searchFindsWhatIsShown();
     void periodSums_data();
     void periodSums();
     void sumsInTheLocalesCurrency();
@@ -184,6 +186,51 @@ void tst_Invoices::searchAsTyped() {
     w->txtSearch->clear();
     QCOMPARE(column(w, 0).size(), 4);
     QVERIFY(w->cmdOpen->isEnabled());
+}
+
+void tst_Invoices::searchFindsWhatIsShown_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList none;
+    // The total as the table shows it, whole or in part, and as the journal writes it.
+    QTest::newRow("total shown") << "en_US" << "$1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, no sign") << "en_US" << "1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, begun") << "en_US" << "1,06" << QStringList{"100-1"};
+    QTest::newRow("total shown, cents") << "en_US" << "$0.2" << QStringList{"45-2"};
+    QTest::newRow("total as written") << "en_US" << "1060.0" << QStringList{"100-1"};
+    QTest::newRow("two totals") << "en_US" << "106" << QStringList{"100-1", "365-1"};
+    QTest::newRow("another locale's total") << "en_US" << "1.060,00" << none;
+    QTest::newRow("German total shown") << "de_DE" << "1.060,00" << QStringList{"100-1"};
+    // A blank typed where the amount holds one that cannot break.
+    QTest::newRow("German total with its sign") << "de_DE" << "1.060,00 €" << QStringList{"100-1"};
+    QTest::newRow("German cents") << "de_DE" << "0,21" << QStringList{"45-2"};
+    QTest::newRow("German, as written") << "de_DE" << "1060.00" << QStringList{"100-1"};
+    QTest::newRow("German, the American total") << "de_DE" << "$1,060" << none;
+    // The other texts still count: the date as shown, number, customer, reference.
+    QTest::newRow("German date shown") << "de_DE" << "10.04.26" << QStringList{"100-1"};
+    QTest::newRow("number") << "de_DE" << "45-" << QStringList{"45-2", "45-1"};
+    QTest::newRow("customer") << "de_DE" << "QUILL" << QStringList{"100-1", "45-1"};
+    QTest::newRow("reference") << "en_US" << "po-9" << QStringList{"365-1"};
+}
+
+// A user types what the window shows.
+void tst_Invoices::searchFindsWhatIsShown() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, numbers);
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    PinnedLocale pinned(locale);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    for (const QChar c : typed) // as a keyboard types them, "€" too
+        QTest::sendKeyEvent(QTest::Click, w->txtSearch, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QCOMPARE(w->txtSearch->text(), typed);
+    QCOMPARE(column(w, 0), numbers);
+    QVERIFY(services.messages.isEmpty());
 }
 
 void tst_Invoices::periodSums_data() {
