@@ -66,6 +66,22 @@ bool LooksWhole(const QByteArray& head, const QByteArray& tail, qint64 size) {
     return WholeLine(body.mid(lineStart) + '\n');
 }
 
+// The name an unreadable data file is kept aside under, before its number and suffix:
+// "journal unreadable" for "/Invoices/journal.csv".
+QString AsideBaseName(const QString& name) {
+    return QFileInfo(name).completeBaseName() + QStringLiteral(" unreadable");
+}
+
+// Whether an unreadable journal was kept aside in the Invoices folder.
+bool JournalSetAside() {
+    const QString pattern =
+        AsideBaseName(JournalName) + QStringLiteral("*.") + QFileInfo(JournalName).suffix();
+    return !QDir(DataFilePath(FolderName))
+                .entryList({pattern}, QDir::AllEntries | QDir::System | QDir::Hidden |
+                                          QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 // The serial of an invoice number "<day>-<serial>" of the given day; 0 for any other text.
 int SerialOf(QStringView number, const QString& dayPrefix) {
     if (!number.startsWith(dayPrefix))
@@ -79,6 +95,11 @@ int SerialOf(QStringView number, const QString& dayPrefix) {
 }
 
 } // namespace
+
+CsvDataFile JournalFile() {
+    return {JournalName, JournalHeader(), QStringLiteral("journal"),
+            QStringLiteral("The invoice journal")};
+}
 
 QStringList JournalHeader() {
     return {
@@ -369,9 +390,7 @@ void AppendJournalLine(const QStringList& fields) {
         }
     }
     if (!fault.isEmpty()) {
-        SetAsideUnreadable({JournalName, JournalHeader(), QStringLiteral("journal"),
-                            QStringLiteral("The invoice journal")},
-                           fault);
+        SetAsideUnreadable(JournalFile(), fault);
         before = header;
         keep = -1;
     }
@@ -394,10 +413,13 @@ int HighestSerialKept(const QDate& day) {
                     highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
             },
             2); // the number and the date
-        if (fault.isEmpty())
+        if (!fault.isEmpty())
+            highest = 0;
+        else if (!JournalSetAside())
             return highest;
-        highest = 0;
     }
+    // A journal started after one was set aside holds only the invoices printed since: the
+    // copies tell the numbers of the journal kept aside.
     // The copies are named by their number, a repeated one with " (2)" and so on.
     static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
     QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
@@ -458,9 +480,8 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
     // Kept aside as it is, under a name that takes nothing else's place.
     const QFileInfo info(file.name);
     const QString folder = info.path();
-    const QString aside =
-        FreeFileName(DataFilePath(folder), info.completeBaseName() + QStringLiteral(" unreadable"),
-                     u'.' + info.suffix());
+    const QString aside = FreeFileName(DataFilePath(folder), AsideBaseName(file.name),
+                                       u'.' + info.suffix());
     RenameDataFile(file.name, folder + u'/' + aside);
     Services::MsgBox(QStringList{
         QStringLiteral("%1 %2 could not be read: %3.")

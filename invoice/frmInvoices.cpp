@@ -193,9 +193,14 @@ void frmInvoices::LoadJournal() {
                     QStringLiteral("Those invoices are shown, but no sum includes them.")});
             }
         } else {
-            // Left as it is: the next confirmed print keeps it aside and starts a new one.
-            Services::MsgBox(QStringLiteral("The invoice journal %1 could not be read: %2.")
-                                 .arg(path, reading->fault));
+            // Kept aside, as the next confirmed print would keep it, so that the window shows
+            // what the journal holds from now on. The numbers it held are not given out again:
+            // the counter then reads the year's PDF copies too.
+            try {
+                SetAsideUnreadable(JournalFile(), reading->fault);
+            } catch (const LorvexFailure& failure) {
+                Services::MsgBox(failure.message());
+            }
         }
     }
     model_->SetEntries(std::move(entries));
