@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
     const QString journalPath = LorvexRoutines::DataFilePath(InvoiceArchive::JournalName);
-    std::vector<double> open, read, parse, entries, search, leave;
+    std::vector<double> open, read, parse, entries, firstKey, search, leave;
     qint64 bytes = 0;
     for (int run = 0; run < runs; ++run) {
         read.push_back(Timed([&] {
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         // One keystroke of a search, the table narrowed and the sums added up again.
         window->txtSearch->setFocus();
         for (const QChar c : QStringLiteral("wren 4"))
-            search.push_back(Timed([&] {
+            (c == u'w' ? firstKey : search).push_back(Timed([&] {
                 QTest::keyClick(window->txtSearch, c.toLatin1());
                 window->grdInvoices->viewport()->repaint();
             }));
@@ -164,7 +164,9 @@ int main(int argc, char** argv) {
         Ms(Median(entries)), QString(), QString(), QString());
     Row(QStringLiteral("Leaving it with \"&Menu\" (its invoices given back)"), Ms(Median(leave)),
         QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("A keystroke in its search box (filter and sums, median)"),
+    Row(QStringLiteral("The first keystroke in its search box (filter and sums)"),
+        Ms(Median(firstKey)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
+    Row(QStringLiteral("A further keystroke in its search box (filter and sums, median)"),
         Ms(Median(search)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
     Row(QStringLiteral("Customer window shown with %1 remembered customers").arg(Customers),
         Ms(Median(shellOpen)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
                  QStringLiteral("Oak shelving bracket %1").arg(line));
             type(w->txtQuantity, QStringLiteral("2"));
             type(w->txtPrice, QStringLiteral("19.95"));
-            const double ms = BenchTable::Timed([&] { QTest::mouseClick(w->cmdPost, Qt::LeftButton); });
+            const double ms =
+                BenchTable::Timed([&] { QTest::mouseClick(w->cmdPost, Qt::LeftButton); });
             if (w->LineCount != line)
                 fail("a line was not posted");
             if (round >= WarmUp)

@@ -77,8 +77,8 @@ bool JournalSetAside() {
     const QString pattern =
         AsideBaseName(JournalName) + QStringLiteral("*.") + QFileInfo(JournalName).suffix();
     return !QDir(DataFilePath(FolderName))
-                .entryList({pattern}, QDir::AllEntries | QDir::System | QDir::Hidden |
-                                          QDir::NoDotAndDotDot)
+                .entryList({pattern},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
                 .isEmpty();
 }
 
@@ -480,8 +480,8 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
     // Kept aside as it is, under a name that takes nothing else's place.
     const QFileInfo info(file.name);
     const QString folder = info.path();
-    const QString aside = FreeFileName(DataFilePath(folder), AsideBaseName(file.name),
-                                       u'.' + info.suffix());
+    const QString aside =
+        FreeFileName(DataFilePath(folder), AsideBaseName(file.name), u'.' + info.suffix());
     RenameDataFile(file.name, folder + u'/' + aside);
     Services::MsgBox(QStringList{
         QStringLiteral("%1 %2 could not be read: %3.")

@@ -80,9 +80,9 @@ frmInvoices::frmInvoices() {
     lblSearch = makeLabel(client, "lblSearch", QStringLiteral("&Search"), txtSearch, 120, 165, 780);
 
     // The period: all invoices or a year, and within a year a quarter or a month.
-    cboYear = makeCombo(client, "cboYear",
-                        QStringLiteral("The year of the invoices shown, or all of them"), 5400,
-                        1320);
+    cboYear =
+        makeCombo(client, "cboYear",
+                  QStringLiteral("The year of the invoices shown, or all of them"), 5400, 1320);
     lblYear = makeLabel(client, "lblYear", QStringLiteral("&Year"), cboYear, 4860, 165, 500);
     cboPart = makeCombo(client, "cboPart", QStringLiteral("The whole year, a quarter or a month"),
                         7440, 2040);

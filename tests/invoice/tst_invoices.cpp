@@ -196,24 +196,40 @@ void tst_Invoices::searchFindsWhatIsShown_data() {
     QTest::addColumn<QStringList>("numbers");
     const QStringList none;
     // The total as the table shows it, whole or in part, and as the journal writes it.
-    QTest::newRow("total shown") << "en_US" << "$1,060.00" << QStringList{"100-1"};
-    QTest::newRow("total shown, no sign") << "en_US" << "1,060.00" << QStringList{"100-1"};
-    QTest::newRow("total shown, begun") << "en_US" << "1,06" << QStringList{"100-1"};
-    QTest::newRow("total shown, cents") << "en_US" << "$0.2" << QStringList{"45-2"};
-    QTest::newRow("total as written") << "en_US" << "1060.0" << QStringList{"100-1"};
-    QTest::newRow("two totals") << "en_US" << "106" << QStringList{"100-1", "365-1"};
-    QTest::newRow("another locale's total") << "en_US" << "1.060,00" << none;
-    QTest::newRow("German total shown") << "de_DE" << "1.060,00" << QStringList{"100-1"};
+    QTest::newRow("total shown") << "en_US"
+                                 << "$1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, no sign") << "en_US"
+                                          << "1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, begun") << "en_US"
+                                        << "1,06" << QStringList{"100-1"};
+    QTest::newRow("total shown, cents") << "en_US"
+                                        << "$0.2" << QStringList{"45-2"};
+    QTest::newRow("total as written") << "en_US"
+                                      << "1060.0" << QStringList{"100-1"};
+    QTest::newRow("two totals") << "en_US"
+                                << "106" << QStringList{"100-1", "365-1"};
+    QTest::newRow("another locale's total") << "en_US"
+                                            << "1.060,00" << none;
+    QTest::newRow("German total shown") << "de_DE"
+                                        << "1.060,00" << QStringList{"100-1"};
     // A blank typed where the amount holds one that cannot break.
-    QTest::newRow("German total with its sign") << "de_DE" << "1.060,00 €" << QStringList{"100-1"};
-    QTest::newRow("German cents") << "de_DE" << "0,21" << QStringList{"45-2"};
-    QTest::newRow("German, as written") << "de_DE" << "1060.00" << QStringList{"100-1"};
-    QTest::newRow("German, the American total") << "de_DE" << "$1,060" << none;
+    QTest::newRow("German total with its sign") << "de_DE"
+                                                << "1.060,00 €" << QStringList{"100-1"};
+    QTest::newRow("German cents") << "de_DE"
+                                  << "0,21" << QStringList{"45-2"};
+    QTest::newRow("German, as written") << "de_DE"
+                                        << "1060.00" << QStringList{"100-1"};
+    QTest::newRow("German, the American total") << "de_DE"
+                                                << "$1,060" << none;
     // The other texts still count: the date as shown, number, customer, reference.
-    QTest::newRow("German date shown") << "de_DE" << "10.04.26" << QStringList{"100-1"};
-    QTest::newRow("number") << "de_DE" << "45-" << QStringList{"45-2", "45-1"};
-    QTest::newRow("customer") << "de_DE" << "QUILL" << QStringList{"100-1", "45-1"};
-    QTest::newRow("reference") << "en_US" << "po-9" << QStringList{"365-1"};
+    QTest::newRow("German date shown") << "de_DE"
+                                       << "10.04.26" << QStringList{"100-1"};
+    QTest::newRow("number") << "de_DE"
+                            << "45-" << QStringList{"45-2", "45-1"};
+    QTest::newRow("customer") << "de_DE"
+                              << "QUILL" << QStringList{"100-1", "45-1"};
+    QTest::newRow("reference") << "en_US"
+                               << "po-9" << QStringList{"365-1"};
 }
 
 // A user types what the window shows.
@@ -446,8 +462,8 @@ void tst_Invoices::damagedJournal_data() {
                                   << "its first line is not the journal's header" << 0 << true;
     // A line of another width makes the journal unreadable, as every reader of it finds.
     QTest::newRow("a line short of a field")
-        << (CsvRecord(JournalHeader()) + Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") +
-            "1-2,2026-01-01,Bo\r\n")
+        << (CsvRecord(JournalHeader()) +
+            Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") + "1-2,2026-01-01,Bo\r\n")
         << "line 3 does not have 12 fields" << 0 << true;
     // An amount or a date that cannot be read leaves the line shown and out of the sums.
     QTest::newRow("an amount in another shape")
