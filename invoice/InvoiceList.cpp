@@ -206,14 +206,21 @@ void InvoiceListFilter::SetSearch(const QString& text) {
     if (folded == search_)
         return;
     search_ = folded;
-    invalidateFilter();
+    Refilter();
+}
+
+void InvoiceListFilter::Refilter() {
+    // The rows filtered anew as one change of the layout: refiltering in place would tell the
+    // view of every run of rows that came or went, which for tens of thousands of scattered
+    // invoices costs more than the filtering.
+    invalidate();
 }
 
 void InvoiceListFilter::SetPeriod(const Period& period) {
     if (period == period_)
         return;
     period_ = period;
-    invalidateFilter();
+    Refilter();
 }
 
 const JournalEntry& InvoiceListFilter::Entry(int row) const {

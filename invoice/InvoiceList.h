@@ -85,6 +85,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    void Refilter();
     InvoiceListModel* source_;
     QString search_; // case folded
     InvoiceArchive::Period period_;
