@@ -418,9 +418,9 @@ int HighestSerialKept(const QDate& day) {
         else if (!JournalSetAside())
             return highest;
     }
-    // A journal started after one was set aside holds only the invoices printed since: the
-    // copies tell the numbers of the journal kept aside.
-    // The copies are named by their number, a repeated one with " (2)" and so on.
+    // The PDF copies, named by their number, a repeated one with " (2)" and so on. A journal
+    // started after one was set aside holds only the invoices printed since: the copies tell
+    // the numbers of the one kept aside.
     static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
     QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
     while (it.hasNext()) {
