@@ -1,7 +1,6 @@
-// The data folder, its Backup folder and the table of open files.
+// The data folder, its Backup folder and the routines that read and write its files.
 #include "app/DataFolder.h"
 #include "app/LorvexRoutines.h"
-#include "app/LorvexVariables.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <map>
-#include <memory>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +22,6 @@ namespace LorvexRoutines {
 namespace {
 
 QString programFolderOverride;
-std::map<int, std::unique_ptr<QFile>> openFiles;
-
-constexpr int MaxFileNumber = 255;
 
 // "\Name" and "/Name" name the same file: the name with its separators turned to "/".
 QString normalisedName(const QString& name) {
@@ -54,11 +49,11 @@ QString kindOf(const struct stat& status) {
     return QStringLiteral("not an ordinary file");
 }
 
-// Why the entry at `path` must be neither written nor replaced: a folder, device, pipe or socket,
-// or a symbolic link to one of them or to nothing. Empty when there is no entry at all or when
-// the entry is an ordinary file or a link to one (which is written through, so that a data file
-// may live elsewhere, for instance in a synced folder).
-QString whyNotWritable(const QString& path) {
+// Why the entry at `path` must be neither read, written nor replaced: a folder, device, pipe or
+// socket, or a symbolic link to one of them or to nothing. Empty when there is no entry at all or
+// when the entry is an ordinary file or a link to one (which is read and written through, so that
+// a data file may live elsewhere, for instance in a synced folder).
+QString whyNotOrdinary(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
     struct stat entry {};
     if (::lstat(native.constData(), &entry) != 0)
@@ -84,25 +79,49 @@ QString whyNotWritable(const QString& path) {
 
 // Fails with `what` and the reason when the entry at `path` must be neither written nor replaced.
 void refuseUnwritable(const QString& what, const QString& path) {
-    const QString refused = whyNotWritable(path);
+    const QString refused = whyNotOrdinary(path);
     if (!refused.isEmpty())
         FailFile(what, path, refused);
 }
 
-int takeFileNumber() {
-    for (int number = 1; number <= MaxFileNumber; ++number)
-        if (!openFiles.count(number))
-            return number;
-    throw LorvexFailure(QStringLiteral("Too many files are open."));
-}
-
-void openUnderFreshNumber(const QString& name, QIODevice::OpenMode mode, const QString& what) {
-    const int number = takeFileNumber();
-    FileNumber = static_cast<qint16>(number);
-    auto file = std::make_unique<QFile>(DataFilePath(name));
-    if (!file->open(mode))
-        FailFile(what, file->fileName(), file->errorString());
-    openFiles[number] = std::move(file);
+// Reads at most maxBytes of the file at `path` from `from` (counted from the end when negative)
+// and closes it again; `size`, when given, receives the file's size. Only an ordinary file, or a
+// link to one, is opened: a pipe would hold the program until something writes into it.
+QByteArray readFilePart(const QString& path, qint64 from, qint64 maxBytes, qint64* size) {
+    const QString opening = QStringLiteral("The file could not be opened.");
+    const QString refused = whyNotOrdinary(path);
+    if (!refused.isEmpty())
+        FailFile(opening, path, refused);
+    // Without waiting, should a pipe have taken the file's place since the look above.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        FailFile(opening, path, qt_error_string(errno));
+    struct stat status {};
+    const QString why = ::fstat(fd, &status) != 0 ? qt_error_string(errno)
+                        : S_ISREG(status.st_mode)
+                            ? QString()
+                            : QStringLiteral("Not an ordinary file but %1.").arg(kindOf(status));
+    if (!why.isEmpty()) {
+        ::close(fd);
+        FailFile(opening, path, why);
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        FailFile(opening, path, file.errorString());
+    }
+    const qint64 total = file.size();
+    if (size)
+        *size = total;
+    if (from < 0)
+        from = std::max<qint64>(0, total + from);
+    QByteArray data;
+    if (file.seek(from))
+        data = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        FailFile(QStringLiteral("The file could not be read."), path, file.errorString());
+    return data;
 }
 
 } // namespace
@@ -185,7 +204,6 @@ bool DataFileExists(const QString& name) {
 }
 
 void DeleteDataFile(const QString& name) {
-    CloseAllFiles();
     if (!DataFileExists(name))
         return;
     QFile file(DataFilePath(name));
@@ -194,54 +212,16 @@ void DeleteDataFile(const QString& name) {
                  file.errorString());
 }
 
-void OpenInputFile(const QString& name) {
-    openUnderFreshNumber(name, QIODevice::ReadOnly,
-                         QStringLiteral("The file could not be opened."));
-}
-
-void OpenOutputFile(const QString& name) {
-    refuseUnwritable(QStringLiteral("The file could not be opened for writing."),
-                     DataFilePath(name));
-    openUnderFreshNumber(name, QIODevice::WriteOnly | QIODevice::Truncate,
-                         QStringLiteral("The file could not be opened for writing."));
-}
-
-void OpenRandomFile(const QString& name, qint16 recordLength) {
-    Q_UNUSED(recordLength); // records are read by offset; the file needs no record mode
-    // Records are opened for reading and writing; a catalogue that the user keeps read-only is
-    // still readable, because this program never writes it.
-    const QString path = DataFilePath(name);
-    const bool existsReadOnly = isOrdinaryFile(path) && !QFileInfo(path).isWritable();
-    openUnderFreshNumber(name, existsReadOnly ? QIODevice::ReadOnly : QIODevice::ReadWrite,
-                         QStringLiteral("The file could not be opened."));
-}
-
-QFile& OpenFileByNumber(int number) {
-    const auto found = openFiles.find(number);
-    if (found == openFiles.end())
-        throw LorvexFailure(QStringLiteral("Bad file number %1.").arg(number));
-    return *found->second;
-}
-
-void CloseFile(int number) {
-    openFiles.erase(number);
-}
-
-void CloseAllFiles() {
-    openFiles.clear();
-}
-
-int OpenFileCount() {
-    return static_cast<int>(openFiles.size());
-}
-
-QByteArray ReadOpenFile(int number, qint64 maxBytes) {
-    QFile& file = OpenFileByNumber(number);
-    const QByteArray data = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        FailFile(QStringLiteral("The file could not be read."), file.fileName(),
-                 file.errorString());
-    return data;
+DataFileBytes ReadDataFile(const QString& name, qint64 maxBytes) {
+    DataFileBytes result;
+    // One byte more than the limit tells a file of exactly the limit from a longer one.
+    const qint64 asked = maxBytes < std::numeric_limits<qint64>::max() ? maxBytes + 1 : maxBytes;
+    result.bytes = readFilePart(DataFilePath(name), 0, asked, nullptr);
+    if (result.bytes.size() > maxBytes) {
+        result.bytes.truncate(maxBytes);
+        result.cut = true;
+    }
+    return result;
 }
 
 namespace {
@@ -335,7 +315,6 @@ void saveWhole(const QString& path, const QByteArray& contents) {
 } // namespace
 
 void ReplaceDataFile(const QString& name, const QByteArray& contents) {
-    CloseAllFiles();
     // A rename would go through a link wherever it leads and replace whatever is there, a device
     // node included: only a missing or ordinary file is replaced.
     refuseUnwritable(QStringLiteral("The file could not be written."), DataFilePath(name));
@@ -343,7 +322,6 @@ void ReplaceDataFile(const QString& name, const QByteArray& contents) {
 }
 
 void AppendDataFile(const QString& name, const QByteArray& contents, qint64 keep) {
-    CloseAllFiles();
     const QString what = QStringLiteral("The file could not be written.");
     const QString path = DataFilePath(name);
     refuseUnwritable(what, path);
@@ -378,23 +356,7 @@ void AppendDataFile(const QString& name, const QByteArray& contents, qint64 keep
 }
 
 QByteArray ReadDataFilePart(const QString& name, qint64 from, qint64 maxBytes, qint64* size) {
-    CloseAllFiles();
-    QFile file(DataFilePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        FailFile(QStringLiteral("The file could not be opened."), file.fileName(),
-                 file.errorString());
-    const qint64 total = file.size();
-    if (size)
-        *size = total;
-    if (from < 0)
-        from = std::max<qint64>(0, total + from);
-    QByteArray data;
-    if (file.seek(from))
-        data = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        FailFile(QStringLiteral("The file could not be read."), file.fileName(),
-                 file.errorString());
-    return data;
+    return readFilePart(DataFilePath(name), from, maxBytes, size);
 }
 
 void RemoveInterruptedSaves() {
@@ -455,7 +417,6 @@ void MakeDataFolder(const QString& name) {
 }
 
 void RenameDataFile(const QString& name, const QString& newName) {
-    CloseAllFiles();
     QFile file(DataFilePath(name));
     if (!file.rename(DataFilePath(newName)))
         FailFile(QStringLiteral("The file could not be renamed."), file.fileName(),

@@ -6,8 +6,6 @@
 #include <QStringList>
 #include <stdexcept>
 
-class QFile;
-
 // An unexpected failure (a file that cannot be opened, read, written, copied or deleted, a folder
 // that cannot be created). It names the error and the file; the program reports it and stops.
 class LorvexFailure : public std::runtime_error {
@@ -39,25 +37,30 @@ void MakeProgramFolder();
 void MakeBackupFolder();
 bool DataFileExists(const QString& name);
 void DeleteDataFile(const QString& name);
-void OpenInputFile(const QString& name);
-void OpenOutputFile(const QString& name);
-void OpenRandomFile(const QString& name, qint16 recordLength);
 
-// The open file of a number (FileNumber for the last one opened); LorvexFailure when none.
-QFile& OpenFileByNumber(int number);
-void CloseFile(int number);
-void CloseAllFiles();
-int OpenFileCount();
+// The largest part of a data file that a reader takes by default: the settings files and the
+// counter hold a few hundred bytes.
+constexpr qint64 DataFileLimit = 1 << 20;
 
-// Reads at most maxBytes from the start of the open file `number`.
-QByteArray ReadOpenFile(int number, qint64 maxBytes = 1 << 20);
+// A data file's bytes from its start, at most a limit.
+struct DataFileBytes {
+    QByteArray bytes;
+    // The file is longer than the limit: `bytes` holds its first part only.
+    bool cut = false;
+};
+// Reads a data file in one step: it is opened, read and closed here, so no file stays open
+// whatever the caller does next. A file longer than maxBytes gives its first maxBytes, marked
+// cut. A LorvexFailure that names the file and the reason when it cannot be opened or read, and
+// when something other than an ordinary file is in its place (a folder, a device, a pipe, a link
+// to one of them or to nothing); a link to an ordinary file is read through.
+DataFileBytes ReadDataFile(const QString& name, qint64 maxBytes = DataFileLimit);
 
 // Replaces a data file whole and atomically: the new contents go to a temporary file beside it
 // ("<name>.lorvex-save-XXXXXX"), which is flushed to the disk and renamed over the old one, so
-// that the file is at every instant either the old or the new whole file. Closes every open file
-// first, as a delete does. A folder, device or pipe in the file's place, or a link to one of them
-// or to nothing, is never written nor replaced (a LorvexFailure that says why); a link to an
-// ordinary file is written through, and the file it leads to is replaced.
+// that the file is at every instant either the old or the new whole file. A folder, device or pipe
+// in the file's place, or a link to one of them or to nothing, is never written nor replaced (a
+// LorvexFailure that says why); a link to an ordinary file is written through, and the file it
+// leads to is replaced.
 void ReplaceDataFile(const QString& name, const QByteArray& contents);
 // Appends to a data file (created when missing) in one write and flushes it to the disk. When
 // `keep` is not negative, the file is first cut to its first `keep` bytes (to drop a torn last
@@ -65,7 +68,8 @@ void ReplaceDataFile(const QString& name, const QByteArray& contents);
 // bytes. The same refusals as ReplaceDataFile; the failure names the system's reason.
 void AppendDataFile(const QString& name, const QByteArray& contents, qint64 keep = -1);
 // At most maxBytes of a data file from `from` (counted from the end when negative); `size`, when
-// given, receives the file's size. A LorvexFailure when the file cannot be opened or read.
+// given, receives the file's size. Opened, read and closed as ReadDataFile does, with its
+// failures.
 QByteArray ReadDataFilePart(const QString& name, qint64 from, qint64 maxBytes,
                             qint64* size = nullptr);
 // Writes a file the user chose outside the data folder (a printed document) whole, with the

@@ -4,4 +4,3 @@ BusinessIdentityRecord BusinessIdentity;
 bool SoundAlarm = false;
 bool ShowPrompts = false;
 QString InvoiceNumber;
-qint16 FileNumber = 0;

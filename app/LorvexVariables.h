@@ -1,7 +1,6 @@
 #pragma once
 // Program-wide variables shared by the windows and the routines.
 #include <QString>
-#include <QtGlobal>
 
 struct BusinessIdentityRecord {
     QString Name;
@@ -24,5 +23,3 @@ extern bool SoundAlarm;
 extern bool ShowPrompts;
 // The current invoice number, day of the year "-" serial of the day.
 extern QString InvoiceNumber;
-// Number of the data file opened last.
-extern qint16 FileNumber;

@@ -62,14 +62,28 @@ QString groupingShape(const QLocale& locale, qsizetype digits) {
     return shape;
 }
 
+// Whether a whole number of `digits` digits typed with its separators where `shape` has them
+// (groupingShape's form) is grouped as the locale groups: where its own formatting of that number
+// puts the separators, or where its formatting of any longer number puts them among the same last
+// digits. The second way reads a separator at every group in a locale that leaves short numbers
+// whole: es_ES writes 1234 but 12.345, and "1.234" is 1234 there as it is in de_DE.
+bool groupedAsLocale(const QLocale& locale, const QString& shape, qsizetype digits) {
+    if (shape == groupingShape(locale, digits))
+        return true;
+    // Enough digits more that every group of the number is written, whatever the locale's
+    // minimum for its first separator.
+    constexpr qsizetype MoreDigits = 6;
+    return groupingShape(locale, digits + MoreDigits).endsWith(shape);
+}
+
 bool startsWithAny(QStringView text, QStringView first, QStringView second) {
     return (!first.isEmpty() && text.startsWith(first)) ||
            (!second.isEmpty() && text.startsWith(second));
 }
 
 // Splits text into sign and digits under the given rules; nullopt when it is no number. A group
-// separator counts only where the locale's own formatting of the same number puts one, so that
-// "2,5" under en_US or "45.50" under de_DE is no number rather than 25 or 4550.
+// separator counts only where the locale groups the same number (groupedAsLocale), so that "2,5"
+// under en_US or "45.50" under de_DE is no number rather than 25 or 4550.
 std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
     DecimalNumber parts;
     text = withoutFormatMarks(text).trimmed();
@@ -127,7 +141,7 @@ std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
     if (parts.integerDigits.isEmpty() && parts.fractionDigits.isEmpty())
         return std::nullopt;
     if (shape.contains(u's') && (parts.integerDigits.startsWith(u'0') ||
-                                 shape != groupingShape(rules.locale, parts.integerDigits.size())))
+                                 !groupedAsLocale(rules.locale, shape, parts.integerDigits.size())))
         return std::nullopt;
     return parts;
 }

@@ -67,10 +67,12 @@ struct MoneyReading {
 // Locale conversion of a whole text to money: accepts the locale's decimal point, digit grouping
 // and currency symbol, a leading or trailing minus sign and the parenthesised negative form, so
 // every text that FormatCurrency produces reads back as its amount. A group separator counts only
-// where the locale's own formatting of that number puts one; anywhere else the text is
-// NotANumber. Where the locale's decimal separator is a comma or no ASCII character (and a full
-// stop is not its group separator), a full stop is also read as the decimal separator. Digits of
-// any script are read as digits. Surrounding blanks are ignored; an empty text is NotANumber.
+// where the locale's own formatting of that number puts one, or of a longer number among the
+// same last digits (a locale that writes short numbers whole still reads each of their groups:
+// "1.234,50" under es_ES, which writes 1234,50); anywhere else the text is NotANumber. Where the
+// locale's decimal separator is a comma or no ASCII character (and a full stop is not its group
+// separator), a full stop is also read as the decimal separator. Digits of any script are read
+// as digits. Surrounding blanks are ignored; an empty text is NotANumber.
 MoneyReading ReadLocaleMoney(const QString& text);
 
 // Whether a character is a decimal separator, or a group separator, of the current locale as

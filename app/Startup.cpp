@@ -34,7 +34,7 @@ bool StartProgram() {
     RemoveInterruptedSaves();
     MakeBackupFolder();
     LoadBusinessIdentity();
-    LoadInvoiceOptions(); // creates the setup window, hidden, with the options in it
+    LoadInvoiceOptions(); // the setup window is created when it is first opened
     return true;
 }
 
@@ -50,7 +50,6 @@ void EndProgram() {
     if (ended)
         return; // an inner call, from the main menu window's close, has ended the program
     ended = true;
-    CloseAllFiles();
     Services::ExitProgram(0);
 }
 
@@ -63,13 +62,16 @@ void ResetProgramEndedForTests() {
 }
 
 void OpenWebPage(const QString& address) {
-    // The desktop's opener takes the address directly; no shortcut file is needed.
-    Services::OpenUrl(QUrl(address, QUrl::TolerantMode));
+    // The desktop's opener takes the address directly; no shortcut file is needed. Without a
+    // browser nothing would happen: the user is told, with the address to open by hand.
+    if (!Services::OpenUrl(QUrl(address, QUrl::TolerantMode)))
+        Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the web page."),
+                                     QStringLiteral("Address: ") + address,
+                                     QStringLiteral("It can be opened in any web browser.")});
 }
 
 void ReportUnexpectedFailure(const QString& message) {
     DesktopServices::Install();
-    CloseAllFiles();
     SingleCopy::Release(); // the program stops at once, without its static clean-up
     Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
     Services::Terminate(1);

@@ -16,7 +16,7 @@ void EndProgram();
 bool ProgramEnded();
 // Lets a test run start-up and shutdown more than once in one process.
 void ResetProgramEndedForTests();
-// Opens an address in the user's browser.
+// Opens an address in the user's browser; a message names it when the desktop cannot.
 void OpenWebPage(const QString& address);
 
 // Shows the failure's message box and stops the program.

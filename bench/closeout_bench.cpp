@@ -8,12 +8,11 @@
 //   bench_closeout [runs, default 21]
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
-#include "app/Money.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceArchive.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/PrintCommand.h"
+#include "support/ConfirmedPrint.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,23 +52,11 @@ void WriteJournal(const QString& folder, int lines) {
     }
 }
 
-// One confirmed print's close-out, as the print command runs it after Yes.
+// One confirmed print's close-out, as the print command runs it after Yes; its wall time in ms.
 double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
-    PrintCommandSteps steps;
-    steps.invoiceNumber = InvoiceNumber;
-    steps.selectPrinter = [] { return true; };
-    steps.setBusy = [](bool) {};
-    steps.printInvoice = [] {};
-    steps.askPrintedOk = [] { return true; };
-    steps.askRetry = [] { return false; };
-    steps.updateCounter = [&] { counter = InvoiceCounter::Update(counter); };
-    steps.keepCopy = [&] { InvoiceArchive::KeepPrintedInvoice(data, InvoiceNumber); };
-    steps.clearInvoice = [] {};
-    steps.report = [](const QStringList&) { std::exit(1); };
-    steps.finish = [] {};
     QElapsedTimer timer;
     timer.start();
-    RunPrintCommand(steps);
+    CloseOutConfirmedPrint(counter, data, [](const QStringList&) { std::exit(1); });
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -82,14 +69,7 @@ int Measure(const QString& folder, int runs) {
         std::exit(1); // no message is expected
         return Services::Answer::Ok;
     });
-    InvoicePrintData data;
-    data.customerName = QStringLiteral("Ada Quill");
-    data.date = Today;
-    data.rows = {{QStringLiteral("1"), QStringLiteral("Widget"),
-                  FormatCurrency(Money::fromUnits(125000)),
-                  FormatCurrency(Money::fromUnits(125000))}};
-    data.subTotal = data.grandTotal = FormatCurrency(Money::fromUnits(125000));
-    data.exact.subTotal = data.exact.grandTotal = Money::fromUnits(125000);
+    InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Ada Quill"), Today);
     InvoiceCounterState counter = InvoiceCounter::Load(Today);
     CloseOut(counter, data); // fonts, the PDF engine: what any close-out needs once
     std::vector<double> closeOuts, openings;

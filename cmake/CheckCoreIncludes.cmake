@@ -1,7 +1,9 @@
 # Keeps the core library free of the windows: no core file may include a header of Qt Widgets
-# or Qt Print Support, nor a header of the windows library. Run as a build step of the core
-# (before its files compile, again whenever one of them changes); a forbidden include fails
-# the build and names the file, the line and the header.
+# or Qt Print Support, nor a header of the windows library, whether named from the source
+# folder ("invoice/InvoiceArchive.h") or beside the including file ("InvoiceArchive.h" in
+# invoice/). Run as a build step of the core (before its files compile, again whenever one of
+# them changes); a forbidden include fails the build and names the file, the line and the
+# header.
 #
 # Included from the top CMakeLists.txt, it defines lorvex_check_core_includes(core windows).
 # Run with cmake -P, it does the check itself from the list file written at configure time.
@@ -48,6 +50,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
 
         set(list_file ${CMAKE_BINARY_DIR}/${core}_includes.cmake)
         file(WRITE ${list_file}
+             "set(source_dir \"${CMAKE_SOURCE_DIR}\")\n"
              "set(core_sources \"${core_sources}\")\n"
              "set(window_headers \"${window_headers}\")\n"
              "set(qt_headers \"${qt_headers}\")\n")
@@ -69,21 +72,71 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             endif()
         endforeach()
     endfunction()
+
+    # Tests of the check itself on the probe in cmake/probe: a window header included beside
+    # the core file, one named from the source folder and a Qt Widgets header each fail with
+    # the file and the line; a clean file passes.
+    function(lorvex_test_core_includes)
+        set(probe ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/probe)
+        foreach(case Beside Named Clean)
+            set(list_file ${CMAKE_BINARY_DIR}/core_includes_probe_${case}.cmake)
+            file(WRITE ${list_file}
+                 "set(source_dir \"${probe}\")\n"
+                 "set(core_sources \"${probe}/invoice/${case}.cpp;${probe}/invoice/Core.h\")\n"
+                 "set(window_headers \"invoice/Window.h\")\n"
+                 "set(qt_headers \"QWidget;QtWidgets/QWidget\")\n")
+            add_test(NAME core_includes_${case}
+                     COMMAND ${CMAKE_COMMAND} -DLIST_FILE=${list_file}
+                             -DSTAMP=${CMAKE_BINARY_DIR}/core_includes_probe_${case}.stamp
+                             -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
+        endforeach()
+        set_tests_properties(core_includes_Beside PROPERTIES PASS_REGULAR_EXPRESSION
+            "invoice/Beside.cpp:5: #include Window.h \\(invoice/Window.h\\)")
+        set_tests_properties(core_includes_Named PROPERTIES PASS_REGULAR_EXPRESSION
+            "invoice/Named.cpp:2: #include invoice/Window.h\n +invoice/Named.cpp:3: #include QWidget")
+    endfunction()
     return()
 endif()
 
 cmake_minimum_required(VERSION 3.25)
 include(${LIST_FILE})
+
+# The header an include names, as a path from the source folder: a quoted name is looked for
+# beside the including file first, as the compiler does, then from the source folder (the
+# core's include directory).
+function(resolved_header source quote name out)
+    get_filename_component(folder ${source} DIRECTORY)
+    if(quote STREQUAL "\"" AND EXISTS ${folder}/${name})
+        cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${folder} NORMALIZE OUTPUT_VARIABLE full)
+        cmake_path(RELATIVE_PATH full BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE name)
+    else()
+        cmake_path(NORMAL_PATH name)
+    endif()
+    set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
 set(found "")
 foreach(source IN LISTS core_sources)
-    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+    # One list element a line, numbered from 1; the characters that a CMake list treats
+    # specially are taken out first (no include line needs them).
+    file(READ ${source} text)
+    string(REGEX REPLACE "[][;\\]" "_" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(number 0)
     foreach(line IN LISTS lines)
-        if(NOT line MATCHES "#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        math(EXPR number "${number} + 1")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
             continue()
         endif()
-        set(header ${CMAKE_MATCH_1})
-        if(header IN_LIST qt_headers OR header IN_LIST window_headers)
-            string(APPEND found "\n  ${source}: #include ${header}")
+        set(name ${CMAKE_MATCH_2})
+        resolved_header(${source} ${CMAKE_MATCH_1} ${name} header)
+        if(name IN_LIST qt_headers OR header IN_LIST window_headers)
+            file(RELATIVE_PATH shown ${source_dir} ${source})
+            if(header STREQUAL name)
+                string(APPEND found "\n  ${shown}:${number}: #include ${name}")
+            else()
+                string(APPEND found "\n  ${shown}:${number}: #include ${name} (${header})")
+            endif()
         endif()
     endforeach()
 endforeach()

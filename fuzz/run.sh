@@ -16,7 +16,8 @@ if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLORVEX_FUZZ=ON -DLORVEX_TESTS=OFF -DLORVEX_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" >/dev/null
+# The core link check comes with every fuzz build, as with the others.
+cmake --build build-fuzz -j "${FUZZ_JOBS:-2}" --target "${targets[@]}" lorvex_core_link_check >/dev/null
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp

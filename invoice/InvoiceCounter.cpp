@@ -62,15 +62,7 @@ InvoiceCounterState Load(const QDate& today) {
     state.InvoiceDay = static_cast<qint16>(today.dayOfYear());
     state.InvoiceSerial = 1;
     if (LorvexRoutines::DataFileExists(FileName)) {
-        LorvexRoutines::OpenInputFile(FileName);
-        QByteArray contents;
-        try {
-            contents = LorvexRoutines::ReadOpenFile(FileNumber);
-        } catch (...) {
-            LorvexRoutines::CloseAllFiles();
-            throw;
-        }
-        LorvexRoutines::CloseAllFiles();
+        const QByteArray contents = LorvexRoutines::ReadDataFile(FileName).bytes;
         if (const auto stored = ParseCounter(contents)) {
             state = *stored;
         } else {

@@ -297,7 +297,7 @@ std::optional<QByteArray> JournalBytes(QString* fault) {
         return QByteArray();
     }
     try {
-        return ReadDataFilePart(JournalName, 0, info.size() + 1);
+        return ReadDataFile(JournalName, info.size() + 1).bytes;
     } catch (const LorvexFailure& failure) {
         *fault = failure.message().section(QStringLiteral("Error: "), -1);
         return QByteArray();
@@ -368,7 +368,7 @@ void AppendJournalLine(const QStringList& fields) {
                 before = header;
             } else if (!LooksWhole(head, tail, size)) {
                 // Something is amiss at either end: read it all to tell what.
-                const QByteArray all = ReadDataFilePart(JournalName, 0, size + 1);
+                const QByteArray all = ReadDataFile(JournalName, size + 1).bytes;
                 const JournalReading contents = ParseJournal(all);
                 fault = contents.fault;
                 if (fault.isEmpty() && contents.tornLastLine) {
@@ -451,7 +451,7 @@ std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QStri
     }
     QByteArray bytes;
     try {
-        bytes = ReadDataFilePart(file.name, 0, info.size() + 1);
+        bytes = ReadDataFile(file.name, info.size() + 1).bytes;
     } catch (const LorvexFailure& failure) {
         *fault = failure.message().section(QStringLiteral("Error: "), -1);
         return std::nullopt;

@@ -20,3 +20,7 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
     settings.colour = values.ckColor == 1;
     return settings;
 }
+
+InvoiceSettings CurrentInvoiceSettings() {
+    return InvoiceSettingsOf(LorvexRoutines::CurrentInvoiceOptions());
+}

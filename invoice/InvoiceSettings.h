@@ -26,3 +26,7 @@ struct InvoiceSettings {
 };
 
 InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values);
+
+// The options the invoice uses as they stand now: those in force (CurrentInvoiceOptions), as
+// loaded at start-up and edited in the setup window since.
+InvoiceSettings CurrentInvoiceSettings();

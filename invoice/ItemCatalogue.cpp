@@ -2,7 +2,6 @@
 
 #include "app/Codepage.h"
 #include "app/LorvexRoutines.h"
-#include "app/LorvexVariables.h"
 #include "invoice/TrimSpaces.h"
 
 namespace ItemCatalogue {
@@ -19,11 +18,6 @@ qint64 recordCount(qint64 length) {
         return whole + 1;
     return whole;
 }
-
-// Closes the catalogue however the reading ends.
-struct CloseFilesOnExit {
-    ~CloseFilesOnExit() { LorvexRoutines::CloseAllFiles(); }
-};
 
 } // namespace
 
@@ -43,12 +37,9 @@ QStringList DescriptionsOf(const QByteArray& bytes) {
 std::optional<QStringList> ReadItemCatalogue() {
     if (!LorvexRoutines::DataFileExists(FileName))
         return std::nullopt;
-    CloseFilesOnExit closer;
-    LorvexRoutines::OpenRandomFile(FileName, RecordLength);
     // Only the records that can be listed are read, however large the file is.
-    const QByteArray bytes =
-        LorvexRoutines::ReadOpenFile(FileNumber, qint64(MaxRecords) * RecordLength);
-    return DescriptionsOf(bytes);
+    return DescriptionsOf(
+        LorvexRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
 }
 
 } // namespace ItemCatalogue

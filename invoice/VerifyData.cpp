@@ -54,21 +54,24 @@ qsizetype decimalsTyped(const QString& text) {
     return -1;
 }
 
-} // namespace
-
-int VerifyDecimalKey(int keyCode, const QString& boxText, const QString& keyText) {
+// The filter of both kinds of box. `amountText` is an amount box's whole current text, which
+// limits where a digit or a separator may stand; a box of whole numbers (none) lets every digit
+// and separator through, so that its whole text is judged when its value is taken.
+int filterKey(int keyCode, const QString& keyText, const QString* amountText) {
     const QChar c = characterOf(keyCode, keyText);
     switch (kindOf(c)) {
     case KeyKind::Digit:
-        if (c.digitValue() == 0 && boxText.isEmpty())
+        if (!amountText)
+            return keyCode;
+        if (c.digitValue() == 0 && amountText->isEmpty())
             return 0; // an amount does not begin with a zero; the amount stays the same
-        if (decimalsTyped(boxText) >= 2)
+        if (decimalsTyped(*amountText) >= 2)
             return refuseAloud(); // two decimals typed: nothing more fits anywhere in the box
         return keyCode;
     case KeyKind::Decimal:
     case KeyKind::Group:
         // One decimal separator, and no grouping among the decimals.
-        return decimalsTyped(boxText) >= 0 ? refuseAloud() : keyCode;
+        return amountText && decimalsTyped(*amountText) >= 0 ? refuseAloud() : keyCode;
     case KeyKind::Sign:
     case KeyKind::OtherSeparator:
         return refuseAloud();
@@ -78,19 +81,14 @@ int VerifyDecimalKey(int keyCode, const QString& boxText, const QString& keyText
     return 0;
 }
 
+} // namespace
+
+int VerifyDecimalKey(int keyCode, const QString& boxText, const QString& keyText) {
+    return filterKey(keyCode, keyText, &boxText);
+}
+
 int VerifyDigitKey(int keyCode, const QString& keyText) {
-    switch (kindOf(characterOf(keyCode, keyText))) {
-    case KeyKind::Digit:
-    case KeyKind::Group:
-    case KeyKind::Decimal:
-        return keyCode;
-    case KeyKind::Sign:
-    case KeyKind::OtherSeparator:
-        return refuseAloud();
-    case KeyKind::NoPartOfANumber:
-        break;
-    }
-    return 0;
+    return filterKey(keyCode, keyText, nullptr);
 }
 
 } // namespace VerifyData

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPageLayout>
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -17,11 +18,14 @@
 #include <algorithm>
 
 namespace {
-// A printer's PDF output starts on A4 whatever the locale; a job to a file is on letter paper,
-// the invoice's own, unless the user chooses another size in the dialog.
+// A printer's PDF output starts on A4 whatever the locale, with small margins of its own, and
+// takes over the paper, orientation and margins of the printer chosen before it. A job to a
+// file starts on the invoice's own page instead: upright letter, printable to its edges; the
+// user may choose other paper, orientation or margins in the dialog's properties.
 void LetterForFiles(QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setPageSize(QPageSize(QPageSize::Letter));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                          QMarginsF(), QPageLayout::Point));
 }
 
 std::function<bool(QPrinter&)>& DialogHandler() {
@@ -45,7 +49,7 @@ std::function<void(QPrintPreviewDialog&)>& PreviewHandler() {
 }
 
 // The preview's own print, page setup and orientation buttons would print an invoice without
-// its confirmation (its number never used up) or show a page the invoice never prints on.
+// its confirmation (its number never used up) or show a page other than the job's.
 void RemovePrintingActions(QPrintPreviewDialog& dialog) {
     const QStringList removed{QCoreApplication::translate("QPrintPreviewDialog", "Print"),
                               QCoreApplication::translate("QPrintPreviewDialog", "Page setup"),
@@ -82,12 +86,14 @@ void NamePreviewControls(QPrintPreviewDialog& dialog) {
 class WholeInvoicePrintDialog : public QPrintDialog {
 public:
     WholeInvoicePrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
-        // Qt's dialog carries the paper of the printer chosen before over to the PDF output
-        // (the list's last entry); a job to a file starts on letter instead.
+        // Qt's dialog carries the paper, orientation and margins of the printer chosen before
+        // over to the PDF output (the list's last entry), and its properties then offer them;
+        // a job to a file starts on upright letter instead. The dialog has switched the
+        // printer's output when this runs, and builds its properties afresh from the printer.
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, [printer, printers](int i) {
                 if (i == printers->count() - 1)
-                    printer->setPageSize(QPageSize(QPageSize::Letter));
+                    LetterForFiles(*printer);
             });
     }
 
@@ -195,7 +201,7 @@ void PreviewInvoice(const InvoicePrintData& data, QWidget* parent) {
     else
         printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString());
-    printer.setPageSize(program.pageLayout().pageSize());
+    printer.setPageLayout(program.pageLayout());
 
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+class QPageLayout;
+
 // Twips from the top left of the paper.
 struct PrintSheet {
     QSizeF paper;
@@ -15,6 +17,10 @@ struct PrintSheet {
 
     // Letter paper printable to its edges: the layout's own page.
     static PrintSheet Letter();
+    // The sheet of a page layout (a printer's, as its dialog left it): the paper as it lies
+    // (landscape wider than high), and the part inside both the layout's margins and the
+    // printer's own minimum margins. Letter when the layout names no paper.
+    static PrintSheet Of(const QPageLayout& layout);
 };
 
 // Where the layout's letter page lands on a sheet: a layout point p is printed at
@@ -27,6 +33,8 @@ struct SheetPlacement {
 };
 
 namespace MoneyPrint {
+// Twips in a printer's point (1/72 in).
+constexpr double TwipsPerPoint = 20;
 // The layout's page: letter, 12240 x 15840 twips.
 constexpr double LayoutPageWidth = 12240;
 constexpr double LayoutPageHeight = 15840;

@@ -19,11 +19,15 @@
 
 namespace {
 constexpr double TwipsPerInch = 1440.0;
-constexpr double TwipsPerPoint = 20.0;
+using MoneyPrint::TwipsPerPoint;
 
 // The job options Qt's CUPS engine sends with the job: name and value pairs, the ones its own
 // print dialog sets. A job that names no page range or page set of its own gets the queue's
-// defaults, which may leave pages out (lpadmin -o page-ranges-default=1).
+// defaults, which may leave pages out (lpadmin -o page-ranges-default=1). Qt 6.4 has no public
+// way to set a job option: QPrinter's page ranges only tell the program which pages to paint,
+// and no public engine property carries CUPS options. This is the key of Qt's own (private)
+// CUPS support, which its print dialog uses for the same options; it is used here alone. An
+// engine that does not know it (no CUPS) ignores it, and the job still holds every page.
 constexpr auto CupsJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The job asks for every one of its pages itself, whatever the queue's defaults.
@@ -78,14 +82,7 @@ QFont PrinterDeviceSurface::DeviceFont(const SurfaceFont& font) {
 }
 
 PrintSheet PrinterDeviceSurface::SheetOf(const QPrinter& printer) {
-    QPageLayout layout = printer.pageLayout();
-    if (!layout.pageSize().isValid())
-        return PrintSheet::Letter();
-    layout.setUnits(QPageLayout::Point);
-    const QRectF paper = layout.fullRect(QPageLayout::Point);
-    const QRectF printable = paper.marginsRemoved(layout.minimumMargins());
-    return PrintSheet{paper.size() * TwipsPerPoint, QRectF(printable.topLeft() * TwipsPerPoint,
-                                                           printable.size() * TwipsPerPoint)};
+    return PrintSheet::Of(printer.pageLayout());
 }
 
 double PrinterDeviceSurface::ToDevice(double twips) const {
@@ -116,14 +113,18 @@ double PrinterDeviceSurface::LineHeight(const SurfaceFont& font) const {
 void PrinterDeviceSurface::ApplyJobSettings() {
     printer_.setColorMode(ColorMode() == SurfaceColorMode::Colour ? QPrinter::Color
                                                                   : QPrinter::GrayScale);
-    if (Portrait())
-        printer_.setPageOrientation(QPageLayout::Portrait);
-    // The layout is drawn for letter paper and fitted onto the sheet the job prints on.
-    if (givenSheet_)
-        printer_.setPageSize(QPageSize(givenSheet_->paper / TwipsPerPoint, QPageSize::Point,
+    // The layout is drawn for an upright letter page and fitted onto the sheet the job prints
+    // on, upright or turned as the dialog left it.
+    if (givenSheet_) {
+        // The paper as it lies: a sheet wider than high is the paper turned to landscape.
+        const QSizeF paper = givenSheet_->paper / TwipsPerPoint;
+        const bool landscape = paper.width() > paper.height();
+        printer_.setPageSize(QPageSize(landscape ? paper.transposed() : paper, QPageSize::Point,
                                        QString(), QPageSize::FuzzyMatch));
-    else if (!printer_.pageLayout().pageSize().isValid())
+        printer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    } else if (!printer_.pageLayout().pageSize().isValid()) {
         printer_.setPageSize(QPageSize(QPageSize::Letter));
+    }
     SetSheet(givenSheet_ ? *givenSheet_ : SheetOf(printer_));
     // The pages are placed on the paper itself, the printable area's corner included.
     printer_.setFullPage(true);

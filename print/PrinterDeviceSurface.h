@@ -30,9 +30,10 @@ public:
         Document, // keeps it for PdfDocument
     };
     // Takes the copies from the printer (as the print dialog left them). The pages go onto the
-    // printer's paper as the print dialog left it (letter when the printer names none), fitted
-    // into what it can print, unless a sheet is given: then the printer takes that sheet's paper
-    // and the pages are placed as on it (the archive copy of a job, on the job's sheet).
+    // printer's paper as the print dialog left it, upright or landscape (letter when the printer
+    // names none), fitted into what both its margins and the printer leave, unless a sheet is
+    // given: then the printer takes that sheet's paper, turned as it lies, and the pages are
+    // placed as on it (the archive copy of a job, on the job's sheet).
     explicit PrinterDeviceSurface(QPrinter& printer, Output output = Output::Printer,
                                   std::optional<PrintSheet> sheet = std::nullopt);
 
@@ -47,8 +48,8 @@ public:
     // The Qt font for a surface font, family substitutions applied.
     static QFont DeviceFont(const SurfaceFont& font);
 
-    // The sheet of a printer: its paper (letter when it names none) and the part of it the
-    // printer can print on, as its page layout says.
+    // The sheet of a printer: its paper as it lies (letter when it names none) and the part of
+    // it inside both the margins of its page layout and the printer's own.
     static PrintSheet SheetOf(const QPrinter& printer);
 
 protected:

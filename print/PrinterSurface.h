@@ -48,8 +48,9 @@ public:
 
     // Job settings, made before the first output.
     virtual void SetColorMode(SurfaceColorMode mode) = 0;
+    // The layout is drawn for an upright letter page; a printer on other paper, or on paper
+    // turned to landscape, fits it onto its own.
     virtual void SetPortrait() = 0;
-    // The layout is drawn for a letter page; a printer on other paper fits it onto its own.
     virtual void SetLetterPaper() = 0;
     virtual int Copies() const = 0;
     virtual void SetCopies(int copies) = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// The invoice options file, FreeInfo.txt. The options themselves live in frmSetup's controls;
-// this record only carries the file's eighteen items between the file and the window.
+// The invoice options and their file, FreeInfo.txt. The options in force while the program runs
+// are one record (CurrentInvoiceOptions): loaded from the file at start-up, changed by the setup
+// window as the user edits them, written to the file by its save.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -40,9 +41,19 @@ InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents);
 // break as a space, so that the file always reads back as eighteen items.
 QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
 
+// The values as the setup window shows them and gives them back: in each option group the last
+// button in file order that is marked selected (none when none is marked), the texts cut at the
+// boxes' length and the number texts as their boxes return them in this locale.
+InvoiceOptionValues OptionsAsShown(const InvoiceOptionValues& values);
+
+// The options in force, with SoundAlarm and ShowPrompts as those two variables stand.
+InvoiceOptionValues CurrentInvoiceOptions();
+// Puts the sixteen options of `values` in force; the two program aids stay with their variables.
+void SetCurrentInvoiceOptions(const InvoiceOptionValues& values);
+
 // Reads the file (or takes the first-run defaults, restoring it from Backup when only a copy is
-// there) and sets SoundAlarm and ShowPrompts from it; answers the values for the setup window
-// (LoadInvoiceOptions).
+// there), sets SoundAlarm and ShowPrompts from it and puts its options in force as the setup
+// window would show them; answers the values as read.
 InvoiceOptionValues ReadInvoiceOptions();
 // Rewrites the file from the values (atomically: a failed write keeps the old file).
 void WriteInvoiceOptions(const InvoiceOptionValues& values);

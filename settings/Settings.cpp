@@ -121,11 +121,7 @@ QByteArray state(quint8 value) {
 }
 
 QByteArray readWholeFile(const QString& name) {
-    OpenInputFile(name);
-    const int number = FileNumber;
-    const QByteArray data = ReadOpenFile(number);
-    CloseFile(number);
-    return data;
+    return ReadDataFile(name).bytes;
 }
 
 } // namespace
@@ -194,12 +190,61 @@ QByteArray FormatInvoiceOptions(const InvoiceOptionValues& v) {
     return items.join(',') + "\r\n";
 }
 
+namespace {
+InvoiceOptionValues currentOptions;
+
+// One exclusive group put in file order: selecting a button clears the others, clearing touches
+// no other, so the last button marked selected stays selected.
+void keepLastSelected(std::initializer_list<bool*> group) {
+    bool* selected = nullptr;
+    for (bool* button : group)
+        if (*button)
+            selected = button;
+    for (bool* button : group)
+        *button = button == selected;
+}
+
+// A box of the setup window holds at most this many characters (the toolkit's ceiling for a
+// one-line box); a longer text put into it is cut there.
+constexpr qsizetype BoxTextLimit = 32767;
+
+// A number text put into its box and read back: shown with the locale's decimal point, given
+// back with a full stop.
+QString numberAsShown(const QString& text) {
+    return OptionNumberText(LocaleNumberText(text).left(BoxTextLimit));
+}
+} // namespace
+
+InvoiceOptionValues OptionsAsShown(const InvoiceOptionValues& values) {
+    InvoiceOptionValues v = values;
+    keepLastSelected({&v.optAll, &v.optMaterial, &v.optNoTax});
+    keepLastSelected({&v.optFlat, &v.optCal});
+    keepLastSelected({&v.optPlain, &v.optReturn});
+    v.cboRate = numberAsShown(v.cboRate);
+    v.txtRate = numberAsShown(v.txtRate);
+    v.cboDiscount = numberAsShown(v.cboDiscount);
+    v.cboDays = v.cboDays.left(BoxTextLimit);
+    return v;
+}
+
+InvoiceOptionValues CurrentInvoiceOptions() {
+    InvoiceOptionValues v = currentOptions;
+    v.SoundAlarm = SoundAlarm;
+    v.ShowPrompts = ShowPrompts;
+    return v;
+}
+
+void SetCurrentInvoiceOptions(const InvoiceOptionValues& values) {
+    currentOptions = values;
+}
+
 InvoiceOptionValues ReadInvoiceOptions() {
     InvoiceOptionValues values;
     if (DataFileExists(OptionsFile))
         values = ParseInvoiceOptions(readWholeFile(OptionsFile));
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
+    SetCurrentInvoiceOptions(OptionsAsShown(values));
     return values;
 }
 

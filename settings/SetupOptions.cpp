@@ -1,16 +1,17 @@
 #include "settings/SetupOptions.h"
 
-#include "app/Forms.h"
+#include "app/FormService.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/frmSetup.h"
 
 namespace LorvexRoutines {
 void LoadInvoiceOptions() {
-    const InvoiceOptionValues values = ReadInvoiceOptions();
-    Forms::Setup()->PutOptions(values);
+    ReadInvoiceOptions();
+    if (frmSetup* setup = FormService::Find<frmSetup>())
+        setup->PutOptions(CurrentInvoiceOptions());
 }
 
 void SaveInvoiceOptions() {
-    WriteInvoiceOptions(Forms::Setup()->TakeOptions());
+    WriteInvoiceOptions(CurrentInvoiceOptions());
 }
 } // namespace LorvexRoutines

@@ -1,11 +1,10 @@
 #pragma once
-// The invoice options file to and from the setup window, whose controls hold the options while
-// the program runs.
+// The invoice options file to and from the options in force, which the setup window shows.
 namespace LorvexRoutines {
-// Reads the file (or takes the first-run defaults), sets SoundAlarm and ShowPrompts, creates
-// frmSetup hidden if needed and puts the values into its controls in file order.
+// Reads the file (or takes the first-run defaults), sets SoundAlarm and ShowPrompts and puts the
+// options in force; a setup window that exists already shows them.
 void LoadInvoiceOptions();
-// Rewrites the file from frmSetup's controls and the two program-aid flags (atomically: a
+// Rewrites the file from the options in force and the two program-aid flags (atomically: a
 // failed write keeps the old file).
 void SaveInvoiceOptions();
 } // namespace LorvexRoutines

@@ -317,8 +317,17 @@ frmSetup::frmSetup() {
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // Until the options are loaded the controls show the first-run values.
-    PutOptions(InvoiceOptionValues());
+    // The window opens on the options in force and edits them: each change of an option control
+    // is in force at once.
+    PutOptions(LorvexRoutines::CurrentInvoiceOptions());
+    const auto edited = [this] { LorvexRoutines::SetCurrentInvoiceOptions(TakeOptions()); };
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             optAll, optMaterial, optNoTax, optFlat, optCal, ckLabor, ckShipping, ckMisc, ckColor,
+             ckDiscount, optPlain, optReturn})
+        connect(button, &QAbstractButton::toggled, this, edited);
+    for (QComboBox* combo : {cboRate, cboDiscount, cboDays})
+        connect(combo, &QComboBox::currentTextChanged, this, edited);
+    connect(txtRate, &QLineEdit::textChanged, this, edited);
 
     connect(ckAlarms, &QCheckBox::toggled, this, [](bool checked) { SoundAlarm = checked; });
     connect(ckPrompts, &QCheckBox::toggled, this, [](bool checked) { ShowPrompts = checked; });
@@ -352,6 +361,7 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     ckAlarms->setChecked(v.SoundAlarm);
     ckPrompts->setChecked(v.ShowPrompts);
     savedOptions_ = TakeOptions();
+    LorvexRoutines::SetCurrentInvoiceOptions(savedOptions_);
 }
 
 InvoiceOptionValues frmSetup::TakeOptions() const {
@@ -385,11 +395,6 @@ BusinessIdentityRecord frmSetup::TypedBusinessIdentity() const {
 
 MoneyReading frmSetup::HourlyRate() const {
     return InvoiceTotals::PriceOf(txtRate->text());
-}
-
-InvoiceSettings CurrentInvoiceSettings() {
-    const frmSetup* setup = FormService::Find<frmSetup>();
-    return InvoiceSettingsOf(setup ? setup->TakeOptions() : InvoiceOptionValues{});
 }
 
 void frmSetup::FormCreated() {

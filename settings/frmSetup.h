@@ -1,6 +1,6 @@
 #pragma once
-// The setup window: the business identity and the invoice options. Its option controls are
-// where the invoice options live while the program runs.
+// The setup window: the business identity and the invoice options. Created when first opened,
+// it shows the options in force (CurrentInvoiceOptions) and puts each edit in force at once.
 #include "app/FormService.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
@@ -27,7 +27,8 @@ public:
 
     // Puts the file's values into the option controls in file order: within an option group
     // the last button marked selected wins, and a group with none marked has none selected.
-    // The two program-aid boxes follow SoundAlarm and ShowPrompts of `values`.
+    // The two program-aid boxes follow SoundAlarm and ShowPrompts of `values`. What the controls
+    // then show is in force.
     void PutOptions(const InvoiceOptionValues& values);
     // The option controls' states and the two program-aid flags, in file order.
     InvoiceOptionValues TakeOptions() const;
@@ -120,7 +121,3 @@ private:
     InvoiceOptionValues savedOptions_;
     void mnuPerf_Click();
 };
-
-// The options the invoice uses as they stand now: read from the setup window's controls, or the
-// first-run defaults while the setup window does not exist.
-InvoiceSettings CurrentInvoiceSettings();

@@ -101,14 +101,9 @@ void addCombos() {
 
 } // namespace
 
-class tst_Combos : public QObject {
+class tst_Combos : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void cleanup() {
-        RecordedServices closing;
-        ResetProgramState();
-    }
     void wheelWithoutFocusChangesNothing_data() { addCombos(); }
     void wheelWithoutFocusChangesNothing();
     void openListHighlightsOnlyTheEqualEntry_data() { addCombos(); }

@@ -1,7 +1,7 @@
-// The data folder, the Backup restores and the table of open files.
+// The data folder, the Backup restores and the reading and writing of its files.
 #include "app/LorvexRoutines.h"
-#include "app/LorvexVariables.h"
 #include "support/FileFaults.h"
+#include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -34,8 +34,10 @@ private slots:
     void existsAnswersFalseAndCreatesNothing();
     void deleteRemovesRestoredCopyOnly();
     void separatorsNameTheSameFile();
-    void fileNumbersAreLowestFree();
-    void openFailuresNameTheFile();
+    void readTakesAtMostTheLimit_data();
+    void readTakesAtMostTheLimit();
+    void readFailuresNameTheFileAndTheReason_data();
+    void readFailuresNameTheFileAndTheReason();
     void replaceIsWholeOrNothing();
     void failedWriteKeepsTheOldFile();
     void replaceLeavesNoTemporaryFile();
@@ -91,40 +93,113 @@ void TestFileRoutines::separatorsNameTheSameFile() {
     QCOMPARE(DataFilePath("/InvoiceCounter.txt"), folder.file("InvoiceCounter.txt"));
     ReplaceDataFile("\\InvoiceCounter.txt", "1,1\r\n");
     QVERIFY(DataFileExists("/InvoiceCounter.txt"));
-    OpenInputFile("/InvoiceCounter.txt");
-    QCOMPARE(ReadOpenFile(FileNumber), QByteArray("1,1\r\n"));
+    QCOMPARE(ReadDataFile("/InvoiceCounter.txt").bytes, QByteArray("1,1\r\n"));
     DeleteDataFile("/InvoiceCounter.txt");
     QVERIFY(!folder.exists("InvoiceCounter.txt"));
 }
 
-void TestFileRoutines::fileNumbersAreLowestFree() {
-    TempProgramFolder folder;
-    folder.write("a.txt", "a");
-    folder.write("b.txt", "b");
-    OpenInputFile("\\a.txt");
-    const int first = FileNumber;
-    OpenInputFile("\\b.txt");
-    QCOMPARE(first, 1);
-    QCOMPARE(int(FileNumber), 2);
-    QCOMPARE(ReadOpenFile(FileNumber), QByteArray("b"));
-    CloseFile(1);
-    OpenRandomFile("/a.txt", 104);
-    QCOMPARE(int(FileNumber), 1);
-    QCOMPARE(OpenFileCount(), 2);
-    DeleteDataFile("\\b.txt"); // closes every open file first
-    QCOMPARE(OpenFileCount(), 0);
-    QCOMPARE(int(FileNumber), 1); // the number of the last file opened stays
+void TestFileRoutines::readTakesAtMostTheLimit_data() {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("limit"); // negative: the default one
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("empty") << qint64(0) << qint64(4) << false;
+    QTest::newRow("shorter") << qint64(3) << qint64(4) << false;
+    QTest::newRow("exactly the limit") << qint64(4) << qint64(4) << false;
+    QTest::newRow("one byte more") << qint64(5) << qint64(4) << true;
+    QTest::newRow("nothing wanted") << qint64(1) << qint64(0) << true;
+    QTest::newRow("default limit, full") << DataFileLimit << qint64(-1) << false;
+    QTest::newRow("default limit, longer") << DataFileLimit + 1 << qint64(-1) << true;
 }
 
-void TestFileRoutines::openFailuresNameTheFile() {
+// The whole file, or its first part marked cut; also through a link to an ordinary file. No
+// file stays open afterwards.
+void TestFileRoutines::readTakesAtMostTheLimit() {
+    QFETCH(qint64, size);
+    QFETCH(qint64, limit);
+    QFETCH(bool, cut);
     TempProgramFolder folder;
-    try {
-        OpenInputFile("\\Missing.txt");
-        QFAIL("opening a missing file must fail");
-    } catch (const LorvexFailure& failure) {
-        QVERIFY(failure.message().contains(folder.file("Missing.txt")));
+    QByteArray contents(size, '\0');
+    for (qint64 i = 0; i < size; ++i)
+        contents[i] = char('a' + i % 26);
+    folder.write("FreeInfo.txt", contents);
+    QVERIFY(QFile::link(folder.file("FreeInfo.txt"), folder.file("Linked.txt")));
+    const QByteArray expected = cut ? contents.left(limit < 0 ? DataFileLimit : limit) : contents;
+    for (const char* name : {"\\FreeInfo.txt", "/Linked.txt"}) {
+        const DataFileBytes read = limit < 0 ? ReadDataFile(name) : ReadDataFile(name, limit);
+        QCOMPARE(read.bytes, expected);
+        QCOMPARE(read.cut, cut);
     }
-    QCOMPARE(OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
+    QFile held(folder.file("FreeInfo.txt"));
+    QVERIFY(held.open(QIODevice::ReadOnly));
+    QCOMPARE(OpenDataFiles(), 1); // the count sees a file left open
+}
+
+void TestFileRoutines::readFailuresNameTheFileAndTheReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing" << qt_error_string(ENOENT);
+    QTest::newRow("unreadable") << "unreadable" << qt_error_string(EACCES);
+    QTest::newRow("folder") << "folder"
+                            << "Not an ordinary file but a folder.";
+    QTest::newRow("pipe") << "pipe"
+                          << "Not an ordinary file but a pipe (FIFO).";
+    QTest::newRow("device") << "device"
+                            << "Not an ordinary file but a device.";
+    QTest::newRow("link to a folder") << "link to a folder"
+                                      << "Not an ordinary file but a link to a folder (%1).";
+    QTest::newRow("link to a pipe") << "link to a pipe"
+                                    << "Not an ordinary file but a link to a pipe (FIFO) (%1).";
+    QTest::newRow("link to nothing") << "link to nothing"
+                                     << "A link to a file that does not exist (%1).";
+}
+
+// Whatever is in the file's place, the read fails at once (a pipe with no writer does not hold
+// it), names the file and the reason, and leaves no file open.
+void TestFileRoutines::readFailuresNameTheFileAndTheReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    TempProgramFolder folder;
+    const QString path = folder.file("FreeInfo.txt");
+    const QString target = folder.file("target");
+    const QByteArray native = QFile::encodeName(kind.startsWith("link") ? target : path);
+    if (kind == "unreadable") {
+        if (geteuid() == 0)
+            QSKIP("root reads any file");
+        folder.write("FreeInfo.txt", "x");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    } else if (kind.endsWith("folder")) {
+        QVERIFY(::mkdir(native.constData(), 0777) == 0);
+    } else if (kind.endsWith("pipe")) {
+        QVERIFY(::mkfifo(native.constData(), 0666) == 0);
+    } else if (kind == "device" && !MakeDevice(path, Device::Null)) {
+        QSKIP("no device node can be made here");
+    }
+    if (kind.startsWith("link"))
+        QVERIFY(QFile::link(target, path));
+    // Should the read wait on the pipe after all, a writer comes after a while and the row
+    // fails rather than holding the suite until its time runs out.
+    std::atomic<bool> done{false};
+    std::thread watchdog;
+    if (kind.endsWith("pipe"))
+        watchdog = std::thread([&] {
+            for (int i = 0; i < 50 && !done; ++i)
+                QThread::msleep(100);
+            if (!done)
+                ::close(::open(native.constData(), O_WRONLY | O_NONBLOCK));
+        });
+    QString message;
+    try {
+        ReadDataFile("\\FreeInfo.txt");
+    } catch (const LorvexFailure& failure) {
+        message = failure.message();
+    }
+    done = true;
+    if (watchdog.joinable())
+        watchdog.join();
+    QCOMPARE(message, QString("The file could not be opened.\r\nFile: %1\r\nError: %2")
+                          .arg(path, reason.contains("%1") ? reason.arg(target) : reason));
+    QCOMPARE(OpenDataFiles(), 0);
 }
 
 void TestFileRoutines::replaceIsWholeOrNothing() {

@@ -8,6 +8,7 @@
 #include "app/Startup.h"
 #include "app/frmAbout.h"
 #include "app/frmSplash.h"
+#include "invoice/InvoiceWindowSupport.h"
 #include "invoice/frmInvoice.h"
 #include "invoice/frmInvoices.h"
 #include "invoice/frmShell.h"
@@ -109,6 +110,8 @@ private slots:
     void programCloseDoesNotEndTheProgram();
     void activationIsTheProgramsOwn();
     void webLinks();
+    void webLinkTheDesktopCannotOpen_data();
+    void webLinkTheDesktopCannotOpen();
     void printedInvoicesMenu();
     void aboutBox();
     void wrappedNoticesKeepToTheirWidth();
@@ -150,14 +153,14 @@ void TestFrame::firstStartCreatesOnlyBackup() {
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"});
+    // The main menu window alone: the setup window is created when it is first opened.
     const QList<LorvexForm*> forms = FormService::OpenForms();
-    QCOMPARE(forms.size(), 2);
+    QCOMPARE(forms.size(), 1);
     auto* splash = qobject_cast<frmSplash*>(forms.at(0));
     QVERIFY(splash && splash->isVisible());
     QCOMPARE(FormService::ActiveForm(), splash);
     QCOMPARE(splash->windowTitle(), QString("Free LORVEX by VANDREL Co"));
-    auto* setup = qobject_cast<frmSetup*>(forms.at(1));
-    QVERIFY(setup && !setup->isVisible());
+    QVERIFY(!FormService::Find<frmSetup>());
     QVERIFY(services.messages.isEmpty());
 }
 
@@ -480,7 +483,8 @@ void TestFrame::exitClosesNewestFirstWithoutQuestion() {
     TempProgramFolder folder;
     RecordedServices services;
     QVERIFY(LorvexRoutines::StartProgram());
-    Forms::Shell(); // exists hidden, like the setup window
+    Forms::Setup(); // both exist hidden
+    Forms::Shell();
     frmSplash* splash = Forms::Splash();
     watchClosing();
     splash->mnuExit->trigger();
@@ -556,6 +560,85 @@ void TestFrame::webLinks() {
              QByteArray("https://www.vandrel.example/User%20Manuals/OstrelLorvexFree%20User.pdf"));
     QVERIFY(splash->isVisible());
     QCOMPARE(folder.entries(), QStringList{"Backup"}); // no shortcut file is left behind
+}
+
+// Every web link of every window, on a desktop with no browser: a message names the page, and
+// the window stays as it was.
+void TestFrame::webLinkTheDesktopCannotOpen_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("address");
+    const QString site = "https://www.vandrel.example";
+    QTest::newRow("main menu, Visit Us") << "mnuVisit" << site + "/beforeyoubuy.htm";
+    QTest::newRow("main menu, Buy") << "mnuBasic" << site + "/quick_buy.htm";
+    QTest::newRow("main menu, Help")
+        << "mnuHelp" << site + "/User Manuals/OstrelLorvexFree User.pdf";
+    QTest::newRow("about box, Visit Now") << "cmdVisit" << site;
+    QTest::newRow("setup, Order Paper") << "mnuPerf"
+                                        << "https://supplies.vandrel.example/perforated-paper";
+    QTest::newRow("customer window, Upgrade") << "frmShell.mnuUpgrade" << site + "/quick_buy.htm";
+    QTest::newRow("invoice window, Upgrade") << "frmInvoice.mnuUpgrade" << site + "/quick_buy.htm";
+}
+
+void TestFrame::webLinkTheDesktopCannotOpen() {
+    QFETCH(QString, link);
+    QFETCH(QString, address);
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    QWidget* window = splash;
+    std::function<void()> follow;
+    if (link.startsWith("mnu") && link != "mnuPerf") {
+        QAction* action = link == "mnuVisit"   ? splash->mnuVisit
+                          : link == "mnuBasic" ? splash->mnuBasic
+                                               : splash->mnuHelp;
+        follow = [action] { action->trigger(); };
+    } else if (link == "cmdVisit") {
+        splash->mnuAbout->trigger();
+        frmAbout* about = FormService::Find<frmAbout>();
+        QVERIFY(about);
+        window = about;
+        follow = [about] { about->cmdVisit->click(); };
+    } else if (link == "mnuPerf") {
+        splash->mnuCreate->trigger();
+        window = Forms::Setup();
+        follow = [&services] {
+            services.answers = {Services::Answer::Yes}; // "Click Yes to connect to a Supplier"
+            Forms::Setup()->mnuPerf->trigger();
+        };
+    } else if (link == "frmShell.mnuUpgrade") {
+        FormService::Show(Forms::Shell());
+        window = Forms::Shell();
+        follow = [] { Forms::Shell()->mnuUpgrade->trigger(); };
+    } else {
+        frmInvoice* invoice = OpenInvoiceWindow();
+        QVERIFY(invoice);
+        window = invoice;
+        follow = [invoice] { invoice->mnuUpgrade->trigger(); };
+    }
+    QVERIFY(window->isVisible());
+    const auto failures = [&services] {
+        QList<Services::MessageRequest> found;
+        for (const Services::MessageRequest& message : services.messages)
+            if (message.buttons == Services::Buttons::Ok)
+                found << message;
+        return found;
+    };
+    // A desktop that takes the address says nothing.
+    follow();
+    QCOMPARE(services.urls, QList<QUrl>{QUrl(address)});
+    QVERIFY(failures().isEmpty());
+    // One that cannot open it: the message names the page.
+    services.desktopOpensUrls = false;
+    follow();
+    QCOMPARE(services.urls.size(), 2);
+    QCOMPARE(failures().size(), 1);
+    QCOMPARE(failures()[0].text.split("\r\n"),
+             (QStringList{"The desktop could not open the web page.", "Address: " + address,
+                          "It can be opened in any web browser."}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(FormService::ActiveForm(), window);
+    QVERIFY(services.exits.isEmpty() && services.terminations.isEmpty());
 }
 
 void TestFrame::printedInvoicesMenu() {
@@ -702,7 +785,7 @@ void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
 void TestFrame::unexpectedFailureIsReportedAndStops() {
     TempProgramFolder folder;
     RecordedServices services;
-    auto handler = Guard([] { LorvexRoutines::OpenInputFile("\\Missing.txt"); });
+    auto handler = Guard([] { LorvexRoutines::ReadDataFile("\\Missing.txt"); });
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));

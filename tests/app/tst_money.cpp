@@ -188,6 +188,19 @@ void TestMoney::localeGrouping_data() {
     row("de_DE", "2,5", true, 25000);
     row("de_DE", "1.234,50", true, 12345000);
     row("de_DE", "1.234.567", true, 12345670000);
+    // es_ES writes four digits whole (1234,5) and reads them grouped as well; from five on it
+    // groups them. Only a separator at a group of three counts.
+    row("es_ES", "1234,5", true, 12345000);
+    row("es_ES", "1.234,5", true, 12345000);
+    row("es_ES", "12.345,5", true, 123455000);
+    row("es_ES", "-1.234.567", true, -12345670000);
+    row("es_ES", "1234.567", true, 12345670000); // the locale's own formatting of seven digits
+    row("es_ES", "1.23,5", false);
+    row("es_ES", "12.34", false);
+    row("es_ES", "1.2345", false);
+    row("es_ES", "0.123", false);
+    row("pl_PL", "1 234,5", true, 12345000);
+    row("pl_PL", "1 23,5", false);
     // Indian grouping: the last three digits, then pairs.
     row("en_IN", "12,34,567.89", true, 12345678900);
     row("en_IN", "1,00,000", true, 1000000000);

@@ -98,13 +98,11 @@ QStringList unreadable(QWidget* window) {
 
 } // namespace
 
-class tst_Themes : public QObject {
+class tst_Themes : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
     void cleanup() {
-        RecordedServices closing;
-        ResetProgramState();
+        WindowTestCase::cleanup();
         QApplication::setPalette(QPalette());
     }
     void everyBoxReadable_data();

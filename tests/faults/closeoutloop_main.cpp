@@ -7,11 +7,9 @@
 // Writes "ready" on its output once the first invoice is closed out.
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
-#include "app/Money.h"
 #include "app/Services.h"
-#include "invoice/InvoiceArchive.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/PrintCommand.h"
+#include "support/ConfirmedPrint.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,31 +35,11 @@ int main(int argc, char** argv) {
     });
     for (long long round = 0;; ++round) {
         InvoiceCounterState counter = InvoiceCounter::Load(today);
-        const QString number = InvoiceNumber;
-        InvoicePrintData data;
-        data.customerName = QStringLiteral("Customer %1").arg(round);
-        data.invoiceNumber = QStringLiteral("Inv# ") + number;
-        data.date = today;
-        data.rows = {{QStringLiteral("1"), QStringLiteral("Widget"),
-                      FormatCurrency(Money::fromUnits(125000)),
-                      FormatCurrency(Money::fromUnits(125000))}};
-        data.subTotal = data.grandTotal = FormatCurrency(Money::fromUnits(125000));
-        data.exact.subTotal = data.exact.grandTotal = Money::fromUnits(125000);
-        PrintCommandSteps steps;
-        steps.invoiceNumber = number;
-        steps.selectPrinter = [] { return true; };
-        steps.setBusy = [](bool) {};
-        steps.printInvoice = [] {};
-        steps.askPrintedOk = [] { return true; };
-        steps.askRetry = [] { return false; };
-        steps.updateCounter = [&] { counter = InvoiceCounter::Update(counter); };
-        steps.keepCopy = [&] { InvoiceArchive::KeepPrintedInvoice(data, number); };
-        steps.clearInvoice = [] {};
-        steps.report = [](const QStringList& lines) {
+        InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Customer %1").arg(round), today);
+        data.invoiceNumber = QStringLiteral("Inv# ") + InvoiceNumber;
+        CloseOutConfirmedPrint(counter, data, [](const QStringList& lines) {
             std::fprintf(stderr, "report: %s\n", qPrintable(lines.join(u' ')));
-        };
-        steps.finish = [] {};
-        RunPrintCommand(steps);
+        });
         if (round == 0) {
             std::printf("ready\n");
             std::fflush(stdout);

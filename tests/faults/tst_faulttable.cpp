@@ -15,6 +15,7 @@
 #include "settings/SetupOptions.h"
 #include "settings/frmSetup.h"
 #include "support/FileFaults.h"
+#include "support/OpenFiles.h"
 #include "support/WindowTestSupport.h"
 
 #include <QDir>
@@ -460,7 +461,7 @@ void TestFaultTable::faults() {
         untouched.remove(it.key());
     }
     QCOMPARE(afterElsewhere, untouched);
-    QCOMPARE(OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
 }
 
 QTEST_MAIN(TestFaultTable)

@@ -1,6 +1,7 @@
 // The item catalogue: fixed records, descriptions in file order, restore from Backup, bounds.
 #include "app/LorvexRoutines.h"
 #include "invoice/ItemCatalogue.h"
+#include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -107,7 +108,7 @@ void TestCatalogue::readsFileOfProgramFolder() {
     QCOMPARE(list->at(1).size(), 50);
     QCOMPARE(list->at(1).at(0), QChar(0));
     QCOMPARE(list->at(2), QString("Gadget"));
-    QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
     QCOMPARE(folder.entries(), QStringList{"OLInventoriedItems.txt"});
 }
 
@@ -119,7 +120,7 @@ void TestCatalogue::restoresFromBackup() {
     QCOMPARE(list, std::optional<QStringList>(QStringList{"Widget", "Gadget"}));
     QCOMPARE(folder.read("OLInventoriedItems.txt"), bytes);
     QCOMPARE(folder.read("Backup/OLInventoriedItems.txt"), bytes);
-    QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
 }
 
 void TestCatalogue::absentFileGivesNoList() {
@@ -129,7 +130,7 @@ void TestCatalogue::absentFileGivesNoList() {
     // An empty file is a catalogue with nothing in it, not a missing one.
     folder.write("OLInventoriedItems.txt", QByteArray());
     QCOMPARE(ItemCatalogue::ReadItemCatalogue(), std::optional<QStringList>(QStringList{}));
-    QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
 }
 
 void TestCatalogue::hugeFileIsNotReadWhole() {

@@ -4,6 +4,7 @@
 #include "app/ProgramInfo.h"
 #include "invoice/InvoiceCounter.h"
 #include "invoice/InvoiceJournal.h"
+#include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ void TestCounter::firstLoadCreatesFile() {
     QCOMPARE(folder.read(Counter), QByteArray("45,1\r\n"));
     QCOMPARE(folder.entries(), QStringList{Counter});
     QVERIFY(services.messages.isEmpty());
-    QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
 }
 
 void TestCounter::loadForToday_data() {
@@ -193,7 +194,7 @@ void TestCounter::badFileIsReportedAndReplaced() {
                          "counter.\r\nNumbering starts again at today's day with serial 1; "
                          "check the number of the last invoice you printed.\r\nThe unreadable "
                          "file was kept as InvoiceCounter.txt.damaged in the program folder."));
-        QCOMPARE(LorvexRoutines::OpenFileCount(), 0);
+        QCOMPARE(OpenDataFiles(), 0);
         // A valid file later leaves the kept copy alone.
         Update(state);
         QCOMPARE(folder.read(Counter + ".damaged"), contents);

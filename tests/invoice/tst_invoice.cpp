@@ -651,14 +651,16 @@ void tst_Invoice::lineValuesReadWholeOrRefused_data() {
     for (const char* locale : {"de_DE", "it_IT", "nl_NL", "pt_BR", "tr_TR"})
         QTest::addRow("%s grouped price", locale) << locale << "2"
                                                   << "1.234,50" << false << "" << qint64(24690000);
-    // es_ES groups from five digits on (as QLocale reads it): four digits are written whole.
+    // es_ES writes four digits whole (it groups from five digits on) and reads them either way.
     QTest::newRow("es_ES four digits") << "es_ES"
                                        << "2"
                                        << "1234,50" << false << "" << qint64(24690000);
-    QTest::newRow("es_ES four digits grouped, refused")
-        << "es_ES"
-        << "2"
-        << "1.234,50" << false << "txtPrice" << qint64(0);
+    QTest::newRow("es_ES four digits grouped") << "es_ES"
+                                               << "2"
+                                               << "1.234,50" << false << "" << qint64(24690000);
+    QTest::newRow("es_ES misgrouped, refused") << "es_ES"
+                                               << "2"
+                                               << "1.23,50" << false << "txtPrice" << qint64(0);
     QTest::newRow("en_US misgrouped price") << "en_US"
                                             << "2"
                                             << "9,99" << false << "txtPrice" << qint64(0);

@@ -67,14 +67,9 @@ QStringList shownWork(frmInvoice* w) {
 
 } // namespace
 
-class tst_InvoiceDiscard : public QObject {
+class tst_InvoiceDiscard : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void cleanup() {
-        RecordedServices closing;
-        ResetProgramState();
-    }
     void leaving_data();
     void leaving();
     void printedInvoiceClosesWithoutQuestion();

@@ -114,14 +114,9 @@ void addSizes() {
 
 } // namespace
 
-class tst_InvoiceGrid : public QObject {
+class tst_InvoiceGrid : public WindowTestCase {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setQuitOnLastWindowClosed(false); }
-    void cleanup() {
-        RecordedServices closing;
-        ResetProgramState();
-    }
     void shownWhole_data() { addSizes(); }
     void shownWhole();
     void rowsFitTheFont_data() { addSizes(); }
@@ -171,9 +166,10 @@ void tst_InvoiceGrid::rowsFitTheFont() {
     resizeTo(w, sizes);
     const QTableWidget* grid = w->fgInvoice;
     const int fontHeight = QFontMetrics(grid->font()).height();
-    // One line of the font and the grid line below it, with a few pixels to spare at most.
+    // Every row is one line of the grid's font as it stands after the resize, and the cell's
+    // text margin of 2 pixels above and below it, as the item view draws it.
     for (int row = 0; row < grid->rowCount(); ++row) {
-        QVERIFY2(grid->rowHeight(row) > fontHeight && grid->rowHeight(row) <= fontHeight + 6,
+        QVERIFY2(grid->rowHeight(row) == fontHeight + 4,
                  qPrintable(QStringLiteral("row %1 is %2 pixels high for a font %3 high")
                                 .arg(row + 1)
                                 .arg(grid->rowHeight(row))

@@ -2,7 +2,10 @@
 // filters (tst_verifydata), Backspace always passes.
 #include "app/Controls.h"
 #include "app/LorvexVariables.h"
+#include "app/Money.h"
+#include "invoice/InvoiceTotals.h"
 #include "invoice/KeyFilterBoxes.h"
+#include "settings/InvoiceOptions.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -18,6 +21,8 @@ private slots:
     void decimalBoxTyping();
     void decimalBoxTypingInOtherLocales_data();
     void decimalBoxTypingInOtherLocales();
+    void groupedAmountTypedOrPasted_data();
+    void groupedAmountTypedOrPasted();
     void digitBoxTyping();
     void pasteKeepsOneLine();
 };
@@ -103,6 +108,81 @@ void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales() {
     TypeKeys(&box, typed);
     QCOMPARE(box.text(), shown);
     QCOMPARE(services.beeps, beeps);
+}
+
+// A grouped amount in an amount box (the price, the setup's hourly rate), typed key by key or
+// pasted whole: the box shows it as it came and its value is the number the locale's writing
+// means, a separator at each group of three, also where the locale leaves short numbers whole
+// (es_ES writes 1234,50 but reads 1.234,50); a wrong grouping is refused, never another number.
+// The settings file keeps the hourly rate with a full stop, and the setup window shows it again
+// in the locale's writing.
+void TestKeyFilterBoxes::groupedAmountTypedOrPasted_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("units"); // -1: refused
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<QString>("shownAgain");
+    const auto row = [](const char* locale, const QString& text, qint64 units,
+                        const QString& saved = QString(), const QString& shownAgain = QString()) {
+        QTest::addRow("%s %s", locale, qPrintable(text))
+            << QString::fromLatin1(locale) << text << units << saved << shownAgain;
+    };
+    row("en_US", "1,234.50", 12345000, "1234.50", "1234.50");
+    row("en_US", "1234.50", 12345000, "1234.50", "1234.50");
+    row("en_US", "12,345.50", 123455000, "12345.50", "12345.50");
+    row("en_US", "1,23.50", -1);
+    row("en_US", "1,2345.50", -1);
+    row("de_DE", "1.234,50", 12345000, "1234.50", "1234,50");
+    row("de_DE", "12.345,50", 123455000, "12345.50", "12345,50");
+    row("de_DE", "1.23,50", -1);
+    row("es_ES", "1.234,50", 12345000, "1234.50", "1234,50");
+    row("es_ES", "1234,50", 12345000, "1234.50", "1234,50");
+    row("es_ES", "12.345,50", 123455000, "12345.50", "12345,50");
+    row("es_ES", "1.234.567,50", 12345675000, "1234567.50", "1234567,50");
+    row("es_ES", "1.23,50", -1);
+    row("es_ES", "12.34,50", -1);
+    row("es_ES", "1.2345,50", -1);
+    // As the locale's own formatting writes seven digits (its first group never alone).
+    row("es_ES", "1234.567,50", 12345675000, "1234567.50", "1234567,50");
+    // A typed blank stands for the narrow no-break space fr_FR groups with; a full stop is a
+    // decimal separator there as well, so the file's number is shown as it stands.
+    row("fr_FR", "1 234,50", 12345000, "1234.50", "1234.50");
+    row("fr_FR", "1\u202F234,50", 12345000, "1234.50", "1234.50");
+    row("fr_FR", "1 23,50", -1);
+    row("ja_JP", "1,234", 12340000, "1234", "1234");
+    row("ja_JP", "1,23", -1);
+}
+
+void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(qint64, units);
+    QFETCH(QString, saved);
+    QFETCH(QString, shownAgain);
+    RecordedServices services;
+    SoundAlarm = true;
+    PinnedLocale pinned(locale);
+    LorvexTextBox typed;
+    FilterDecimalBox(&typed);
+    TypeKeys(&typed, text);
+    LorvexTextBox pasted;
+    FilterDecimalBox(&pasted);
+    QApplication::clipboard()->setText(text);
+    pasted.paste();
+    QCOMPARE(services.beeps, 0);
+    for (const LorvexTextBox* box : {&typed, &pasted}) {
+        QCOMPARE(box->text(), text);
+        const MoneyReading price = InvoiceTotals::PriceOf(box->text());
+        if (units < 0) {
+            QCOMPARE(price.status, MoneyReading::Status::NotANumber);
+            continue;
+        }
+        QVERIFY(price.ok());
+        QCOMPARE(price.value.units(), units);
+        QCOMPARE(LorvexRoutines::OptionNumberText(box->text()), saved);
+        QCOMPARE(LocaleNumberText(saved), shownAgain);
+        QCOMPARE(InvoiceTotals::PriceOf(shownAgain).value.units(), units);
+    }
 }
 
 void TestKeyFilterBoxes::digitBoxTyping() {

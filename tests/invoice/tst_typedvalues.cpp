@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,8 +83,9 @@ struct BoxModel {
 
 // The number of a text in the form QLocale::toDouble reads, for the forms the boxes accept and
 // QLocale does not (the documented exceptions): a sign after the number or apart from it, any
-// blank where the locale groups with a blank, and a full stop beside a decimal comma or a
-// non-ASCII decimal separator.
+// blank where the locale groups with a blank, a group separator at every three digits where the
+// locale writes four digits whole, and a full stop beside a decimal comma or a non-ASCII decimal
+// separator.
 QString plainNumber(QString text) {
     const QLocale locale;
     text = text.trimmed();
@@ -103,6 +105,16 @@ QString plainNumber(QString text) {
             if (c.isSpace())
                 c = group.front();
     const QString point = locale.decimalPoint();
+    // A locale that writes four digits whole (es_ES: 1234, but 12.345) reads every group of
+    // three too.
+    if (!group.isEmpty() && !locale.toString(1234).contains(group)) {
+        const qsizetype end = text.indexOf(point) < 0 ? text.size() : text.indexOf(point);
+        const QStringList groups = text.left(end).split(group);
+        if (groups.size() > 1 && !groups.front().isEmpty() && groups.front().size() <= 3 &&
+            std::all_of(groups.begin() + 1, groups.end(),
+                        [](const QString& digits) { return digits.size() == 3; }))
+            text = groups.join(QString()) + text.mid(end);
+    }
     if ((point == u',' || point.front().unicode() >= 0x80) && group != u'.')
         text.replace(u'.', point);
     return (negative ? QStringLiteral("-") : QString()) + text;

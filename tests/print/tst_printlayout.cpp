@@ -5,6 +5,7 @@
 #include "print/PrintTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QPageLayout>
 #include <QTest>
 
 using namespace MoneyPrint;
@@ -57,6 +58,8 @@ private slots:
     void jobSettingsAndFrame();
     void layoutFitsThePrintableArea_data();
     void layoutFitsThePrintableArea();
+    void sheetOfAPageLayout_data();
+    void sheetOfAPageLayout();
 
 private:
     std::unique_ptr<PinnedLocale> locale_;
@@ -632,6 +635,17 @@ void tst_PrintLayout::layoutFitsThePrintableArea_data() {
         << QSizeF(612, 1008) << QRectF(QPointF(12, 12), QPointF(600, 996)) << 588.0 / 612
         << QPointF(240, 240);
     QTest::newRow("tabloid") << QSizeF(792, 1224) << QRectF(0, 0, 792, 1224) << 1.0 << QPointF();
+    // Margins of one inch chosen in the dialog: 468 pt across decide.
+    QTest::newRow("letter, one-inch margins")
+        << letter << QRectF(QPointF(72, 72), QPointF(540, 720)) << 468.0 / 612
+        << QPointF(1440, 1440);
+    // Landscape: the upright page fits the height, 612 / 792 on letter; on A4 on the generic PDF
+    // printer (its margins turned with the paper) 559.276 / 792.
+    QTest::newRow("letter landscape to the edges")
+        << QSizeF(792, 612) << QRectF(0, 0, 792, 612) << 612.0 / 792 << QPointF();
+    QTest::newRow("A4 landscape with margins")
+        << QSizeF(841.89, 595.276) << QRectF(QPointF(36, 18), QPointF(805.89, 577.276))
+        << 559.276 / 792 << QPointF(720, 360);
 }
 
 // Whatever the sheet, one scale fits the letter layout into the printable area from its top
@@ -682,6 +696,78 @@ void tst_PrintLayout::layoutFitsThePrintableArea() {
     // The frame's right rule and bottom line, where the printer cannot lose them.
     const QPointF corner = placement.Place(11880, 14400);
     QVERIFY(corner.x() <= area.right() && corner.y() <= area.bottom());
+}
+
+void tst_PrintLayout::sheetOfAPageLayout_data() {
+    // A page layout as the print dialog leaves it (points): paper, orientation, the margins
+    // chosen and the printer's minimum margins; the sheet's paper and printable area.
+    QTest::addColumn<int>("paper"); // QPageSize::PageSizeId
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<QMarginsF>("chosen");
+    QTest::addColumn<QMarginsF>("printer");
+    QTest::addColumn<QSizeF>("sheet");
+    QTest::addColumn<QRectF>("printable");
+    const QSizeF letter(612, 792), a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QMarginsF none, generic(18, 36, 18, 36);
+    QTest::newRow("letter to the edges")
+        << int(QPageSize::Letter) << false << none << none << letter << QRectF(0, 0, 612, 792);
+    QTest::newRow("the printer's own margins")
+        << int(QPageSize::A4) << false << generic << generic << a4
+        << QRectF(QPointF(18, 36), QPointF(a4.width() - 18, a4.height() - 36));
+    // Wider margins chosen in the dialog hold; narrower ones give way to the printer's.
+    QTest::newRow("one inch on a file")
+        << int(QPageSize::Letter) << false << QMarginsF(72, 72, 72, 72) << none << letter
+        << QRectF(QPointF(72, 72), QPointF(540, 720));
+    QTest::newRow("wider and narrower than the printer's")
+        << int(QPageSize::Letter) << false << QMarginsF(72, 10, 0, 50) << generic << letter
+        << QRectF(QPointF(72, 36), QPointF(594, 742));
+    // Landscape: the paper lies across; the printer's margins turn with it (its bottom edge is
+    // the page's left), the chosen ones are the page's as shown.
+    QTest::newRow("landscape letter to the edges") << int(QPageSize::Letter) << true << none << none
+                                                   << QSizeF(792, 612) << QRectF(0, 0, 792, 612);
+    QTest::newRow("landscape on the printer's margins")
+        << int(QPageSize::Letter) << true << generic << QMarginsF(10, 20, 30, 40)
+        << QSizeF(792, 612) << QRectF(QPointF(40, 36), QPointF(772, 576));
+    QTest::newRow("landscape, one inch chosen")
+        << int(QPageSize::A4) << true << QMarginsF(72, 72, 72, 72) << generic
+        << QSizeF(a4.height(), a4.width())
+        << QRectF(QPointF(72, 72), QPointF(a4.height() - 72, a4.width() - 72));
+}
+
+// The printable area of a sheet lies inside both the margins the user chose and what the
+// printer can print.
+void tst_PrintLayout::sheetOfAPageLayout() {
+    QFETCH(int, paper);
+    QFETCH(bool, landscape);
+    QFETCH(QMarginsF, chosen);
+    QFETCH(QMarginsF, printer);
+    QFETCH(QSizeF, sheet);
+    QFETCH(QRectF, printable);
+    QPageLayout layout(QPageSize(QPageSize::PageSizeId(paper)),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(),
+                       QPageLayout::Point, printer);
+    // As after a first job, which prints on the whole paper: any margins may be chosen.
+    layout.setMode(QPageLayout::FullPageMode);
+    QVERIFY(layout.setMargins(chosen));
+    const PrintSheet result = PrintSheet::Of(layout);
+    const auto near = [](const QRectF& a, const QRectF& b) {
+        return qAbs(a.left() - b.left()) < 1e-3 && qAbs(a.top() - b.top()) < 1e-3 &&
+               qAbs(a.right() - b.right()) < 1e-3 && qAbs(a.bottom() - b.bottom()) < 1e-3;
+    };
+    const QRectF twips(printable.topLeft() * 20, printable.size() * 20);
+    QVERIFY2(
+        near(QRectF(QPointF(), result.paper), QRectF(QPointF(), sheet * 20)),
+        qPrintable(QStringLiteral("%1 x %2").arg(result.paper.width()).arg(result.paper.height())));
+    QVERIFY2(near(result.printable, twips), qPrintable(QStringLiteral("%1, %2 - %3, %4")
+                                                           .arg(result.printable.left())
+                                                           .arg(result.printable.top())
+                                                           .arg(result.printable.right())
+                                                           .arg(result.printable.bottom())));
+    // Margins in other units (the dialog's millimetres) give the same sheet.
+    layout.setUnits(QPageLayout::Millimeter);
+    QVERIFY(near(PrintSheet::Of(layout).printable, twips));
+    // A layout without paper is letter.
+    QCOMPARE(PrintSheet::Of(QPageLayout()).paper, PrintSheet::Letter().paper);
 }
 
 QTEST_MAIN(tst_PrintLayout)

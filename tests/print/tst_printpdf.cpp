@@ -10,13 +10,17 @@
 #include "support/TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,11 +33,13 @@ double Pt(double twips) {
     return twips / 20.0;
 }
 
-// PDF output on letter paper, as the program's file jobs start.
+// PDF output on upright letter paper printable to its edges, as the program's file jobs start
+// (Qt's PDF output starts with margins of its own, which a job honours like any others).
 void PdfOutput(QPrinter& printer, const QString& path,
                QPageSize::PageSizeId paper = QPageSize::Letter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(paper));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
     printer.setOutputFileName(path);
 }
 
@@ -59,6 +65,9 @@ private slots:
     void unwritableFileIsAFailureThatNamesIt();
     void a4PageHoldsTheWholeLayout();
     void archiveCopyIsOnTheJobsPaper();
+    void dialogsPageSetupShapesTheSheet_data();
+    void dialogsPageSetupShapesTheSheet();
+    void previewIsOnTheJobsSheet();
     void documentIsComposedWithoutTemporaryFiles();
 
 private:
@@ -533,6 +542,138 @@ void tst_PrintPdf::archiveCopyIsOnTheJobsPaper() {
     const QString letter = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-4"));
     QCOMPARE(ReadPdf(folder.file(QStringLiteral("Invoices/") + letter)).pageSizes,
              QList<QSizeF>{QSizeF(612, 792)});
+}
+
+void tst_PrintPdf::dialogsPageSetupShapesTheSheet_data() {
+    // What the user chooses in the real dialog's properties for a PDF file (points, the unit
+    // picked there), and the sheet the job and its archive copy are on.
+    QTest::addColumn<QString>("paper"); // the properties' paper entry, empty to keep it
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<double>("margin"); // on every side, negative to keep the margins
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<QRectF>("printable");
+    const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    QTest::newRow("properties left as they are")
+        << "" << false << -1.0 << QSizeF(612, 792) << QRectF(0, 0, 612, 792);
+    QTest::newRow("one-inch margins")
+        << "" << false << 72.0 << QSizeF(612, 792) << QRectF(QPointF(72, 72), QPointF(540, 720));
+    QTest::newRow("landscape") << "" << true << -1.0 << QSizeF(792, 612) << QRectF(0, 0, 792, 612);
+    QTest::newRow("A4 landscape, half-inch margins")
+        << "A4" << true << 36.0 << QSizeF(a4.height(), a4.width())
+        << QRectF(QPointF(36, 36), QPointF(a4.height() - 36, a4.width() - 36));
+}
+
+// The paper, orientation and margins chosen in the dialog's properties are the job's: the
+// upright letter layout is fitted by one scale into what the margins leave, from its top left,
+// and the archive copy is on the same sheet.
+void tst_PrintPdf::dialogsPageSetupShapesTheSheet() {
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(double, margin);
+    QFETCH(QSizeF, page);
+    QFETCH(QRectF, printable);
+    TempProgramFolder folder;
+    RecordedServices services;
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    PdfOutput(printer, QString());
+    const QString path = pdfPath("chosen");
+    bool seen = false;
+    QString propertiesPaper;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        auto* printers =
+            dialog ? dialog->findChild<QComboBox*>(QStringLiteral("printers")) : nullptr;
+        if (!printers)
+            return;
+        printers->setCurrentIndex(printers->count() - 1);
+        dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(path);
+        QTimer::singleShot(0, [&, dialog] {
+            auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (properties && properties != dialog) {
+                seen = true;
+                auto* size = properties->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                propertiesPaper = size->currentText();
+                if (!paper.isEmpty())
+                    size->setCurrentIndex(size->findText(paper));
+                if (landscape)
+                    properties->findChild<QRadioButton*>(QStringLiteral("landscape"))->click();
+                if (margin >= 0) {
+                    auto* units = properties->findChild<QComboBox*>(QStringLiteral("unitCombo"));
+                    // As a user picks it (the dialog follows the list's activation).
+                    const int points = units->findData(QVariant::fromValue(QPageLayout::Point));
+                    units->setCurrentIndex(points);
+                    emit units->activated(points);
+                    for (const char* side :
+                         {"topMargin", "leftMargin", "rightMargin", "bottomMargin"}) {
+                        auto* box = properties->findChild<QDoubleSpinBox*>(QLatin1String(side));
+                        box->setValue(margin);
+                    }
+                }
+                properties->accept();
+            }
+            dialog->accept();
+        });
+        dialog->findChild<QPushButton*>(QStringLiteral("properties"))->click();
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
+    QVERIFY(seen);
+    // A file starts on letter.
+    QVERIFY2(propertiesPaper.startsWith(u"Letter"), qPrintable(propertiesPaper));
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), path);
+
+    InvoicePrintData data = SampleInvoice(40);
+    data.remittance = true;
+    MoneyPrint::PrintInvoice(data);
+    const PdfText job = ReadPdf(path);
+    QCOMPARE(job.pages, 2);
+    for (const QSizeF& size : job.pageSizes)
+        QVERIFY2(qAbs(size.width() - page.width()) < 0.01 &&
+                     qAbs(size.height() - page.height()) < 0.01,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QCOMPARE(WordsOutside(job, printable), QStringList());
+    const double scale = std::min({1.0, printable.width() / 612, printable.height() / 792});
+    const QList<PdfWord> name = job.find(QStringLiteral("Harbour"));
+    QVERIFY(!name.isEmpty());
+    QVERIFY(qAbs(name[0].xMin - (printable.left() + scale * Pt(1440))) < 1.5);
+    const QList<PdfWord> grand = job.find(data.grandTotal);
+    QVERIFY(!grand.isEmpty());
+    QVERIFY(qAbs(grand.last().xMax - (printable.left() + scale * Pt(11520))) < 1.5);
+    QVERIFY(qAbs(grand.last().yMin - (printable.top() + scale * Pt(13824))) < 3);
+
+    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
+    QCOMPARE(copy.pageSizes, job.pageSizes);
+    QCOMPARE(copy.words.size(), job.words.size());
+    for (qsizetype i = 0; i < job.words.size(); ++i) {
+        QCOMPARE(copy.words[i].text, job.words[i].text);
+        QVERIFY(qAbs(copy.words[i].xMin - job.words[i].xMin) < 0.01);
+        QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.01);
+    }
+    PdfOutput(printer, QString());
+}
+
+// The preview shows the pages on the sheet the job prints on: paper, orientation and margins.
+void tst_PrintPdf::previewIsOnTheJobsSheet() {
+    QPrinter& printer = MoneyPrint::ProgramPrinter();
+    PdfOutput(printer, pdfPath("job"), QPageSize::A4);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(36, 72, 36, 72), QPageLayout::Point);
+    std::optional<PrintSheet> shown;
+    MoneyPrint::SetPreviewDialogHandler([&](QPrintPreviewDialog& dialog) {
+        shown = PrinterDeviceSurface::SheetOf(*dialog.printer());
+    });
+    const auto restore = qScopeGuard([&] {
+        MoneyPrint::SetPreviewDialogHandler({});
+        PdfOutput(printer, QString());
+    });
+    MoneyPrint::PreviewInvoice(SampleInvoice(3), nullptr);
+    QVERIFY(shown);
+    const PrintSheet job = PrinterDeviceSurface::SheetOf(printer);
+    QCOMPARE(shown->paper, job.paper);
+    QCOMPARE(shown->printable, job.printable);
+    QCOMPARE(job.printable, QRectF(QPointF(720, 1440),
+                                   QPointF(job.paper.width() - 720, job.paper.height() - 1440)));
 }
 
 // A job for a PDF file needs no temporary folder, so a stop part-way leaves nothing in one: it

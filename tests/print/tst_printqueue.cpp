@@ -5,6 +5,7 @@
 #include "invoice/InvoiceArchive.h"
 #include "print/MoneyPrint.h"
 #include "print/PrintTestSupport.h"
+#include "print/PrinterDeviceSurface.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -95,16 +96,22 @@ void tst_PrintQueue::cleanup() {
 
 void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper_data() {
     QTest::addColumn<QString>("queue");
-    QTest::addColumn<QSizeF>("paper");     // points
+    QTest::addColumn<bool>("landscape");   // the page turned in the dialog
+    QTest::addColumn<QSizeF>("paper");     // points, as the printer passes it
     QTest::addColumn<QRectF>("printable"); // points from the paper's top left
     QTest::newRow("A4, one page by default")
-        << "a4" << QSizeF(595, 842) << QRectF(QPointF(18, 36), QPointF(577, 806));
+        << "a4" << false << QSizeF(595, 842) << QRectF(QPointF(18, 36), QPointF(577, 806));
     QTest::newRow("letter with margins, odd pages by default")
-        << "letter" << QSizeF(612, 792) << QRectF(QPointF(18, 36), QPointF(594, 756));
+        << "letter" << false << QSizeF(612, 792) << QRectF(QPointF(18, 36), QPointF(594, 756));
+    // The printer passes the paper upright and prints the landscape page turned onto it: every
+    // word still inside what it can print.
+    QTest::newRow("A4 landscape") << "a4" << true << QSizeF(595, 842)
+                                  << QRectF(QPointF(18, 36), QPointF(577, 806));
 }
 
 void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
     QFETCH(QString, queue);
+    QFETCH(bool, landscape);
     QFETCH(QSizeF, paper);
     QFETCH(QRectF, printable);
     const QString output = dir_.filePath(QStringLiteral("cups/out/%1.pdf").arg(queue));
@@ -115,6 +122,7 @@ void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(queue);
         printer.setPageSize(QPrinterInfo::printerInfo(queue).defaultPageSize());
+        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         return printer.outputFormat() == QPrinter::NativeFormat;
     });
     MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
@@ -134,53 +142,88 @@ void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
     QCOMPARE(WordsOutside(job, printable), QStringList());
     QCOMPARE(job.find(QStringLiteral("SUB-TOTAL")).size(), 1);
     QCOMPARE(job.find(QStringLiteral("SUB-TOTAL"))[0].page, 2);
-    // The frame starts at the printable area's corner.
+    // The frame starts at the printable area's corner (on a landscape page, where the archive
+    // copy below shows it).
     const QList<PdfWord> title = job.find(QStringLiteral("INVOICE"));
     QVERIFY(!title.isEmpty());
     const double scale = std::min(printable.width() / 612, printable.height() / 792);
-    QVERIFY(qAbs(title[0].xMin - (printable.left() + scale * 360)) < 1.5);
+    if (!landscape)
+        QVERIFY(qAbs(title[0].xMin - (printable.left() + scale * 360)) < 1.5);
 
-    // The archive copy: the same sheet, every word where the queue printed it.
+    // The archive copy: the same sheet, as the user holds it, every word where the queue
+    // printed it.
     TempProgramFolder folder;
     RecordedServices services;
     const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
     const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
-    QCOMPARE(copy.pageSizes, job.pageSizes);
+    const QSizeF held = landscape ? paper.transposed() : paper;
+    QCOMPARE(copy.pageSizes, (QList<QSizeF>{held, held}));
     QCOMPARE(copy.words.size(), job.words.size());
-    for (qsizetype i = 0; i < job.words.size(); ++i) {
-        QCOMPARE(copy.words[i].text, job.words[i].text);
-        QVERIFY(qAbs(copy.words[i].xMin - job.words[i].xMin) < 0.5);
-        QVERIFY(qAbs(copy.words[i].yMin - job.words[i].yMin) < 0.5);
+    // Every word of the job is a word of the copy, on its page and at its place; turned back,
+    // the copy's left is the paper's bottom and its top the paper's left (text read across the
+    // paper comes in another order).
+    QList<PdfWord> unmatched = copy.words;
+    for (const PdfWord& w : job.words) {
+        const QPointF where =
+            landscape ? QPointF(paper.height() - w.yMax, w.xMin) : QPointF(w.xMin, w.yMin);
+        const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const PdfWord& c) {
+            return c.page == w.page && c.text == w.text && qAbs(c.xMin - where.x()) < 0.5 &&
+                   qAbs(c.yMin - where.y()) < 0.5;
+        });
+        QVERIFY2(match != unmatched.end(),
+                 qPrintable(QStringLiteral("page %1: %2 at %3, %4 missing from the copy")
+                                .arg(w.page)
+                                .arg(w.text)
+                                .arg(where.x())
+                                .arg(where.y())));
+        unmatched.erase(match);
     }
+    MoneyPrint::ProgramPrinter().setPageOrientation(QPageLayout::Portrait);
 }
 
 void tst_PrintQueue::dialogEndsOnThePrintersPaper_data() {
-    QTest::addColumn<QString>("before"); // the printer chosen for the invoice before
-    QTest::addColumn<QString>("chosen"); // a queue, or empty for the PDF output to a file
-    QTest::addColumn<int>("paper");      // QPageSize::PageSizeId
-    QTest::newRow("an A4 queue after a file") << ""
-                                              << "a4" << int(QPageSize::A4);
-    QTest::newRow("a letter queue after an A4 one") << "a4"
-                                                    << "letter" << int(QPageSize::Letter);
-    QTest::newRow("a file after an A4 queue") << "a4"
-                                              << "" << int(QPageSize::Letter);
+    QTest::addColumn<QString>("before");   // the printer chosen for the invoice before
+    QTest::addColumn<bool>("turned");      // ... its page turned to landscape, one-inch margins
+    QTest::addColumn<QString>("chosen");   // a queue, or empty for the PDF output to a file
+    QTest::addColumn<int>("paper");        // QPageSize::PageSizeId
+    QTest::addColumn<QRectF>("printable"); // points, on the paper as it lies
+    QTest::newRow("an A4 queue after a file")
+        << "" << false << "a4" << int(QPageSize::A4) << QRectF(QPointF(18, 36), QPointF(577, 806));
+    QTest::newRow("a letter queue after an A4 one")
+        << "a4" << false << "letter" << int(QPageSize::Letter)
+        << QRectF(QPointF(18, 36), QPointF(594, 756));
+    QTest::newRow("a file after an A4 queue")
+        << "a4" << false << "" << int(QPageSize::Letter) << QRectF(0, 0, 612, 792);
+    // The file starts on its own upright letter page, whatever the printer before was set to.
+    QTest::newRow("a file after a turned A4 queue with margins")
+        << "a4" << true << "" << int(QPageSize::Letter) << QRectF(0, 0, 612, 792);
 }
 
 // The real print dialog: the printer chosen there brings its own paper; a file is on letter.
 void tst_PrintQueue::dialogEndsOnThePrintersPaper() {
     QFETCH(QString, before);
+    QFETCH(bool, turned);
     QFETCH(QString, chosen);
     QFETCH(int, paper);
+    QFETCH(QRectF, printable);
     QPrinter& printer = MoneyPrint::ProgramPrinter();
-    if (before.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setPageSize(QPageSize(QPageSize::Letter));
-    } else {
-        printer.setOutputFileName(QString());
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(before);
-        printer.setPageSize(QPrinterInfo::printerInfo(before).defaultPageSize());
-    }
+    // The invoice before, printed on that printer (a scratch file for the PDF output).
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& chosenBefore) {
+        if (!before.isEmpty()) {
+            chosenBefore.setOutputFileName(QString());
+            chosenBefore.setOutputFormat(QPrinter::NativeFormat);
+            chosenBefore.setPrinterName(before);
+            chosenBefore.setPageSize(QPrinterInfo::printerInfo(before).defaultPageSize());
+        }
+        if (turned) {
+            chosenBefore.setPageOrientation(QPageLayout::Landscape);
+            chosenBefore.setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point);
+        }
+        return true;
+    });
+    MoneyPrint::SelectPrinter(QStringLiteral("45-2"));
+    MoneyPrint::PrintInvoice(SampleInvoice(1));
+    MoneyPrint::SetPrintDialogHandler({});
     const QString file = dir_.filePath(QStringLiteral("chosen.pdf"));
     bool seen = false;
     QTimer::singleShot(0, [&] {
@@ -201,7 +244,21 @@ void tst_PrintQueue::dialogEndsOnThePrintersPaper() {
     QCOMPARE(printer.outputFormat(),
              chosen.isEmpty() ? QPrinter::PdfFormat : QPrinter::NativeFormat);
     QCOMPARE(int(printer.pageLayout().pageSize().id()), paper);
+    if (chosen.isEmpty())
+        QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Portrait);
+    const PrintSheet sheet = PrinterDeviceSurface::SheetOf(printer);
+    const QRectF area(sheet.printable.topLeft() / 20, sheet.printable.size() / 20);
+    QVERIFY2(qAbs(area.left() - printable.left()) < 0.5 &&
+                 qAbs(area.top() - printable.top()) < 0.5 &&
+                 qAbs(area.right() - printable.right()) < 0.5 &&
+                 qAbs(area.bottom() - printable.bottom()) < 0.5,
+             qPrintable(QStringLiteral("%1, %2 - %3, %4")
+                            .arg(area.left())
+                            .arg(area.top())
+                            .arg(area.right())
+                            .arg(area.bottom())));
     printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
 }
 
 QTEST_MAIN(tst_PrintQueue)

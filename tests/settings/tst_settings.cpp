@@ -3,6 +3,7 @@
 #include "app/LorvexVariables.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -226,7 +227,7 @@ void TestSettings::loadersLeaveFilesUntouched() {
     QCOMPARE(folder.read("MyBusinessData.txt"), business);
     QCOMPARE(folder.read("FreeInfo.txt"), options);
     QCOMPARE(folder.entries(), (QStringList{"FreeInfo.txt", "MyBusinessData.txt"}));
-    QCOMPARE(OpenFileCount(), 0);
+    QCOMPARE(OpenDataFiles(), 0);
     QVERIFY(services.messages.isEmpty());
 }
 

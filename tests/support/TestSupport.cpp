@@ -3,6 +3,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
+#include "settings/InvoiceOptions.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -14,7 +15,6 @@ TempProgramFolder::TempProgramFolder() {
 }
 
 TempProgramFolder::~TempProgramFolder() {
-    LorvexRoutines::CloseAllFiles();
     LorvexRoutines::SetProgramFolder(QString());
     // Leave the folder removable even when a test made it read-only.
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -108,10 +108,10 @@ PinnedLocale::~PinnedLocale() {
 }
 
 void ResetCoreState() {
-    LorvexRoutines::CloseAllFiles();
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;
     ShowPrompts = false;
+    LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
     InvoiceNumber.clear();
 }

@@ -3,8 +3,17 @@
 #include "app/FormService.h"
 #include "app/Startup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QTest>
+
+void WindowTestCase::initTestCase() {
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void WindowTestCase::cleanup() {
+    RecordedServices closing;
+    ResetProgramState();
+}
 
 void ResetProgramState() {
     const QList<LorvexForm*> forms = FormService::OpenForms();

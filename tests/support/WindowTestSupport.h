@@ -2,7 +2,20 @@
 // Shared fixtures of the tests that drive the windows.
 #include "support/TestSupport.h"
 
+#include <QObject>
+
 class QWidget;
+
+// The fixture of a test class that opens the program's windows: the process goes on when its last
+// window closes, and after each test every window is closed (ResetProgramState) with the services
+// recorded, so that nothing the closing asks or does reaches the desktop or ends the process. A
+// class with more to undo after each test declares its own cleanup() that calls this one first.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+protected slots:
+    void initTestCase();
+    void cleanup();
+};
 
 // Closes every window the program has open and forgets that the program ended, then resets the
 // core's state (ResetCoreState), so that the next test starts from nothing.

@@ -1,0 +1,3 @@
+#pragma once
+// A header of the windows in the include check's probe.
+void ShowWindow();

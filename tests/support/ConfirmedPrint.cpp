@@ -1,0 +1,36 @@
+#include "support/ConfirmedPrint.h"
+
+#include "app/LorvexVariables.h"
+#include "app/Money.h"
+#include "invoice/InvoiceArchive.h"
+#include "invoice/PrintCommand.h"
+
+InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date) {
+    InvoicePrintData data;
+    data.customerName = customer;
+    data.date = date;
+    const Money price = Money::fromUnits(125000);
+    data.rows = {{QStringLiteral("1"), QStringLiteral("Widget"), FormatCurrency(price),
+                  FormatCurrency(price)}};
+    data.subTotal = data.grandTotal = FormatCurrency(price);
+    data.exact.subTotal = data.exact.grandTotal = price;
+    return data;
+}
+
+void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData& data,
+                            const std::function<void(const QStringList&)>& report) {
+    const QString number = InvoiceNumber;
+    PrintCommandSteps steps;
+    steps.invoiceNumber = number;
+    steps.selectPrinter = [] { return true; };
+    steps.setBusy = [](bool) {};
+    steps.printInvoice = [] {};
+    steps.askPrintedOk = [] { return true; };
+    steps.askRetry = [] { return false; };
+    steps.updateCounter = [&] { counter = InvoiceCounter::Update(counter); };
+    steps.keepCopy = [&] { InvoiceArchive::KeepPrintedInvoice(data, number); };
+    steps.clearInvoice = [] {};
+    steps.report = report;
+    steps.finish = [] {};
+    RunPrintCommand(steps);
+}
