@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -215,7 +217,7 @@ struct CurrencyPattern {
     QString negative; // currency text of -1, likewise
 };
 
-CurrencyPattern currencyPattern(const QLocale& locale) {
+CurrencyPattern makeCurrencyPattern(const QLocale& locale) {
     CurrencyPattern pattern;
     const QString one = locale.toCurrencyString(1.0);
     const QString minusOne = locale.toCurrencyString(-1.0);
@@ -230,6 +232,15 @@ CurrencyPattern currencyPattern(const QLocale& locale) {
     pattern.positive = QString(one).replace(number, QStringLiteral("%1"));
     pattern.negative = QString(minusOne).replace(number, QStringLiteral("%1"));
     return pattern;
+}
+
+// The pattern of the locale asked for last: making it takes two currency texts and several
+// numbers, and a window shows thousands of amounts in one locale.
+const CurrencyPattern& currencyPattern(const QLocale& locale) {
+    thread_local std::optional<std::pair<QLocale, CurrencyPattern>> last;
+    if (!last || last->first != locale)
+        last.emplace(locale, makeCurrencyPattern(locale));
+    return last->second;
 }
 
 } // namespace
@@ -280,7 +291,7 @@ Money Money::roundedTo(int decimals) const {
 
 QString FormatCurrency(Money amount) {
     const QLocale locale;
-    const CurrencyPattern pattern = currencyPattern(locale);
+    const CurrencyPattern& pattern = currencyPattern(locale);
     const Money rounded = amount.roundedTo(pattern.decimals);
     const Int128 units = rounded.units();
     const Int128 magnitude = units < 0 ? -units : units;

@@ -1,9 +1,12 @@
 #pragma once
 // The benchmark table that bench/run.sh prints: each benchmark program prints its own rows
 // in this one format, under the header that the script prints once.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace BenchTable {
@@ -22,6 +25,15 @@ inline void Row(const QString& benchmark, const QString& program, const QString&
     std::printf("| %s | %s | %s | %s | %s |\n", qPrintable(benchmark), qPrintable(program),
                 qPrintable(floor), qPrintable(ratio), qPrintable(target));
     std::fflush(stdout);
+}
+
+// The time of one action and of the events it leaves behind, in milliseconds.
+inline double Timed(const std::function<void()>& action) {
+    QElapsedTimer timer;
+    timer.start();
+    action();
+    QCoreApplication::processEvents();
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 inline QString Ms(double ms) {

@@ -20,7 +20,6 @@
 #include "invoice/frmShell.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QPushButton>
@@ -37,14 +36,6 @@ constexpr int Customers = 10000;
 void fail(const char* what) {
     std::fprintf(stderr, "bench_invoices: %s\n", what);
     std::exit(1);
-}
-
-double timed(const std::function<void()>& action) {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QString customerName(int i) {
@@ -104,17 +95,27 @@ int main(int argc, char** argv) {
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
     const QString journalPath = LorvexRoutines::DataFilePath(InvoiceArchive::JournalName);
-    std::vector<double> open, read, search, leave;
+    std::vector<double> open, read, parse, entries, firstKey, search, leave;
     qint64 bytes = 0;
     for (int run = 0; run < runs; ++run) {
-        read.push_back(timed([&] {
+        read.push_back(Timed([&] {
             QFile file(journalPath);
             if (!file.open(QIODevice::ReadOnly))
                 fail("the journal cannot be read");
             bytes = file.readAll().size();
         }));
+        // The journal's reader alone, then the reading turned into the window's entries.
+        std::optional<InvoiceArchive::JournalReading> reading;
+        parse.push_back(Timed([&] { reading = InvoiceArchive::ReadJournal(); }));
+        if (!reading || !reading->fault.isEmpty() || reading->lines.size() != Invoices)
+            fail("the journal is not read whole");
+        entries.push_back(Timed([&] {
+            if (InvoiceArchive::JournalEntries(reading->lines).entries.size() != Invoices)
+                fail("the journal's entries are not whole");
+        }));
+        reading.reset();
         // From the menu's item to the window shown with its table painted.
-        open.push_back(timed([&] {
+        open.push_back(Timed([&] {
             FormService::Hide(splash);
             FormService::Show(window);
             window->grdInvoices->viewport()->repaint();
@@ -124,13 +125,13 @@ int main(int argc, char** argv) {
         // One keystroke of a search, the table narrowed and the sums added up again.
         window->txtSearch->setFocus();
         for (const QChar c : QStringLiteral("wren 4"))
-            search.push_back(timed([&] {
+            (c == u'w' ? firstKey : search).push_back(Timed([&] {
                 QTest::keyClick(window->txtSearch, c.toLatin1());
                 window->grdInvoices->viewport()->repaint();
             }));
         window->txtSearch->clear();
         // "&Menu": the window hidden, its invoices given back, the main menu shown.
-        leave.push_back(timed([&] { window->cmdExit->click(); }));
+        leave.push_back(Timed([&] { window->cmdExit->click(); }));
     }
 
     // The customer window: shown with the list read, then a name typed key by key.
@@ -138,10 +139,10 @@ int main(int argc, char** argv) {
     FormService::Hide(splash);
     frmShell* shell = Forms::Shell();
     for (int run = 0; run < runs; ++run) {
-        shellOpen.push_back(timed([&] { FormService::Show(shell); }));
+        shellOpen.push_back(Timed([&] { FormService::Show(shell); }));
         shell->txtName->setFocus();
         for (const QChar c : QStringLiteral("a quill 4"))
-            pick.push_back(timed([&] {
+            pick.push_back(Timed([&] {
                 QTest::keyClick(shell->txtName, c.toLatin1());
                 shell->lstCustomers->viewport()->repaint();
             }));
@@ -156,9 +157,16 @@ int main(int argc, char** argv) {
             .arg(double(bytes) / 1048576, 0, 'f', 1),
         Ms(openMs), Ms(readMs) + QStringLiteral(" (reading the journal file alone)"),
         Ratio(openMs / readMs), QStringLiteral("≤ 200 ms"));
+    Row(QStringLiteral("of which the journal read and parsed (ReadJournal)"), Ms(Median(parse)),
+        Ms(readMs) + QStringLiteral(" (reading the journal file alone)"),
+        Ratio(Median(parse) / readMs), QString());
+    Row(QStringLiteral("of which the reading turned into the window's entries (JournalEntries)"),
+        Ms(Median(entries)), QString(), QString(), QString());
     Row(QStringLiteral("Leaving it with \"&Menu\" (its invoices given back)"), Ms(Median(leave)),
         QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("A keystroke in its search box (filter and sums, median)"),
+    Row(QStringLiteral("The first keystroke in its search box (filter and sums)"),
+        Ms(Median(firstKey)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
+    Row(QStringLiteral("A further keystroke in its search box (filter and sums, median)"),
         Ms(Median(search)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
     Row(QStringLiteral("Customer window shown with %1 remembered customers").arg(Customers),
         Ms(Median(shellOpen)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,14 +39,6 @@ void fail(const char* what) {
 void type(QWidget* box, const QString& text) {
     box->setFocus();
     QTest::keyClicks(box, text);
-}
-
-double timed(const std::function<void()>& action) {
-    QElapsedTimer timer;
-    timer.start();
-    action();
-    QCoreApplication::processEvents();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 } // namespace
@@ -92,13 +83,14 @@ int main(int argc, char** argv) {
                  QStringLiteral("Oak shelving bracket %1").arg(line));
             type(w->txtQuantity, QStringLiteral("2"));
             type(w->txtPrice, QStringLiteral("19.95"));
-            const double ms = timed([&] { QTest::mouseClick(w->cmdPost, Qt::LeftButton); });
+            const double ms =
+                BenchTable::Timed([&] { QTest::mouseClick(w->cmdPost, Qt::LeftButton); });
             if (w->LineCount != line)
                 fail("a line was not posted");
             if (round >= WarmUp)
                 posts[line - 1].push_back(ms);
         }
-        const double ms = timed([&] {
+        const double ms = BenchTable::Timed([&] {
             QTest::mouseClick(w->cmdComplete, Qt::LeftButton);
             QTest::mouseClick(w->cmdOptionsContinue, Qt::LeftButton);
             QTest::keyClicks(w->txtTotalLabor, QStringLiteral("50"));

@@ -7,9 +7,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -66,6 +66,22 @@ bool LooksWhole(const QByteArray& head, const QByteArray& tail, qint64 size) {
     return WholeLine(body.mid(lineStart) + '\n');
 }
 
+// The name an unreadable data file is kept aside under, before its number and suffix:
+// "journal unreadable" for "/Invoices/journal.csv".
+QString AsideBaseName(const QString& name) {
+    return QFileInfo(name).completeBaseName() + QStringLiteral(" unreadable");
+}
+
+// Whether an unreadable journal was kept aside in the Invoices folder.
+bool JournalSetAside() {
+    const QString pattern =
+        AsideBaseName(JournalName) + QStringLiteral("*.") + QFileInfo(JournalName).suffix();
+    return !QDir(DataFilePath(FolderName))
+                .entryList({pattern},
+                           QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                .isEmpty();
+}
+
 // The serial of an invoice number "<day>-<serial>" of the given day; 0 for any other text.
 int SerialOf(QStringView number, const QString& dayPrefix) {
     if (!number.startsWith(dayPrefix))
@@ -79,6 +95,11 @@ int SerialOf(QStringView number, const QString& dayPrefix) {
 }
 
 } // namespace
+
+CsvDataFile JournalFile() {
+    return {JournalName, JournalHeader(), QStringLiteral("journal"),
+            QStringLiteral("The invoice journal")};
+}
 
 QStringList JournalHeader() {
     return {
@@ -104,84 +125,121 @@ QByteArray CsvRecord(const QStringList& fields) {
 }
 
 namespace {
+// A field's bytes, valid UTF-8, as text. A byte order mark at the start of a field is a
+// character of it (QString::fromUtf8 alone would drop it).
+QString Decoded(const char* bytes, qsizetype size) {
+    if (QByteArrayView(bytes, size).startsWith(ByteOrderMark))
+        return QChar(0xFEFF) + Decoded(bytes + 3, size - 3);
+    return QString::fromUtf8(bytes, size);
+}
+
 // Hands each record of a CSV text in UTF-8 (a byte order mark skipped) to `record`, which
 // answers false to stop; false when the text is not UTF-8 or not well-formed CSV. A missing
 // line break after the last record is accepted. Only the first `kept` fields of a record after
 // the first (the header) hold their text; the others are counted, empty.
+//
+// The bytes are checked for UTF-8 once, then split on their commas, quotes and line breaks
+// (which UTF-8 never uses inside a character), and each field kept is decoded by itself, once:
+// no text of the whole file is made, and no field grows piece by piece.
 bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>& record,
              qsizetype kept = std::numeric_limits<qsizetype>::max()) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(contents);
-    if (decoder.hasError())
+    QByteArrayView bytes(contents);
+    // The byte order mark, and a second one that an editor saving the file may have added.
+    for (int mark = 0; mark < 2 && bytes.startsWith(ByteOrderMark); ++mark)
+        bytes = bytes.sliced(ByteOrderMark.size());
+    if (!bytes.isValidUtf8())
         return false;
+    const char* const chars = bytes.data();
+    const qsizetype size = bytes.size();
+    const auto isEnd = [](char c) { return c == ',' || c == '\r' || c == '\n'; };
     QStringList fields;
-    QString field;
-    bool fieldQuoted = false;
-    bool go = true;
-    const qsizetype size = text.size();
-    const QChar* const chars = text.constData();
-    qsizetype limit = std::numeric_limits<qsizetype>::max(); // the header whole
-    qsizetype i = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
-    const auto endRecord = [&] {
-        fields << field;
-        // The next record most likely has as many fields: one allocation for its list.
-        const qsizetype width = fields.size();
-        // A blank line between records holds no record.
-        if (!(fields.size() == 1 && fields[0].isEmpty() && !fieldQuoted))
-            go = record(fields);
-        limit = kept;
-        fields.clear();
-        fields.reserve(width);
-        field.clear();
-        fieldQuoted = false;
+    // Per column, the last field's bytes and text: a text the line before holds in the same
+    // column (a date, "0.00", a repeat customer) is shared, not made again.
+    QList<std::pair<QByteArrayView, QString>> previous;
+    const auto field = [&](const char* from, qsizetype length) {
+        const qsizetype column = fields.size();
+        if (column >= previous.size())
+            previous.resize(column + 1);
+        auto& [lastBytes, lastText] = previous[column];
+        const QByteArrayView here(from, length);
+        if (here != lastBytes) {
+            lastBytes = here;
+            lastText = Decoded(from, length);
+        }
+        fields << lastText;
     };
-    while (i < size && go) {
-        const QChar c = chars[i];
-        if (c == u'"' && field.isEmpty() && !fieldQuoted) {
+    qsizetype limit = std::numeric_limits<qsizetype>::max(); // the header whole
+    qsizetype i = 0;
+    bool lastQuoted = false; // whether the record's last field was quoted
+    QByteArray unquoted;     // a quoted field's text with its doubled quotes made single
+    while (i < size) {
+        const bool keep = fields.size() < limit;
+        if (chars[i] == '"') {
             // A quoted field: up to the closing quote; "" stands for one quote.
-            fieldQuoted = true;
-            for (++i;;) {
-                qsizetype end = i;
-                while (end < size && chars[end] != u'"')
-                    ++end;
-                if (end >= size)
+            unquoted.clear();
+            qsizetype from = ++i;
+            bool doubled = false;
+            for (;;) {
+                const char* quote =
+                    static_cast<const char*>(std::memchr(chars + i, '"', size_t(size - i)));
+                if (!quote)
                     return false; // the quote never closes
-                if (fields.size() < limit)
-                    field += QStringView(chars + i, end - i);
-                if (end + 1 < size && chars[end + 1] == u'"') {
-                    field += u'"';
-                    i = end + 2;
-                } else {
-                    i = end + 1;
-                    break;
+                const qsizetype end = quote - chars;
+                if (end + 1 < size && chars[end + 1] == '"') {
+                    if (keep)
+                        unquoted.append(chars + from, end + 1 - from);
+                    doubled = true;
+                    i = from = end + 2;
+                    continue;
                 }
+                if (keep) {
+                    if (doubled) {
+                        unquoted.append(chars + from, end - from);
+                        fields << Decoded(unquoted.constData(), unquoted.size());
+                    } else {
+                        field(chars + from, end - from);
+                    }
+                } else {
+                    fields << QString();
+                }
+                i = end + 1;
+                break;
             }
-            if (i < size && chars[i] != u',' && chars[i] != u'\r' && chars[i] != u'\n')
+            if (i < size && !isEnd(chars[i]))
                 return false; // text after the closing quote
+            lastQuoted = true;
+        } else {
+            // An unquoted field, up to the next comma or line break; quotes inside it are text.
+            qsizetype end = i;
+            while (end < size && !isEnd(chars[end]))
+                ++end;
+            if (keep)
+                field(chars + i, end - i);
+            else
+                fields << QString();
+            i = end;
+            lastQuoted = false;
+        }
+        if (i < size && chars[i] == ',') {
+            ++i;
+            if (i == size)
+                fields << QString(); // the field after a comma at the end, empty
             continue;
         }
-        if (c == u',') {
-            fields << field;
-            field.clear();
-            fieldQuoted = false;
-            ++i;
-        } else if (c == u'\r' || c == u'\n') {
-            endRecord();
-            i += (c == u'\r' && i + 1 < size && chars[i + 1] == u'\n') ? 2 : 1;
-        } else {
-            if (fieldQuoted)
-                return false;
-            // The rest of an unquoted field, in one piece.
-            qsizetype end = i + 1;
-            while (end < size && chars[end] != u',' && chars[end] != u'\r' && chars[end] != u'\n')
-                ++end;
-            if (fields.size() < limit)
-                field += QStringView(chars + i, end - i);
-            i = end;
-        }
+        // The record ends here, at a line break or the end of the text.
+        if (i < size)
+            i += (chars[i] == '\r' && i + 1 < size && chars[i + 1] == '\n') ? 2 : 1;
+        const qsizetype width = fields.size();
+        // A blank line between records holds no record.
+        if (!(width == 1 && fields[0].isEmpty() && !lastQuoted) && !record(fields))
+            return true;
+        limit = kept;
+        // The next record most likely has as many fields: one allocation for its list.
+        fields.clear();
+        fields.reserve(width);
     }
-    if (go && (!field.isEmpty() || fieldQuoted || !fields.isEmpty()))
-        endRecord();
+    if (!fields.isEmpty())
+        record(fields); // a comma ended the text
     return true;
 }
 
@@ -332,9 +390,7 @@ void AppendJournalLine(const QStringList& fields) {
         }
     }
     if (!fault.isEmpty()) {
-        SetAsideUnreadable({JournalName, JournalHeader(), QStringLiteral("journal"),
-                            QStringLiteral("The invoice journal")},
-                           fault);
+        SetAsideUnreadable(JournalFile(), fault);
         before = header;
         keep = -1;
     }
@@ -357,11 +413,14 @@ int HighestSerialKept(const QDate& day) {
                     highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
             },
             2); // the number and the date
-        if (fault.isEmpty())
+        if (!fault.isEmpty())
+            highest = 0;
+        else if (!JournalSetAside())
             return highest;
-        highest = 0;
     }
-    // The copies are named by their number, a repeated one with " (2)" and so on.
+    // The PDF copies, named by their number, a repeated one with " (2)" and so on. A journal
+    // started after one was set aside holds only the invoices printed since: the copies tell
+    // the numbers of the one kept aside.
     static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
     QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
     while (it.hasNext()) {
@@ -422,8 +481,7 @@ void SetAsideUnreadable(const CsvDataFile& file, const QString& fault) {
     const QFileInfo info(file.name);
     const QString folder = info.path();
     const QString aside =
-        FreeFileName(DataFilePath(folder), info.completeBaseName() + QStringLiteral(" unreadable"),
-                     u'.' + info.suffix());
+        FreeFileName(DataFilePath(folder), AsideBaseName(file.name), u'.' + info.suffix());
     RenameDataFile(file.name, folder + u'/' + aside);
     Services::MsgBox(QStringList{
         QStringLiteral("%1 %2 could not be read: %3.")
@@ -503,9 +561,10 @@ JournalContents JournalEntries(const QList<QStringList>& lines) {
         entry.fields = lines[i]; // shared, not copied: the reading gives every field
         if (entry.fields.size() != JournalColumnCount)
             entry.fields.resize(JournalColumnCount);
-        entry.date = JournalDate(entry.fields[DateColumn]);
+        const QStringList& fields = entry.fields; // read only: a write would copy the list
+        entry.date = JournalDate(fields[DateColumn]);
         for (int s = 0; s < SumCount; ++s) {
-            const std::optional<Money> amount = JournalAmount(entry.fields[summed[s]]);
+            const std::optional<Money> amount = JournalAmount(fields[summed[s]]);
             if (amount)
                 entry.amounts[s] = *amount;
             else

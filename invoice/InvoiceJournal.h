@@ -78,8 +78,9 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
 void AppendJournalLine(const QStringList& fields);
 
 // The highest serial of `day`'s day of the year among the invoices kept in `day`'s year: the
-// journal's numbers of that year, or, where the journal is missing or cannot be read, the PDF
-// copies in the archive folder of the year. 0 when there is none.
+// journal's numbers of that year and, where the journal is missing, cannot be read, or was
+// started after an unreadable one was kept aside ("journal unreadable.csv" ...), the PDF copies
+// in the archive folder of the year. 0 when there is none.
 int HighestSerialKept(const QDate& day);
 
 // The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
@@ -175,6 +176,8 @@ struct CsvDataFile {
 // many fields (an empty file has no records). nullopt, with the reason in *fault ("it is not
 // well-formed CSV in UTF-8"), when it cannot be read or has another shape.
 std::optional<QList<QStringList>> ReadCsvDataFile(const CsvDataFile& file, QString* fault);
+// The journal as a data file: its name, header and how the user knows it.
+CsvDataFile JournalFile();
 // Keeps an unreadable data file aside as "<name> unreadable.csv" (or the first free name after
 // it) in its folder and says so in a message box: "<title> <file> could not be read: <fault>."
 // and where it was kept. Throws LorvexFailure when it cannot be renamed.

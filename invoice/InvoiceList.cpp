@@ -22,12 +22,19 @@ qint64 NumberOrder(const JournalEntry& entry) {
     return ((((year * 1000 + day) * 100000) + serial) << 20) + entry.line;
 }
 
-// The text case folded, ASCII letters folded in place (what nearly every journal holds).
+// The text case folded, ASCII letters folded in place (what nearly every journal holds). The
+// blanks that cannot break, which a currency's amount may hold ("1.060,00 €"), count as the
+// blank a user types.
 QString Folded(QString text) {
     for (QChar& c : text) {
         const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return text.toCaseFolded();
+        if (u >= 0x80) {
+            text = text.toCaseFolded();
+            for (QChar& blank : text)
+                if (blank == QChar::Nbsp || blank == QChar(0x202F))
+                    blank = u' ';
+            return text;
+        }
         if (u >= u'A' && u <= u'Z')
             c = QChar(u + (u'a' - u'A'));
     }
@@ -43,6 +50,7 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
     rows_.clear();
     rows_.reserve(entries_.size());
     totals_ = QList<QString>(entries_.size());
+    searched_ = QList<QString>(entries_.size());
     const QLocale locale;
     QHash<qint64, QString> dates; // a journal holds a few hundred days, not a date a line
     for (const JournalEntry& entry : entries_) {
@@ -55,18 +63,6 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
         } else {
             row.date = entry.text(InvoiceArchive::DateColumn);
         }
-        // Searched as one case-folded text, so that a keystroke costs one search per invoice.
-        const QString texts[] = {
-            entry.text(InvoiceArchive::NumberColumn),    row.date,
-            entry.fields[InvoiceArchive::DateColumn],    entry.text(InvoiceArchive::CustomerColumn),
-            entry.text(InvoiceArchive::ReferenceColumn), entry.fields[InvoiceArchive::TotalColumn]};
-        qsizetype size = 0;
-        for (const QString& text : texts)
-            size += text.size() + 1;
-        row.searched.reserve(size);
-        for (const QString& text : texts)
-            row.searched.append(text).append(u'\n');
-        row.searched = Folded(std::move(row.searched));
         const qint64 line = entry.line;
         row.order[NumberColumn] = NumberOrder(entry);
         row.order[DateColumn] =
@@ -149,13 +145,42 @@ QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
     case ReferenceColumn:
         return entry.text(InvoiceArchive::ReferenceColumn);
     case TotalColumn:
-        if (totals_[i].isEmpty())
-            totals_[i] = entry.amountsRead ? FormatCurrency(entry.amounts[TotalSum])
-                                           : entry.text(InvoiceArchive::TotalColumn);
-        return totals_[i];
+        return ShownTotal(i);
     default:
         return {};
     }
+}
+
+const QString& InvoiceListModel::ShownTotal(int i) const {
+    if (totals_[i].isEmpty()) {
+        const JournalEntry& entry = entries_[i];
+        totals_[i] = entry.amountsRead ? FormatCurrency(entry.amounts[TotalSum])
+                                       : entry.text(InvoiceArchive::TotalColumn);
+    }
+    return totals_[i];
+}
+
+const QString& InvoiceListModel::Searched(int i) const {
+    QString& searched = searched_[i];
+    if (searched.isNull()) {
+        // One case-folded text, so that a keystroke costs one search per invoice.
+        const JournalEntry& entry = entries_[i];
+        const QString texts[] = {entry.text(InvoiceArchive::NumberColumn),
+                                 rows_[i].date,
+                                 entry.text(InvoiceArchive::DateColumn),
+                                 entry.text(InvoiceArchive::CustomerColumn),
+                                 entry.text(InvoiceArchive::ReferenceColumn),
+                                 entry.text(InvoiceArchive::TotalColumn),
+                                 ShownTotal(i)};
+        qsizetype size = 0;
+        for (const QString& text : texts)
+            size += text.size() + 1;
+        searched.reserve(size);
+        for (const QString& text : texts)
+            searched.append(text).append(u'\n');
+        searched = Folded(std::move(searched));
+    }
+    return searched;
 }
 
 QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -181,14 +206,21 @@ void InvoiceListFilter::SetSearch(const QString& text) {
     if (folded == search_)
         return;
     search_ = folded;
-    invalidateFilter();
+    Refilter();
+}
+
+void InvoiceListFilter::Refilter() {
+    // The rows filtered anew as one change of the layout: refiltering in place would tell the
+    // view of every run of rows that came or went, which for tens of thousands of scattered
+    // invoices costs more than the filtering.
+    invalidate();
 }
 
 void InvoiceListFilter::SetPeriod(const Period& period) {
     if (period == period_)
         return;
     period_ = period;
-    invalidateFilter();
+    Refilter();
 }
 
 const JournalEntry& InvoiceListFilter::Entry(int row) const {
@@ -207,5 +239,5 @@ bool InvoiceListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     const JournalEntry& entry = source_->entries_[i];
     if (!period_.contains(entry.date))
         return false;
-    return search_.isEmpty() || source_->rows_[i].searched.contains(search_);
+    return search_.isEmpty() || source_->Searched(i).contains(search_);
 }

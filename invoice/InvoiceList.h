@@ -43,17 +43,21 @@ public:
 private:
     friend class InvoiceListFilter;
     void Sort();
-    // Per invoice: the date as shown, the text searched (the number, the date as shown and as
-    // the journal writes it, customer, reference and the journal's total, case folded) and the
-    // sort keys of the columns that sort by number. The total as shown is made when first shown.
+    // The total of an invoice as shown, made when first asked for.
+    const QString& ShownTotal(int entry) const;
+    // The text an invoice is searched in, made at its first search: the number, the date as
+    // shown and as the journal writes it, customer, reference and the total as shown and as the
+    // journal writes it, case folded.
+    const QString& Searched(int entry) const;
+    // Per invoice: the date as shown and the sort keys of the columns that sort by number.
     struct Row {
         QString date;
-        QString searched;
         std::array<qint64, ColumnCount> order{};
     };
     QList<InvoiceArchive::JournalEntry> entries_;
     QList<Row> rows_;
     mutable QList<QString> totals_;
+    mutable QList<QString> searched_;
     QList<int> order_; // the entries in the order shown
     int sortColumn_ = DateColumn;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
@@ -64,8 +68,8 @@ class InvoiceListFilter : public QSortFilterProxyModel {
 public:
     explicit InvoiceListFilter(InvoiceListModel* source, QObject* parent = nullptr);
 
-    // Keeps the invoices holding this text in their number, date (as shown or as the journal
-    // writes it), customer, reference or total as the journal writes it ("1060.00"), case
+    // Keeps the invoices holding this text in their number, date or total (as shown,
+    // "$1,060.00", or as the journal writes it, "1060.00"), customer or reference, case
     // ignored; an empty text keeps all.
     void SetSearch(const QString& text);
     void SetPeriod(const InvoiceArchive::Period& period);
@@ -81,6 +85,7 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 
 private:
+    void Refilter();
     InvoiceListModel* source_;
     QString search_; // case folded
     InvoiceArchive::Period period_;

@@ -46,6 +46,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QWi
     return label;
 }
 
+// A combo box of the period's row at the top of the window.
+QComboBox* makeCombo(QWidget* parent, const char* name, const QString& toolTip, int left,
+                     int width) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setToolTip(toolTip);
+    PlaceTwips(combo, left, 120, width, 315);
+    return combo;
+}
+
 const QStringList PartNames{
     QStringLiteral("Whole year"),  QStringLiteral("1st quarter"), QStringLiteral("2nd quarter"),
     QStringLiteral("3rd quarter"), QStringLiteral("4th quarter"), QStringLiteral("January"),
@@ -70,16 +80,13 @@ frmInvoices::frmInvoices() {
     lblSearch = makeLabel(client, "lblSearch", QStringLiteral("&Search"), txtSearch, 120, 165, 780);
 
     // The period: all invoices or a year, and within a year a quarter or a month.
-    cboYear = new QComboBox(client);
-    cboYear->setObjectName(QStringLiteral("cboYear"));
-    cboYear->setToolTip(QStringLiteral("The year of the invoices shown, or all of them"));
-    PlaceTwips(cboYear, 5400, 120, 1320, 315);
+    cboYear =
+        makeCombo(client, "cboYear",
+                  QStringLiteral("The year of the invoices shown, or all of them"), 5400, 1320);
     lblYear = makeLabel(client, "lblYear", QStringLiteral("&Year"), cboYear, 4860, 165, 500);
-    cboPart = new QComboBox(client);
-    cboPart->setObjectName(QStringLiteral("cboPart"));
-    cboPart->setToolTip(QStringLiteral("The whole year, a quarter or a month"));
+    cboPart = makeCombo(client, "cboPart", QStringLiteral("The whole year, a quarter or a month"),
+                        7440, 2040);
     cboPart->addItems(PartNames);
-    PlaceTwips(cboPart, 7440, 120, 2040, 315);
     lblPart = makeLabel(client, "lblPart", QStringLiteral("P&art"), cboPart, 6900, 165, 500);
 
     model_ = new InvoiceListModel(this);
@@ -193,9 +200,14 @@ void frmInvoices::LoadJournal() {
                     QStringLiteral("Those invoices are shown, but no sum includes them.")});
             }
         } else {
-            // Left as it is: the next confirmed print keeps it aside and starts a new one.
-            Services::MsgBox(QStringLiteral("The invoice journal %1 could not be read: %2.")
-                                 .arg(path, reading->fault));
+            // Kept aside, as the next confirmed print would keep it, so that the window shows
+            // what the journal holds from now on. The numbers it held are not given out again:
+            // the counter then reads the year's PDF copies too.
+            try {
+                SetAsideUnreadable(JournalFile(), reading->fault);
+            } catch (const LorvexFailure& failure) {
+                Services::MsgBox(failure.message());
+            }
         }
     }
     model_->SetEntries(std::move(entries));

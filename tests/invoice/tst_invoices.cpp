@@ -5,6 +5,7 @@
 #include "app/FormService.h"
 #include "app/Forms.h"
 #include "app/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
 #include "invoice/InvoiceJournal.h"
 #include "invoice/InvoiceList.h"
 #include "invoice/frmInvoices.h"
@@ -76,6 +77,8 @@ private slots:
     void layoutAndKeys();
     void newestFirstAndSorting();
     void searchAsTyped();
+    void searchFindsWhatIsShown_data();
+    void searchFindsWhatIsShown();
     void periodSums_data();
     void periodSums();
     void sumsInTheLocalesCurrency();
@@ -86,6 +89,7 @@ private slots:
     void exportWritesShownRows();
     void damagedJournal_data();
     void damagedJournal();
+    void keptAsideJournalGivesNoNumberAgain();
     void followsTheResizeService();
 
 private:
@@ -184,6 +188,67 @@ void tst_Invoices::searchAsTyped() {
     w->txtSearch->clear();
     QCOMPARE(column(w, 0).size(), 4);
     QVERIFY(w->cmdOpen->isEnabled());
+}
+
+void tst_Invoices::searchFindsWhatIsShown_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList none;
+    // The total as the table shows it, whole or in part, and as the journal writes it.
+    QTest::newRow("total shown") << "en_US"
+                                 << "$1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, no sign") << "en_US"
+                                          << "1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, begun") << "en_US"
+                                        << "1,06" << QStringList{"100-1"};
+    QTest::newRow("total shown, cents") << "en_US"
+                                        << "$0.2" << QStringList{"45-2"};
+    QTest::newRow("total as written") << "en_US"
+                                      << "1060.0" << QStringList{"100-1"};
+    QTest::newRow("two totals") << "en_US"
+                                << "106" << QStringList{"100-1", "365-1"};
+    QTest::newRow("another locale's total") << "en_US"
+                                            << "1.060,00" << none;
+    QTest::newRow("German total shown") << "de_DE"
+                                        << "1.060,00" << QStringList{"100-1"};
+    // A blank typed where the amount holds one that cannot break.
+    QTest::newRow("German total with its sign") << "de_DE"
+                                                << "1.060,00 €" << QStringList{"100-1"};
+    QTest::newRow("German cents") << "de_DE"
+                                  << "0,21" << QStringList{"45-2"};
+    QTest::newRow("German, as written") << "de_DE"
+                                        << "1060.00" << QStringList{"100-1"};
+    QTest::newRow("German, the American total") << "de_DE"
+                                                << "$1,060" << none;
+    // The other texts still count: the date as shown, number, customer, reference.
+    QTest::newRow("German date shown") << "de_DE"
+                                       << "10.04.26" << QStringList{"100-1"};
+    QTest::newRow("number") << "de_DE"
+                            << "45-" << QStringList{"45-2", "45-1"};
+    QTest::newRow("customer") << "de_DE"
+                              << "QUILL" << QStringList{"100-1", "45-1"};
+    QTest::newRow("reference") << "en_US"
+                               << "po-9" << QStringList{"365-1"};
+}
+
+// A user types what the window shows.
+void tst_Invoices::searchFindsWhatIsShown() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, numbers);
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    PinnedLocale pinned(locale);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    for (const QChar c : typed) // as a keyboard types them, "€" too
+        QTest::sendKeyEvent(QTest::Click, w->txtSearch, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QCOMPARE(w->txtSearch->text(), typed);
+    QCOMPARE(column(w, 0), numbers);
+    QVERIFY(services.messages.isEmpty());
 }
 
 void tst_Invoices::periodSums_data() {
@@ -389,23 +454,33 @@ void tst_Invoices::damagedJournal_data() {
     QTest::addColumn<QByteArray>("journal");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("keptAside");
     QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut\r\n")
-                             << "could not be read: it is not well-formed CSV in UTF-8." << 0;
+                             << "could not be read: it is not well-formed CSV in UTF-8." << 0
+                             << true;
     QTest::newRow("another file") << QByteArray("Name,Amount\r\n")
-                                  << "its first line is not the journal's header" << 0;
+                                  << "its first line is not the journal's header" << 0 << true;
+    // A line of another width makes the journal unreadable, as every reader of it finds.
+    QTest::newRow("a line short of a field")
+        << (CsvRecord(JournalHeader()) +
+            Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") + "1-2,2026-01-01,Bo\r\n")
+        << "line 3 does not have 12 fields" << 0 << true;
+    // An amount or a date that cannot be read leaves the line shown and out of the sums.
     QTest::newRow("an amount in another shape")
         << (CsvRecord(JournalHeader()) + Line("1-1", "2026-01-01", "Ada", "", "1,00", "0", "1") +
             Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00"))
-        << "the date or an amount of line 2 could not be read." << 2;
+        << "the date or an amount of line 2 could not be read." << 2 << false;
 }
 
 void tst_Invoices::damagedJournal() {
     QFETCH(QByteArray, journal);
     QFETCH(QString, message);
     QFETCH(int, rows);
+    QFETCH(bool, keptAside);
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices/journal.csv", journal);
+    folder.write("Invoices/journal unreadable.csv", "kept from before");
     frmInvoices* w = openFromMenu();
     QVERIFY(w && w->isVisible());
     QCOMPARE(services.messages.size(), 1);
@@ -414,10 +489,53 @@ void tst_Invoices::damagedJournal() {
              qPrintable(text));
     QVERIFY2(text.contains(message), qPrintable(text));
     QCOMPARE(column(w, 0).size(), rows);
-    // The viewer changes nothing: the next confirmed print sets a damaged journal aside.
-    QCOMPARE(folder.read("Invoices/journal.csv"), journal);
-    if (rows > 0)
+    QCOMPARE(folder.read("Invoices/journal unreadable.csv"), QByteArray("kept from before"));
+    if (keptAside) {
+        // Kept aside whole under a free name, which the message gives; a new journal starts.
+        const QString aside = "Invoices/journal unreadable (2).csv";
+        QCOMPARE(folder.read(aside), journal);
+        QVERIFY(!folder.exists("Invoices/journal.csv"));
+        QVERIFY2(text.endsWith("It was kept as " + QDir::toNativeSeparators(folder.file(aside)) +
+                               " and a new journal was started."),
+                 qPrintable(text));
+        QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
+    } else {
+        QCOMPARE(folder.read("Invoices/journal.csv"), journal);
         QCOMPARE(sums(w), QStringList(6, "not added up"));
+    }
+    // Opened again, the window finds nothing more to say.
+    w->cmdExit->click();
+    services.messages.clear();
+    w = openFromMenu();
+    QCOMPARE(services.messages.size(), keptAside ? 0 : 1);
+}
+
+// The journal kept aside held numbers of today: none of them is given out again, neither
+// before the next print nor after it has started a new journal.
+void tst_Invoices::keptAsideJournalGivesNoNumberAgain() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QDate today(2026, 2, 14); // day 45
+    services.today = today;
+    folder.write("Invoices/journal.csv", CsvRecord(JournalHeader()) + "45-1,2026-02-14,Ada\r\n");
+    for (const char* pdf : {"2026/45-1.pdf", "2026/45-2.pdf", "2026/45-3.pdf"})
+        folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
+    // A counter that lags behind the archive (restored from an old copy).
+    const auto lagging = [&] { folder.write("InvoiceCounter.txt", "45,1\r\n"); };
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(folder.exists("Invoices/journal unreadable.csv"));
+    lagging();
+    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
+    // The next print, the day after, starts a new journal holding its line alone; then the
+    // clock is set back a day.
+    AppendJournalLine({"46-1", "2026-02-15", "Bo", "", "1.00", "0.00", "0.00", "0.00", "0.00",
+                       "1.00", "0.00", "2026/46-1.pdf"});
+    folder.write("Invoices/2026/46-1.pdf", "%PDF-1.4");
+    QCOMPARE(ReadJournal()->lines.size(), 1);
+    lagging();
+    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
 }
 
 void tst_Invoices::followsTheResizeService() {
