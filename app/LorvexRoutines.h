@@ -1,6 +1,6 @@
 #pragma once
 // Routines shared by the whole program: the data folder and its file routines, and the failure
-// they throw. Start-up, shutdown and the report of a failure are the windows' (app/Startup.h).
+// they throw. Start-up, shutdown and the report of a failure are the windows' (app/ui/Startup.h).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "app/DataFolder.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
-#include "app/Startup.h"
+#include "app/ui/Startup.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -10,8 +10,8 @@
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
-#include "invoice/InvoiceArchive.h"
 #include "invoice/InvoiceCounter.h"
+#include "invoice/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
 
 #include <QApplication>

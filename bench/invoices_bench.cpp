@@ -5,19 +5,19 @@
 // window's name box with 10,000 remembered customers. Medians over the runs.
 //
 //   bench_invoices <empty program folder> [runs, default 21]
-#include "app/Controls.h"
-#include "app/FormService.h"
-#include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "app/frmSplash.h"
+#include "app/ui/Controls.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/frmSplash.h"
 #include "bench/BenchTable.h"
 #include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceArchive.h"
 #include "invoice/InvoiceJournal.h"
-#include "invoice/frmInvoices.h"
-#include "invoice/frmShell.h"
+#include "invoice/ui/InvoiceArchive.h"
+#include "invoice/ui/frmInvoices.h"
+#include "invoice/ui/frmShell.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,18 +6,18 @@
 // focus on "&Print"; medians over the rounds.
 //
 //   bench_post <program folder with the settings files> [rounds, default 15]
-#include "app/Controls.h"
-#include "app/FormService.h"
-#include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "app/Startup.h"
-#include "app/frmSplash.h"
+#include "app/ui/Controls.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
 #include "bench/BenchTable.h"
-#include "invoice/frmInvoice.h"
-#include "invoice/frmShell.h"
-#include "settings/frmSetup.h"
+#include "invoice/ui/frmInvoice.h"
+#include "invoice/ui/frmShell.h"
+#include "settings/ui/frmSetup.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // The program's start-up, as its main() runs it, up to the main menu shown and idle.
 //
 //   bench_startup_lorvex <program folder>
-#include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
-#include "app/Startup.h"
-#include "app/frmSplash.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
 #include "bench/IdleProbe.h"
 
 #include <QApplication>

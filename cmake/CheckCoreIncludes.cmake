@@ -1,8 +1,11 @@
-# Keeps the core library free of the windows: no core file may include a header of Qt Widgets
-# or Qt Print Support, nor a header of the windows library, whether named from the source
-# folder ("invoice/InvoiceArchive.h") or beside the including file ("InvoiceArchive.h" in
-# invoice/). Run as a build step of the core (before its files compile, again whenever one of
-# them changes); a forbidden include fails the build and names the file, the line and the
+# Keeps the core library free of the windows. Each subsystem folder keeps its core files and
+# puts its window files in a ui/ subfolder (app/ui/, settings/ui/, invoice/ui/, print/ui/), and
+# the rule is: a core file never includes anything under ui/, nor a header of Qt Widgets or of
+# Qt Print Support. An include is resolved as the compiler resolves it, beside the including file
+# first ("ui/frmInvoice.h" in invoice/), then from the source folder ("invoice/ui/frmInvoice.h").
+# At configure time every file of the windows library must lie under a ui/ folder and no core
+# file may; then, as a build step of the core (before its files compile, again whenever one of
+# them changes), a forbidden include fails the build and names the file, the line and the
 # header.
 #
 # Included from the top CMakeLists.txt, it defines lorvex_check_core_includes(core windows).
@@ -13,14 +16,24 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         get_target_property(core_sources ${core} SOURCES)
         get_target_property(window_sources ${windows} SOURCES)
 
-        # The windows' own headers, by the name an #include uses ("app/Controls.h").
-        set(window_headers "")
+        # The layer shows in the tree: window files under ui/, core files outside it.
+        set(misplaced "")
         foreach(source IN LISTS window_sources)
-            if(source MATCHES "\\.h$")
-                file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${source})
-                list(APPEND window_headers ${name})
+            file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${source})
+            if(NOT name MATCHES "(^|/)ui/")
+                string(APPEND misplaced "\n  ${name} (of ${windows}) belongs under a ui/ folder")
             endif()
         endforeach()
+        foreach(source IN LISTS core_sources)
+            file(RELATIVE_PATH name ${CMAKE_SOURCE_DIR} ${source})
+            if(name MATCHES "(^|/)ui/")
+                string(APPEND misplaced "\n  ${name} (of ${core}) must not lie under a ui/ folder")
+            endif()
+        endforeach()
+        if(misplaced)
+            message(FATAL_ERROR "Window files live in a ui/ folder, core files outside one:"
+                                "${misplaced}")
+        endif()
 
         # Every header of the two Qt modules, by its own name ("QWidget", "qprinter.h") and
         # with its module ("QtWidgets/QWidget"); a name that Qt Core or Qt Gui also has
@@ -52,7 +65,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         file(WRITE ${list_file}
              "set(source_dir \"${CMAKE_SOURCE_DIR}\")\n"
              "set(core_sources \"${core_sources}\")\n"
-             "set(window_headers \"${window_headers}\")\n"
              "set(qt_headers \"${qt_headers}\")\n")
         set(stamp ${CMAKE_BINARY_DIR}/${core}_includes.stamp)
         add_custom_command(
@@ -73,9 +85,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
         endforeach()
     endfunction()
 
-    # Tests of the check itself on the probe in cmake/probe: a window header included beside
-    # the core file, one named from the source folder and a Qt Widgets header each fail with
-    # the file and the line; a clean file passes.
+    # Tests of the check itself on the probe in cmake/probe: a header under ui/ included from
+    # beside the core file, one named from the source folder and a Qt Widgets header each fail
+    # with the file and the line; a clean file passes.
     function(lorvex_test_core_includes)
         set(probe ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/probe)
         foreach(case Beside Named Clean)
@@ -83,7 +95,6 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             file(WRITE ${list_file}
                  "set(source_dir \"${probe}\")\n"
                  "set(core_sources \"${probe}/invoice/${case}.cpp;${probe}/invoice/Core.h\")\n"
-                 "set(window_headers \"invoice/Window.h\")\n"
                  "set(qt_headers \"QWidget;QtWidgets/QWidget\")\n")
             add_test(NAME core_includes_${case}
                      COMMAND ${CMAKE_COMMAND} -DLIST_FILE=${list_file}
@@ -91,9 +102,9 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
                              -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
         endforeach()
         set_tests_properties(core_includes_Beside PROPERTIES PASS_REGULAR_EXPRESSION
-            "invoice/Beside.cpp:5: #include Window.h \\(invoice/Window.h\\)")
+            "invoice/Beside.cpp:5: #include ui/Window.h \\(invoice/ui/Window.h\\)")
         set_tests_properties(core_includes_Named PROPERTIES PASS_REGULAR_EXPRESSION
-            "invoice/Named.cpp:2: #include invoice/Window.h\n +invoice/Named.cpp:3: #include QWidget")
+            "invoice/Named.cpp:2: #include invoice/ui/Window.h\n +invoice/Named.cpp:3: #include QWidget")
     endfunction()
     return()
 endif()
@@ -130,7 +141,7 @@ foreach(source IN LISTS core_sources)
         endif()
         set(name ${CMAKE_MATCH_2})
         resolved_header(${source} ${CMAKE_MATCH_1} ${name} header)
-        if(name IN_LIST qt_headers OR header IN_LIST window_headers)
+        if(name IN_LIST qt_headers OR header MATCHES "(^|/)ui/")
             file(RELATIVE_PATH shown ${source_dir} ${source})
             if(header STREQUAL name)
                 string(APPEND found "\n  ${shown}:${number}: #include ${name}")
@@ -141,8 +152,9 @@ foreach(source IN LISTS core_sources)
     endforeach()
 endforeach()
 if(found)
-    message(FATAL_ERROR "A core file includes a header of the windows, of Qt Widgets or of "
-                        "Qt Print Support; move the code that needs it to the windows library:"
+    message(FATAL_ERROR "A core file never includes anything under ui/ (the windows), nor a header "
+                        "of Qt Widgets or of Qt Print Support; move the code that needs it into "
+                        "a ui/ folder:"
                         "${found}")
 endif()
 file(TOUCH ${STAMP})

@@ -1,12 +1,12 @@
 #include "faults/SaveLoop.h"
 
-#include "app/Forms.h"
 #include "app/LorvexVariables.h"
+#include "app/ui/Forms.h"
 #include "invoice/InvoiceCounter.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
-#include "settings/SetupOptions.h"
-#include "settings/frmSetup.h"
+#include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 
 namespace {
 

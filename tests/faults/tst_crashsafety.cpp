@@ -3,7 +3,7 @@
 // kills left, and that a clean run leaves none. Kills a process that keeps confirming printed
 // invoices and checks that no number is ever kept twice.
 #include "app/LorvexRoutines.h"
-#include "app/Startup.h"
+#include "app/ui/Startup.h"
 #include "faults/SaveLoop.h"
 #include "invoice/InvoiceJournal.h"
 #include "support/WindowTestSupport.h"

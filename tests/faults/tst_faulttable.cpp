@@ -3,17 +3,17 @@
 // belongs, a data file that is a symbolic link. Every failure is reported in one message box that
 // names the error and the file, then the program stops; every case keeps what was saved before,
 // writes nothing outside the program folder and leaves no temporary file behind.
-#include "app/Forms.h"
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
-#include "app/Startup.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
 #include "invoice/InvoiceCounter.h"
 #include "invoice/ItemCatalogue.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
-#include "settings/SetupOptions.h"
-#include "settings/frmSetup.h"
+#include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 #include "support/FileFaults.h"
 #include "support/OpenFiles.h"
 #include "support/WindowTestSupport.h"

@@ -2,8 +2,8 @@
 
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
-#include "invoice/InvoiceArchive.h"
 #include "invoice/PrintCommand.h"
+#include "invoice/ui/InvoiceArchive.h"
 
 InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date) {
     InvoicePrintData data;

@@ -1,7 +1,7 @@
 #include "support/WindowTestSupport.h"
 
-#include "app/FormService.h"
-#include "app/Startup.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Startup.h"
 
 #include <QApplication>
 #include <QTest>

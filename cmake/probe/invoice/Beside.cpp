@@ -1,5 +1,5 @@
-// A core file of the include check's probe that includes a window header beside it by its
-// bare name.
+// A core file of the include check's probe that includes a window header by its path from
+// the file's own folder.
 #include <QString>
 
-#include "Window.h"
+#include "ui/Window.h"

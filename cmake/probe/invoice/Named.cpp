@@ -1,3 +1,3 @@
 // A core file of the include check's probe that includes window headers by their full names.
-#include "invoice/Window.h"
+#include "invoice/ui/Window.h"
 #include <QWidget>

@@ -1,0 +1,80 @@
+// Start-up, shutdown, the web link and the report of unexpected failures.
+#include "app/ui/Startup.h"
+
+#include "app/ProgramInfo.h"
+#include "app/Services.h"
+#include "app/SingleCopy.h"
+#include "app/ui/DesktopServices.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/ProgramStyle.h"
+#include "app/ui/frmSplash.h"
+#include "settings/BusinessIdentity.h"
+#include "settings/InvoiceOptions.h"
+#include "settings/ui/SetupOptions.h"
+
+#include <QUrl>
+
+namespace LorvexRoutines {
+namespace {
+bool ended = false;
+}
+
+bool StartProgram() {
+    DesktopServices::Install();
+    MakeProgramFolder(); // the lock lives there
+    if (!SingleCopy::Acquire()) {
+        Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
+                         Services::Buttons::Ok);
+        return false;
+    }
+    ProgramStyle::Install();
+    FormService::Show(Forms::Splash());
+    // Holding the lock, no other copy is saving: what a killed save left behind can go.
+    RemoveInterruptedSaves();
+    MakeBackupFolder();
+    LoadBusinessIdentity();
+    LoadInvoiceOptions(); // the setup window is created when it is first opened
+    return true;
+}
+
+void EndProgram() {
+    if (ended)
+        return;
+    const int count = static_cast<int>(FormService::OpenForms().size());
+    for (int i = count - 1; i >= 0 && !ended; --i) {
+        const QList<LorvexForm*> forms = FormService::OpenForms();
+        if (i < forms.size())
+            FormService::Close(forms.at(i));
+    }
+    if (ended)
+        return; // an inner call, from the main menu window's close, has ended the program
+    ended = true;
+    Services::ExitProgram(0);
+}
+
+bool ProgramEnded() {
+    return ended;
+}
+
+void ResetProgramEndedForTests() {
+    ended = false;
+}
+
+void OpenWebPage(const QString& address) {
+    // The desktop's opener takes the address directly; no shortcut file is needed. Without a
+    // browser nothing would happen: the user is told, with the address to open by hand.
+    if (!Services::OpenUrl(QUrl(address, QUrl::TolerantMode)))
+        Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the web page."),
+                                     QStringLiteral("Address: ") + address,
+                                     QStringLiteral("It can be opened in any web browser.")});
+}
+
+void ReportUnexpectedFailure(const QString& message) {
+    DesktopServices::Install();
+    SingleCopy::Release(); // the program stops at once, without its static clean-up
+    Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
+    Services::Terminate(1);
+}
+
+} // namespace LorvexRoutines

@@ -1,0 +1,62 @@
+#pragma once
+// The "Printed Invoices" window: the journal's invoices in a table, newest first, a search box
+// and a period choice in front of it, the sums of the invoices shown under it, and the PDF of
+// the chosen invoice opened, handed to the mail program or the shown rows exported as CSV.
+#include "app/ui/FormService.h"
+
+#include <functional>
+
+class InvoiceListFilter;
+class InvoiceListModel;
+class LorvexTextBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+class frmInvoices : public LorvexForm {
+    Q_OBJECT
+public:
+    frmInvoices();
+
+    // The file the shown rows are exported to, asked of the user (empty: cancelled). Tests
+    // answer it in place of the desktop's file dialog.
+    static std::function<QString(QWidget* parent, const QString& suggested)> ChooseExportFile;
+
+    QLabel* lblSearch = nullptr;
+    LorvexTextBox* txtSearch = nullptr;
+    QLabel* lblYear = nullptr;
+    QComboBox* cboYear = nullptr;
+    QLabel* lblPart = nullptr;
+    QComboBox* cboPart = nullptr;
+    QLabel* lblInvoices = nullptr;
+    QTableView* grdInvoices = nullptr;
+    QLabel* lblSum[6] = {};      // the captions: "Sub-total" ... "Total"
+    QLabel* lblSumValue[6] = {}; // the sums of the invoices shown
+    QLabel* lblCount = nullptr;
+    QPushButton* cmdOpen = nullptr;
+    QPushButton* cmdMail = nullptr;
+    QPushButton* cmdExport = nullptr;
+    QPushButton* cmdFolder = nullptr;
+    QPushButton* cmdExit = nullptr;
+
+    InvoiceListFilter* Filter() const { return filter_; }
+
+protected:
+    void FormActivated() override;
+    void FormDeactivated() override;
+
+private:
+    void LoadJournal();
+    void ShowPeriod();
+    void ShowSums();
+    // The journal line of the chosen row, or -1 (with a beep) when no invoice is chosen.
+    int ChosenRow() const;
+    void cmdOpen_Click();
+    void cmdMail_Click();
+    void cmdExport_Click();
+    void cmdExit_Click();
+
+    InvoiceListModel* model_ = nullptr;
+    InvoiceListFilter* filter_ = nullptr;
+};

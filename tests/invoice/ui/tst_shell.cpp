@@ -1,0 +1,443 @@
+// The customer window: layout, typing limits, tab order, its buttons, menu and close box.
+#include "app/LorvexRoutines.h"
+#include "app/ProgramInfo.h"
+#include "app/ui/Controls.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
+#include "invoice/CustomerBlock.h"
+#include "invoice/CustomerRecords.h"
+#include "invoice/ui/frmInvoice.h"
+#include "invoice/ui/frmShell.h"
+#include "support/WindowTestSupport.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+QList<LorvexTextBox*> boxesOf(frmShell* shell) {
+    return {shell->txtName, shell->txtStreet, shell->txtPO, shell->txtCity,
+            shell->txtSt,   shell->txtZip,    shell->txtTel};
+}
+
+void typeCustomer(frmShell* shell) {
+    const QStringList texts{"Jane Doe", "12 Elm St", "Apt 4",   "Springfield",
+                            "IL",       "62704",     "555-0100"};
+    for (int i = 0; i < texts.size(); ++i)
+        QTest::keyClicks(boxesOf(shell)[i], texts[i]);
+}
+
+// Shows the customer window the way the main menu does.
+frmShell* openFromMenu(const TempProgramFolder& folder) {
+    folder.write("MyBusinessData.txt", "\"Shop\"\r\n");
+    frmSplash* splash = Forms::Splash();
+    FormService::Show(splash);
+    splash->cmdContinue->click();
+    return FormService::Find<frmShell>();
+}
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetProgramState(); }
+    void layout();
+    void boxes_data();
+    void boxes();
+    void tabOrder();
+    void continueKeepsCustomerForInvoice();
+    void emptyCustomerBlock();
+    void menuThenContinueShowsEmptyBoxes();
+    void escapeIsMenu();
+    void upgradeOpensPurchasePage();
+    void closeBoxEndsProgram();
+    void pickFillsEveryBox_data();
+    void pickFillsEveryBox();
+    void nothingChangesWithoutAPick();
+    void escapeClosesListKeepsText();
+    void forgetAsksFirst_data();
+    void forgetAsksFirst();
+    void unreadableListIsReported();
+};
+
+void TestShell::layout() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = Forms::Shell();
+    QCOMPARE(shell->windowTitle(), QString("Customer Entry    "));
+    QCOMPARE(shell->font().family(), QString("Arial"));
+    QCOMPARE(shell->Label1->text(), QString("Enter Customer Data"));
+    QCOMPARE(shell->Label1->geometry(), TwipsRect(1941, 390, 1770, 225));
+    QCOMPARE(shell->fraCustomer->title(), QString("Account Information"));
+    QCOMPARE(shell->fraCustomer->toolTip(),
+             QString("Used to Display/Modify or Enter Customer Data"));
+    QCOMPARE(shell->fraCustomer->geometry(), TwipsRect(480, 690, 4692, 3510));
+    QCOMPARE(shell->cmdSchedule->text(), QString("&Continue"));
+    QCOMPARE(shell->cmdSchedule->toolTip(), QString("Starts the Scheduling Process"));
+    QCOMPARE(shell->cmdSchedule->geometry(), TwipsRect(480, 4410, 1155, 345));
+    QVERIFY(shell->cmdSchedule->styleSheet().contains(ButtonColour::Orange.name()));
+    QCOMPARE(shell->cmdExit->text(), QString("&Menu"));
+    QCOMPARE(shell->cmdExit->toolTip(), QString("Return  to Main Menu"));
+    QCOMPARE(shell->cmdExit->geometry(), TwipsRect(4050, 4410, 1155, 345));
+    QVERIFY(shell->cmdExit->styleSheet().contains(ButtonColour::Green.name()));
+    QCOMPARE(shell->mnuUpgrade->text(), QString("Upgrade to Ostrel Lorvex"));
+    QCOMPARE(shell->Image1->toolTip(), QString("Orange!"));
+    QVERIFY(!shell->isVisible());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestShell::boxes_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QPoint>("labelAt");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("limit"); // 0: none
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("txtName") << 0 << "Name" << QPoint(240, 240) << TwipsRect(240, 492, 4212, 348)
+                             << 30 << "";
+    QTest::newRow("txtStreet") << 1 << "Street" << QPoint(240, 867)
+                               << TwipsRect(240, 1119, 4212, 348) << 35 << "Strret Address";
+    QTest::newRow("txtPO") << 2 << "Apt/PO Box" << QPoint(240, 1494)
+                           << TwipsRect(240, 1746, 4212, 348) << 35 << "Strret Address";
+    QTest::newRow("txtCity") << 3 << "City" << QPoint(270, 2121) << TwipsRect(240, 2373, 2415, 348)
+                             << 0 << "";
+    QTest::newRow("txtSt") << 4 << "St" << QPoint(2760, 2121) << TwipsRect(2670, 2373, 525, 348)
+                           << 2 << "";
+    QTest::newRow("txtZip") << 5 << "Zip code" << QPoint(3300, 2121)
+                            << TwipsRect(3210, 2373, 1245, 348) << 10 << "Enter Zipcode here";
+    QTest::newRow("txtTel") << 6 << "Telephone Number" << QPoint(240, 2748)
+                            << TwipsRect(240, 3000, 1812, 348) << 12 << "Enter telephone Number";
+}
+
+void TestShell::boxes() {
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QFETCH(QPoint, labelAt);
+    QFETCH(QRect, geometry);
+    QFETCH(int, limit);
+    QFETCH(QString, toolTip);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = Forms::Shell();
+    const QList<QLabel*> labels{shell->lblName, shell->lblStreet[0], shell->lblStreet[1],
+                                shell->lblCity, shell->lblSt,        shell->lblZip,
+                                shell->lblTel};
+    LorvexTextBox* box = boxesOf(shell)[index];
+    QCOMPARE(box->objectName(), QString(QTest::currentDataTag()));
+    QCOMPARE(box->parentWidget(), shell->fraCustomer);
+    QCOMPARE(box->geometry(), geometry);
+    QCOMPARE(box->toolTip(), toolTip);
+    QCOMPARE(labels[index]->text(), label);
+    QCOMPARE(labels[index]->parentWidget(), shell->fraCustomer);
+    QCOMPARE(labels[index]->pos(), TwipsRect(labelAt.x(), labelAt.y(), 0, 0).topLeft());
+
+    // The limit holds for typing and for pasting alike; the city box takes anything.
+    const QString longText(60, u'x');
+    QTest::keyClicks(box, longText);
+    QCOMPARE(box->text().size(), limit ? limit : 60);
+    box->clear();
+    QApplication::clipboard()->setText(longText + longText);
+    box->paste();
+    QCOMPARE(box->text().size(), limit ? limit : 120);
+}
+
+void TestShell::tabOrder() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && shell->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+    const QList<QWidget*> order{shell->txtStreet,   shell->txtPO,   shell->txtCity,
+                                shell->txtSt,       shell->txtZip,  shell->txtTel,
+                                shell->cmdSchedule, shell->cmdExit, shell->txtName};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+}
+
+void TestShell::continueKeepsCustomerForInvoice() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    typeCustomer(shell);
+    shell->cmdSchedule->click();
+    QVERIFY(!shell->isVisible());
+    frmInvoice* invoice = FormService::Find<frmInvoice>();
+    QVERIFY(invoice && invoice->isVisible());
+    QCOMPARE(FormService::ActiveForm(), invoice);
+    // The hidden window still holds the customer for the invoice and for printing.
+    QCOMPARE(BuildCustomerBlockText(shell->Customer()),
+             QString("\r\nJane Doe\r\n12 Elm St\r\nApt 4\r\nSpringfield,IL 62704\r\n555-0100"));
+    QCOMPARE(FormService::Find<frmShell>(), shell);
+}
+
+void TestShell::emptyCustomerBlock() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    shell->cmdSchedule->click();
+    QVERIFY(FormService::Find<frmInvoice>()->isVisible());
+    QCOMPARE(BuildCustomerBlockText(shell->Customer()), QString("\r\n\r\n\r\n, \r\n"));
+}
+
+void TestShell::menuThenContinueShowsEmptyBoxes() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    typeCustomer(shell);
+    shell->cmdExit->click();
+    QVERIFY(!shell->isVisible());
+    frmSplash* splash = FormService::Find<frmSplash>();
+    QVERIFY(splash && splash->isVisible());
+    QCOMPARE(shell->txtName->text(), QString("Jane Doe")); // kept while hidden
+    splash->cmdContinue->click();
+    QCOMPARE(FormService::Find<frmShell>(), shell);
+    QVERIFY(shell->isVisible());
+    for (LorvexTextBox* box : boxesOf(shell))
+        QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+}
+
+void TestShell::escapeIsMenu() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    QVERIFY(QTest::qWaitForWindowActive(shell));
+    QTest::keyClick(shell->txtCity, Qt::Key_Escape);
+    QVERIFY(!shell->isVisible());
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+    QCOMPARE(FormService::Find<frmInvoice>(), nullptr);
+}
+
+void TestShell::upgradeOpensPurchasePage() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    shell->mnuUpgrade->trigger();
+    QCOMPARE(services.urls.size(), 1);
+    QCOMPARE(services.urls[0], QUrl(MakerSiteAddress() + "/quick_buy.htm"));
+    QVERIFY(shell->isVisible());
+}
+
+void TestShell::closeBoxEndsProgram() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    // Closed by the program, the window does not end anything.
+    FormService::Close(shell);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!LorvexRoutines::ProgramEnded());
+
+    QPointer<frmShell> again = openFromMenu(folder);
+    QVERIFY(again);
+    QCloseEvent closeBox;
+    QSpontaneKeyEvent::setSpontaneous(&closeBox);
+    QApplication::instance()->notify(again, &closeBox); // delivered as from the window system
+    QVERIFY(LorvexRoutines::ProgramEnded());
+    QVERIFY(FormService::OpenForms().isEmpty());
+    delete again.data(); // a real close box would also have destroyed the window
+}
+
+namespace {
+// Three remembered customers, Ada Quill the most recent.
+void rememberCustomers(const TempProgramFolder& folder) {
+    folder.write("Invoices/customers.csv",
+                 "Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
+                 "Ada Quill,12 Elm St,Apt 4,Springfield,IL,62704,555-0100,2026-02-13\r\n"
+                 "Bo Lind,7 Oak Rd,,Shelbyville,IN,46176,555-0199,2026-02-12\r\n"
+                 "Adam Smith,1 Main St,,Ogdenville,IL,62000,555-0142,2026-02-01\r\n");
+}
+
+QStringList offered(frmShell* shell) {
+    QStringList rows;
+    if (!shell->lstCustomers->isVisible())
+        return rows;
+    for (int r = 0; r < shell->lstCustomers->model()->rowCount(); ++r)
+        rows << shell->lstCustomers->model()->index(r, 0).data().toString();
+    return rows;
+}
+
+QStringList textsOf(frmShell* shell) {
+    QStringList texts;
+    for (LorvexTextBox* box : boxesOf(shell))
+        texts << box->text();
+    return texts;
+}
+} // namespace
+
+void TestShell::pickFillsEveryBox_data() {
+    QTest::addColumn<bool>("byMouse");
+    QTest::newRow("arrow keys and Enter") << false;
+    QTest::newRow("a click") << true;
+}
+
+void TestShell::pickFillsEveryBox() {
+    QFETCH(bool, byMouse);
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "ad");
+    // Every name holding the text, the most recent first.
+    QCOMPARE(offered(shell), (QStringList{"Ada Quill, Springfield", "Adam Smith, Ogdenville"}));
+    QCOMPARE(shell->lstCustomers->geometry().top(),
+             shell->txtName->mapTo(shell, QPoint(0, shell->txtName->height())).y());
+    QTest::keyClicks(shell->txtName, "am");
+    QCOMPARE(offered(shell), QStringList{"Adam Smith, Ogdenville"});
+    QTest::keyClick(shell->txtName, Qt::Key_Backspace);
+    QCOMPARE(offered(shell).size(), 2);
+    if (byMouse) {
+        QListView* list = shell->lstCustomers;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(list->model()->index(1, 0)).center());
+    } else {
+        QTest::keyClick(shell->txtName, Qt::Key_Down);
+        QTest::keyClick(shell->txtName, Qt::Key_Down);
+        QTest::keyClick(shell->txtName, Qt::Key_Down); // stays on the last
+        QTest::keyClick(shell->txtName, Qt::Key_Return);
+    }
+    QCOMPARE(textsOf(shell),
+             (QStringList{"Adam Smith", "1 Main St", "", "Ogdenville", "IL", "62000", "555-0142"}));
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(shell->isVisible());
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+    // The boxes stay editable, and what is printed is what they show.
+    QTest::keyClicks(shell->txtStreet, "0");
+    shell->cmdSchedule->click();
+    QCOMPARE(shell->Customer().street, QString("1 Main St0"));
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestShell::nothingChangesWithoutAPick() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "Ada");
+    QCOMPARE(offered(shell).size(), 2);
+    QCOMPARE(shell->lstCustomers->currentIndex().row(), -1); // nothing highlighted
+    // Enter with nothing highlighted picks nothing; moving through the list types nothing.
+    QTest::keyClick(shell->txtName, Qt::Key_Return);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    QTest::keyClick(shell->txtName, Qt::Key_Down); // opens the list again
+    QCOMPARE(offered(shell).size(), 2);
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QTest::keyClick(shell->txtName, Qt::Key_Up);
+    QCOMPARE(shell->lstCustomers->currentIndex().row(), 0);
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    // Moving on to the next box closes the list and keeps the text.
+    QTest::keyClick(shell->txtName, Qt::Key_Tab);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QCOMPARE(QApplication::focusWidget(), shell->txtStreet);
+    QCOMPARE(textsOf(shell), (QStringList{"Ada", "", "", "", "", "", ""}));
+    // A name that nobody has offers nothing; the other boxes offer nothing.
+    shell->txtName->clear();
+    QTest::keyClicks(shell->txtName, "Zed");
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QTest::keyClicks(shell->txtCity, "Ada");
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(services.messages.isEmpty());
+}
+
+void TestShell::escapeClosesListKeepsText() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "lin");
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QCOMPARE(offered(shell), QStringList{"Bo Lind, Shelbyville"});
+    // The first Escape is the list's: it closes, the text stays, the window stays.
+    QTest::keyClick(shell->txtName, Qt::Key_Escape);
+    QVERIFY(!shell->lstCustomers->isVisible());
+    QVERIFY(shell->isVisible());
+    QCOMPARE(textsOf(shell), (QStringList{"lin", "", "", "", "", "", ""}));
+    // With the list closed, Escape is the window's "&Menu" again.
+    QTest::keyClick(shell->txtName, Qt::Key_Escape);
+    QVERIFY(!shell->isVisible());
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+void TestShell::forgetAsksFirst_data() {
+    QTest::addColumn<Services::Answer>("answer");
+    QTest::newRow("yes") << Services::Answer::Yes;
+    QTest::newRow("no") << Services::Answer::No;
+}
+
+void TestShell::forgetAsksFirst() {
+    QFETCH(Services::Answer, answer);
+    TempProgramFolder folder;
+    RecordedServices services;
+    rememberCustomers(folder);
+    const QByteArray before = folder.read("Invoices/customers.csv");
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "ada");
+    QCOMPARE(offered(shell).size(), 2);
+    services.answers = {answer};
+    // The context menu of the second entry, its one item chosen.
+    QListView* list = shell->lstCustomers;
+    const QPoint at = list->visualRect(list->model()->index(1, 0)).center();
+    emit list->customContextMenuRequested(at);
+    QVERIFY(shell->mnuCustomer->isVisible());
+    QCOMPARE(shell->mnuForget->text(), QString("&Forget This Customer..."));
+    shell->mnuCustomer->setActiveAction(shell->mnuForget);
+    QTest::keyClick(shell->mnuCustomer, Qt::Key_Return);
+    QVERIFY(!shell->mnuCustomer->isVisible());
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, QString("Forget the customer Adam Smith?"));
+    QCOMPARE(services.messages[0].title, QString("Forget Customer"));
+    QCOMPARE(services.messages[0].buttons, Services::Buttons::YesNo);
+    QCOMPARE(shell->txtName->text(), QString("ada"));
+    if (answer == Services::Answer::No) {
+        QCOMPARE(folder.read("Invoices/customers.csv"), before);
+        QCOMPARE(offered(shell).size(), 2);
+        return;
+    }
+    QCOMPARE(offered(shell), QStringList{"Ada Quill, Springfield"});
+    QCOMPARE(folder.read("Invoices/customers.csv"),
+             QByteArray("Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
+                        "Ada Quill,12 Elm St,Apt 4,Springfield,IL,62704,555-0100,2026-02-13\r\n"
+                        "Bo Lind,7 Oak Rd,,Shelbyville,IN,46176,555-0199,2026-02-12\r\n"));
+    QCOMPARE(QApplication::focusWidget(), shell->txtName);
+}
+
+void TestShell::unreadableListIsReported() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("Invoices/customers.csv", "Name\r\n\"Ada");
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && shell->isVisible());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.contains("customers unreadable.csv"),
+             qPrintable(services.messages[0].text));
+    QVERIFY(folder.exists("Invoices/customers unreadable.csv"));
+    QTest::keyClicks(shell->txtName, "Ada");
+    QVERIFY(!shell->lstCustomers->isVisible());
+}
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
