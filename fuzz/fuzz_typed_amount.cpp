@@ -2,9 +2,10 @@
 // digits, full stops, commas, minus signs, blanks, parentheses and the locale's own separators,
 // digits and currency symbol. An accepted text has the value QLocale gives it (or gives its plain
 // number, where QLocale refuses the decoration or, beside a decimal comma or a non-ASCII decimal
-// separator, the full stop), and a text QLocale reads is refused only for grouping a leading zero.
-// The exact product of an accepted number and typed hours (calculated labor) agrees with 128-bit
-// arithmetic.
+// separator, the full stop; or that plain number without its groups, where the locale groups
+// short numbers in no text of its own), and a text QLocale reads is refused only for grouping a
+// leading zero. The exact product of an accepted number and typed hours (calculated labor) agrees
+// with 128-bit arithmetic.
 //
 // Input: the first byte picks the locale; each further byte picks one piece of the text.
 #include "app/Money.h"
@@ -90,6 +91,32 @@ QString plainNumber(const QLocale& locale, QString text) {
     return (negative ? QStringLiteral("-") : QString()) + text;
 }
 
+// A plain number whose integer part is grouped at every three digits ("2.345,55"), without its
+// group separators ("2345,55"): the form QLocale reads where the locale writes short numbers
+// ungrouped (es_ES groups only from five digits) and so refuses the grouped one. Any other
+// grouping answers nothing.
+std::optional<QString> ungroupedByThrees(const QLocale& locale, const QString& plain) {
+    const QString group = locale.groupSeparator();
+    const qsizetype point = plain.indexOf(locale.decimalPoint());
+    QString whole = point < 0 ? plain : plain.left(point);
+    if (group.size() == 1 && group.front().isSpace()) // any blank groups where a blank does
+        for (QChar& c : whole)
+            if (c.isSpace())
+                c = group.front();
+    const QStringList groups = whole.split(group);
+    if (group.isEmpty() || groups.size() < 2)
+        return std::nullopt;
+    QString first = groups.front();
+    if (first.startsWith(u'-'))
+        first.remove(0, 1);
+    if (first.isEmpty() || first.size() > 3)
+        return std::nullopt;
+    for (qsizetype i = 1; i < groups.size(); ++i)
+        if (groups[i].size() != 3)
+            return std::nullopt;
+    return groups.join(QString()) + (point < 0 ? QString() : plain.mid(point));
+}
+
 // Factors for the exact product: one, and hours as a user types them.
 const std::vector<DecimalNumber>& factors() {
     static const std::vector<DecimalNumber> all = {{false, "1", ""},
@@ -160,8 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (localeOk) {
             FUZZ_CHECK(*real == localeValue);
         } else {
+            const QString plain = plainNumber(locale, text);
             bool plainOk = false;
-            const double plainValue = locale.toDouble(plainNumber(locale, text), &plainOk);
+            double plainValue = locale.toDouble(plain, &plainOk);
+            if (!plainOk)
+                if (const auto ungrouped = ungroupedByThrees(locale, plain))
+                    plainValue = locale.toDouble(*ungrouped, &plainOk);
             FUZZ_CHECK(plainOk);
             FUZZ_CHECK(*real == plainValue);
         }
