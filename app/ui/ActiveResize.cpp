@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QWidget>
@@ -28,13 +29,15 @@ QWidget* contentOf(QWidget* form) {
     return form;
 }
 // A widget that a control made for itself (a grid's headings, viewport and scroll bars, the
-// edit box and list of a combo box): the control lays its parts out and they take its font, so
-// scaling them directly would only fight the control's own layout.
+// edit box and list of a combo box, the clear button of an entry box): the control lays its
+// parts out and they take its font, so scaling them directly would only fight the control's
+// own layout.
 bool isPartOfControl(const QWidget* widget, const QWidget* content) {
     for (const QWidget* parent = widget->parentWidget(); parent && parent != content;
          parent = parent->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(parent) ||
-            qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent))
+            qobject_cast<const QComboBox*>(parent) ||
+            qobject_cast<const QAbstractSpinBox*>(parent) || qobject_cast<const QLineEdit*>(parent))
             return true;
     }
     return false;

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace InvoiceArchive;
 
@@ -91,6 +92,8 @@ private slots:
     void damagedJournal();
     void keptAsideJournalGivesNoNumberAgain();
     void followsTheResizeService();
+    void searchClearButtonStaysInItsBox_data();
+    void searchClearButtonStaysInItsBox();
 
 private:
     std::optional<PinnedLocale> locale_;
@@ -548,6 +551,44 @@ void tst_Invoices::followsTheResizeService() {
     QCOMPARE(w->grdInvoices->width(), before.width() * 2);
     QVERIFY(w->grdInvoices->font().pointSizeF() > 8);
     QVERIFY(w->cmdExit->geometry().bottom() < w->centralWidget()->height());
+}
+
+void tst_Invoices::searchClearButtonStaysInItsBox_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("another window active, same size") << 1.0;
+    QTest::newRow("window made larger") << 1.5;
+}
+
+// The search box's clear button belongs to the box, which places it at its own right end: the
+// resize service leaves it there when the window is deactivated or resized.
+void tst_Invoices::searchClearButtonStaysInItsBox() {
+    QFETCH(qreal, scale);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "PO");
+    auto* clear = w->txtSearch->findChild<QToolButton*>();
+    QVERIFY(clear && clear->isVisible());
+    const QRect placed = clear->geometry();
+    QVERIFY(w->txtSearch->rect().contains(placed));
+    const int margin = w->txtSearch->width() - placed.right();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    if (scale != 1.0)
+        w->resize(qRound(w->width() * scale), qRound(w->height() * scale));
+    QVERIFY2(w->txtSearch->rect().contains(clear->geometry()),
+             qPrintable(QString("clear button at %1,%2 %3x%4 in a box of %5x%6")
+                            .arg(clear->x())
+                            .arg(clear->y())
+                            .arg(clear->width())
+                            .arg(clear->height())
+                            .arg(w->txtSearch->width())
+                            .arg(w->txtSearch->height())));
+    // At the box's right end, as far from it as before.
+    QCOMPARE(w->txtSearch->width() - clear->geometry().right(), margin);
 }
 
 QTEST_MAIN(tst_Invoices)
