@@ -50,6 +50,10 @@ InvoiceOptionValues OptionsAsShown(const InvoiceOptionValues& values);
 InvoiceOptionValues CurrentInvoiceOptions();
 // Puts the sixteen options of `values` in force; the two program aids stay with their variables.
 void SetCurrentInvoiceOptions(const InvoiceOptionValues& values);
+// What the setup window shows when it is created: the values as the file holds them while they
+// are the options in force (a number written "+4" or " 12 " shows so, as it reads), else the
+// options in force; the two program aids as their variables stand.
+InvoiceOptionValues InvoiceOptionsToShow();
 
 // Reads the file (or takes the first-run defaults, restoring it from Backup when only a copy is
 // there), sets SoundAlarm and ShowPrompts from it and puts its options in force as the setup

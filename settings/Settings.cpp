@@ -8,6 +8,7 @@
 #include "settings/InvoiceOptions.h"
 
 #include <QList>
+#include <optional>
 
 namespace LorvexRoutines {
 namespace {
@@ -192,6 +193,8 @@ QByteArray FormatInvoiceOptions(const InvoiceOptionValues& v) {
 
 namespace {
 InvoiceOptionValues currentOptions;
+// The file's values behind currentOptions, until something else is put in force.
+std::optional<InvoiceOptionValues> optionsAsRead;
 
 // One exclusive group put in file order: selecting a button clears the others, clearing touches
 // no other, so the last button marked selected stays selected.
@@ -236,6 +239,14 @@ InvoiceOptionValues CurrentInvoiceOptions() {
 
 void SetCurrentInvoiceOptions(const InvoiceOptionValues& values) {
     currentOptions = values;
+    optionsAsRead.reset();
+}
+
+InvoiceOptionValues InvoiceOptionsToShow() {
+    InvoiceOptionValues v = optionsAsRead.value_or(currentOptions);
+    v.SoundAlarm = SoundAlarm;
+    v.ShowPrompts = ShowPrompts;
+    return v;
 }
 
 InvoiceOptionValues ReadInvoiceOptions() {
@@ -245,6 +256,7 @@ InvoiceOptionValues ReadInvoiceOptions() {
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
     SetCurrentInvoiceOptions(OptionsAsShown(values));
+    optionsAsRead = values;
     return values;
 }
 

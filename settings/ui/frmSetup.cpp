@@ -317,9 +317,9 @@ frmSetup::frmSetup() {
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // The window opens on the options in force and edits them: each change of an option control
-    // is in force at once.
-    PutOptions(LorvexRoutines::CurrentInvoiceOptions());
+    // The window opens on the options in force (with their numbers as the file writes them) and
+    // edits them: each change of an option control is in force at once.
+    PutOptions(LorvexRoutines::InvoiceOptionsToShow());
     const auto edited = [this] { LorvexRoutines::SetCurrentInvoiceOptions(TakeOptions()); };
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              optAll, optMaterial, optNoTax, optFlat, optCal, ckLabor, ckShipping, ckMisc, ckColor,
