@@ -41,6 +41,10 @@ InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents);
 // break as a space, so that the file always reads back as eighteen items.
 QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
 
+// A box of the setup window holds at most this many characters (the toolkit's ceiling for a
+// one-line box); a longer text put into it is cut there.
+inline constexpr int BoxTextLimit = 32767;
+
 // The values as the setup window shows them and gives them back: in each option group the last
 // button in file order that is marked selected (none when none is marked), the texts cut at the
 // boxes' length and the number texts as their boxes return them in this locale.

@@ -207,10 +207,6 @@ void keepLastSelected(std::initializer_list<bool*> group) {
         *button = button == selected;
 }
 
-// A box of the setup window holds at most this many characters (the toolkit's ceiling for a
-// one-line box); a longer text put into it is cut there.
-constexpr qsizetype BoxTextLimit = 32767;
-
 // A number text put into its box and read back: shown with the locale's decimal point, given
 // back with a full stop.
 QString numberAsShown(const QString& text) {
