@@ -41,6 +41,10 @@ InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents);
 // break as a space, so that the file always reads back as eighteen items.
 QByteArray FormatInvoiceOptions(const InvoiceOptionValues& values);
 
+// A box of the setup window holds at most this many characters (the toolkit's ceiling for a
+// one-line box); a longer text put into it is cut there.
+inline constexpr int BoxTextLimit = 32767;
+
 // The values as the setup window shows them and gives them back: in each option group the last
 // button in file order that is marked selected (none when none is marked), the texts cut at the
 // boxes' length and the number texts as their boxes return them in this locale.
@@ -50,6 +54,10 @@ InvoiceOptionValues OptionsAsShown(const InvoiceOptionValues& values);
 InvoiceOptionValues CurrentInvoiceOptions();
 // Puts the sixteen options of `values` in force; the two program aids stay with their variables.
 void SetCurrentInvoiceOptions(const InvoiceOptionValues& values);
+// What the setup window shows when it is created: the values as the file holds them while they
+// are the options in force (a number written "+4" or " 12 " shows so, as it reads), else the
+// options in force; the two program aids as their variables stand.
+InvoiceOptionValues InvoiceOptionsToShow();
 
 // Reads the file (or takes the first-run defaults, restoring it from Backup when only a copy is
 // there), sets SoundAlarm and ShowPrompts from it and puts its options in force as the setup

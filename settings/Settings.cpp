@@ -8,6 +8,7 @@
 #include "settings/InvoiceOptions.h"
 
 #include <QList>
+#include <optional>
 
 namespace LorvexRoutines {
 namespace {
@@ -192,6 +193,8 @@ QByteArray FormatInvoiceOptions(const InvoiceOptionValues& v) {
 
 namespace {
 InvoiceOptionValues currentOptions;
+// The file's values behind currentOptions, until something else is put in force.
+std::optional<InvoiceOptionValues> optionsAsRead;
 
 // One exclusive group put in file order: selecting a button clears the others, clearing touches
 // no other, so the last button marked selected stays selected.
@@ -203,10 +206,6 @@ void keepLastSelected(std::initializer_list<bool*> group) {
     for (bool* button : group)
         *button = button == selected;
 }
-
-// A box of the setup window holds at most this many characters (the toolkit's ceiling for a
-// one-line box); a longer text put into it is cut there.
-constexpr qsizetype BoxTextLimit = 32767;
 
 // A number text put into its box and read back: shown with the locale's decimal point, given
 // back with a full stop.
@@ -236,6 +235,14 @@ InvoiceOptionValues CurrentInvoiceOptions() {
 
 void SetCurrentInvoiceOptions(const InvoiceOptionValues& values) {
     currentOptions = values;
+    optionsAsRead.reset();
+}
+
+InvoiceOptionValues InvoiceOptionsToShow() {
+    InvoiceOptionValues v = optionsAsRead.value_or(currentOptions);
+    v.SoundAlarm = SoundAlarm;
+    v.ShowPrompts = ShowPrompts;
+    return v;
 }
 
 InvoiceOptionValues ReadInvoiceOptions() {
@@ -245,6 +252,7 @@ InvoiceOptionValues ReadInvoiceOptions() {
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
     SetCurrentInvoiceOptions(OptionsAsShown(values));
+    optionsAsRead = values;
     return values;
 }
 

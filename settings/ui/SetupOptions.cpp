@@ -8,7 +8,7 @@ namespace LorvexRoutines {
 void LoadInvoiceOptions() {
     ReadInvoiceOptions();
     if (frmSetup* setup = FormService::Find<frmSetup>())
-        setup->PutOptions(CurrentInvoiceOptions());
+        setup->PutOptions(InvoiceOptionsToShow());
 }
 
 void SaveInvoiceOptions() {

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int BoxHeight = 315;
 constexpr int CaptionHeight = 225;
-constexpr int Unlimited = 32767; // the text box's own ceiling
 constexpr int ProgramAidsTab = 4;
 
 // The data files quote their texts and have no escape for a quote: the key is refused in the
@@ -161,13 +160,14 @@ frmSetup::frmSetup() {
     auto* business = new QWidget;
     tabInfo->addTab(business, QStringLiteral("Business Info"));
     Label13 = makeCaption(business, "Label13", QStringLiteral("Company Name"), 240, 120, 2000);
-    txtName = makeBusinessBox(business, "txtName", Unlimited, 240, 345, 6135);
+    txtName = makeBusinessBox(business, "txtName", LorvexRoutines::BoxTextLimit, 240, 345, 6135);
     Label12 = makeCaption(business, "Label12", QStringLiteral("Street Address"), 240, 750, 2000);
-    txtAddress = makeBusinessBox(business, "txtAddress", Unlimited, 240, 975, 6135);
+    txtAddress =
+        makeBusinessBox(business, "txtAddress", LorvexRoutines::BoxTextLimit, 240, 975, 6135);
     Label11 = makeCaption(business, "Label11", QStringLiteral("PO Box/Suite"), 240, 1380, 2000);
-    txtPOBox = makeBusinessBox(business, "txtPOBox", Unlimited, 240, 1605, 6135);
+    txtPOBox = makeBusinessBox(business, "txtPOBox", LorvexRoutines::BoxTextLimit, 240, 1605, 6135);
     Label10 = makeCaption(business, "Label10", QStringLiteral("City"), 240, 2010, 1500);
-    txtCity = makeBusinessBox(business, "txtCity", Unlimited, 240, 2235, 3255);
+    txtCity = makeBusinessBox(business, "txtCity", LorvexRoutines::BoxTextLimit, 240, 2235, 3255);
     Label8 = makeCaption(business, "Label8", QStringLiteral("State"), 3615, 2010, 600);
     txtSt = makeBusinessBox(business, "txtSt", 2, 3615, 2235, 600);
     Label4 = makeCaption(business, "Label4", QStringLiteral("Zip Code"), 4335, 2010, 1500);
@@ -175,9 +175,9 @@ frmSetup::frmSetup() {
     Label9 = makeCaption(business, "Label9", QStringLiteral("Telephone"), 240, 2640, 1500);
     txtTel = makeBusinessBox(business, "txtTel", 12, 240, 2865, 2475);
     Label3 = makeCaption(business, "Label3", QStringLiteral("FAX No"), 2835, 2640, 1500);
-    txtFax = makeBusinessBox(business, "txtFax", Unlimited, 2835, 2865, 3540);
+    txtFax = makeBusinessBox(business, "txtFax", LorvexRoutines::BoxTextLimit, 2835, 2865, 3540);
     Label1[6] = makeCaption(business, "Label1_6", QStringLiteral("FEIN or VAT"), 240, 3420, 1200);
-    txtFEIN = makeBusinessBox(business, "txtFEIN", Unlimited, 1500, 3375, 3068);
+    txtFEIN = makeBusinessBox(business, "txtFEIN", LorvexRoutines::BoxTextLimit, 1500, 3375, 3068);
 
     // ---- Help ----
     auto* help = new QWidget;
@@ -317,9 +317,9 @@ frmSetup::frmSetup() {
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    // The window opens on the options in force and edits them: each change of an option control
-    // is in force at once.
-    PutOptions(LorvexRoutines::CurrentInvoiceOptions());
+    // The window opens on the options in force (with their numbers as the file writes them) and
+    // edits them: each change of an option control is in force at once.
+    PutOptions(LorvexRoutines::InvoiceOptionsToShow());
     const auto edited = [this] { LorvexRoutines::SetCurrentInvoiceOptions(TakeOptions()); };
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              optAll, optMaterial, optNoTax, optFlat, optCal, ckLabor, ckShipping, ckMisc, ckColor,

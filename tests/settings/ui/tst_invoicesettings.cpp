@@ -206,6 +206,12 @@ void TestInvoiceSettings::loadedAsTheWindowShowsThem_data() {
     QTest::newRow("numbers with a point and a comma") << "en_US" << numbers;
     QTest::newRow("numbers with a point and a comma, decimal comma") << "de_DE" << numbers;
     QTest::newRow("numbers, Swiss groups") << "de_CH" << numbers;
+    // A file written by hand or by an older program: the boxes show each number as written,
+    // and the options in force hold it as the boxes give it back.
+    const QByteArray written = "#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"+4\",0,1,0,\" 12 \",1,"
+                               "\"1,000.5\",\"10\",0,#FALSE#,#TRUE#,#FALSE#,#TRUE#\r\n";
+    QTest::newRow("numbers as written by hand") << "en_US" << written;
+    QTest::newRow("numbers as written by hand, decimal comma") << "de_DE" << written;
     QTest::newRow("no numbers")
         << "de_DE"
         << QByteArray("#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"six\",0,0,0,\"\",1,\"x.5\","
