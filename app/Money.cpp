@@ -289,24 +289,42 @@ Money Money::roundedTo(int decimals) const {
     return Money(checkedUnits(units_ < 0 ? -magnitude : magnitude));
 }
 
-QString FormatCurrency(Money amount) {
-    const QLocale locale;
-    const CurrencyPattern& pattern = currencyPattern(locale);
-    const Money rounded = amount.roundedTo(pattern.decimals);
+namespace {
+// An amount in the locale's currency pattern with `decimals` places (0 to 4), rounded once.
+QString currencyText(const QLocale& locale, const CurrencyPattern& pattern, Money amount,
+                     int decimals) {
+    const Money rounded = amount.roundedTo(decimals);
     const Int128 units = rounded.units();
     const Int128 magnitude = units < 0 ? -units : units;
-    const std::int64_t step = powerOfTen(4 - pattern.decimals);
+    const std::int64_t step = powerOfTen(4 - decimals);
     const auto whole = static_cast<qulonglong>(magnitude / Money::Scale);
     const auto fraction = static_cast<qulonglong>((magnitude % Money::Scale) / step);
     QString number = locale.toString(whole);
-    if (pattern.decimals > 0) {
+    if (decimals > 0) {
         QString digits = locale.toString(fraction);
         digits.remove(locale.groupSeparator());
-        while (digits.size() < pattern.decimals)
+        while (digits.size() < decimals)
             digits.prepend(locale.zeroDigit());
         number += locale.decimalPoint() + digits;
     }
     return (units < 0 ? pattern.negative : pattern.positive).arg(number);
+}
+} // namespace
+
+QString FormatCurrency(Money amount) {
+    const QLocale locale;
+    const CurrencyPattern& pattern = currencyPattern(locale);
+    return currencyText(locale, pattern, amount, pattern.decimals);
+}
+
+QString FormatCurrencyExact(Money amount) {
+    const QLocale locale;
+    const CurrencyPattern& pattern = currencyPattern(locale);
+    int decimals = 4; // the places the amount needs: trailing zeros of the ten-thousandths off
+    for (std::int64_t units = amount.units(); decimals > pattern.decimals && units % 10 == 0;
+         units /= 10)
+        --decimals;
+    return currencyText(locale, pattern, amount, std::max(decimals, pattern.decimals));
 }
 
 bool IsLocaleDecimalSeparator(QChar c) {

@@ -54,6 +54,10 @@ private:
 // The one routine that shows an amount: the current locale's currency format (symbol, default
 // decimals, grouping and negative form), computed from the exact amount.
 QString FormatCurrency(Money amount);
+// The same format keeping every decimal the amount has beyond the currency's (up to the
+// ten-thousandth): a rate of 12.5 is "￥12.5" in yen, where FormatCurrency shows "￥13"; an amount
+// with no more decimals than the currency shows looks as FormatCurrency shows it.
+QString FormatCurrencyExact(Money amount);
 
 // Outcome of reading a whole text as a number: a value, or the fact that the text is no number.
 // An amount that is a number but does not fit the money type is reported as tooLarge.

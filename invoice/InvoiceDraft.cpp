@@ -58,7 +58,7 @@ InvoiceDraft::ContinueAnswer InvoiceDraft::Continue(const AddOns& chosen,
     // "Calculate" has no rate.
     rate_ = settings.calculatedLabor ? settings.hourlyRate : MoneyReading{};
     if (settings.calculatedLabor) {
-        answer.rateText = rate_.ok() ? FormatCurrency(rate_.value) : QString();
+        answer.rateText = rate_.ok() ? FormatCurrencyExact(rate_.value) : QString();
         answer.focus = Focus::Hours;
     } else {
         answer.focus = Focus::LaborTotal;

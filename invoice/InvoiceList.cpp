@@ -202,7 +202,9 @@ void InvoiceListFilter::sort(int column, Qt::SortOrder order) {
 }
 
 void InvoiceListFilter::SetSearch(const QString& text) {
-    const QString folded = Folded(text);
+    // Blanks around the text are no part of what is looked for: a total pasted from elsewhere
+    // often brings one.
+    const QString folded = Folded(text.trimmed());
     if (folded == search_)
         return;
     search_ = folded;

@@ -70,7 +70,7 @@ public:
 
     // Keeps the invoices holding this text in their number, date or total (as shown,
     // "$1,060.00", or as the journal writes it, "1060.00"), customer or reference, case
-    // ignored; an empty text keeps all.
+    // ignored, blanks around the text too; an empty text keeps all.
     void SetSearch(const QString& text);
     void SetPeriod(const InvoiceArchive::Period& period);
     // The invoice of a row of the filter.

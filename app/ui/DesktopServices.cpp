@@ -32,6 +32,10 @@ Answer showMessageBox(const MessageRequest& request) {
         return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
     case Buttons::SaveDiscardCancel:
         box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        // Access keys for the two answers that change something (Escape is Cancel's), which the
+        // toolkit's own texts lack.
+        box.button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
         box.setDefaultButton(QMessageBox::Save);
         box.setEscapeButton(QMessageBox::Cancel);
         showTextOnly(box);

@@ -18,6 +18,8 @@ private slots:
     void overflowIsReported();
     void currencyText_data();
     void currencyText();
+    void currencyTextKeepsDecimals_data();
+    void currencyTextKeepsDecimals();
     void currencyReadsBack_data();
     void currencyReadsBack();
     void localeReading_data();
@@ -90,6 +92,28 @@ void TestMoney::currencyText() {
     QFETCH(QString, text);
     PinnedLocale pin(locale);
     QCOMPARE(FormatCurrency(Money::fromUnits(units)), text);
+}
+
+void TestMoney::currencyTextKeepsDecimals_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("yen, a half") << "ja_JP" << qint64(125000) << QString::fromUtf8("￥12.5");
+    QTest::newRow("yen, whole") << "ja_JP" << qint64(130000) << QString::fromUtf8("￥13");
+    QTest::newRow("yen, zero") << "ja_JP" << qint64(0) << QString::fromUtf8("￥0");
+    QTest::newRow("yen, grouped, negative")
+        << "ja_JP" << qint64(-12345678) << QString::fromUtf8("(￥1,234.5678)");
+    QTest::newRow("dollars, cents as shown") << "en_US" << qint64(450000) << "$45.00";
+    QTest::newRow("dollars, a tenth of a cent") << "en_US" << qint64(451250) << "$45.125";
+    QTest::newRow("euros") << "de_DE" << qint64(125000) << QString::fromUtf8("12,50\u00A0€");
+}
+
+void TestMoney::currencyTextKeepsDecimals() {
+    QFETCH(QString, locale);
+    QFETCH(qint64, units);
+    QFETCH(QString, text);
+    PinnedLocale pin(locale);
+    QCOMPARE(FormatCurrencyExact(Money::fromUnits(units)), text);
 }
 
 void TestMoney::currencyReadsBack_data() {

@@ -653,8 +653,8 @@ void tst_InvoiceDraft::refusedDiscountChangesNoStep() {
     QVERIFY(!draft.Chosen().labor);
 }
 
-// The labor is the rate as set times the hours, whatever the currency shows of the rate: in
-// yen a rate of 12.5 shows as "￥13", and 10 hours bill ￥125, not ￥130. "Enter" accepts
+// The labor is the rate as set times the hours: in yen a rate of 12.5 is shown with its
+// decimal, "￥12.5" (not rounded to "￥13"), and 10 hours bill ￥125, not ￥130. "Enter" accepts
 // exactly that amount.
 void tst_InvoiceDraft::rateAsSetNotAsShown() {
     PinnedLocale yen("ja_JP");
@@ -668,7 +668,7 @@ void tst_InvoiceDraft::rateAsSetNotAsShown() {
     InvoiceDraft::AddOns addOns;
     addOns.labor = true;
     const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
-    QCOMPARE(answer.rateText, std::optional<QString>(QString::fromUtf8("￥13")));
+    QCOMPARE(answer.rateText, std::optional<QString>(QString::fromUtf8("￥12.5")));
     const InvoiceDraft::AmountAnswer labor = draft.CalculateLabor("10");
     QVERIFY(labor.ok());
     QCOMPARE(labor.amount, whole(125));

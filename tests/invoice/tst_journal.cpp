@@ -202,8 +202,8 @@ void tst_Journal::journalWithByteOrderMarkIsRead() {
 
 QTEST_GUILESS_MAIN(tst_Journal)
 // The journal line of an invoice built step by step: its amounts are the invoice's exact ones in
-// plain numbers, whatever the currency shows (in yen the rate 12.5 shows as "￥13"; the labor of
-// 10 hours is 125).
+// plain numbers, whatever the currency shows (in yen the amounts show no decimals; the labor of
+// 10 hours at the rate 12.5 is 125).
 void tst_Journal::recordOfAnInvoice_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("price");

@@ -820,7 +820,7 @@ void TestFrame::messageBoxButtonsShowTextOnly_data() {
     QTest::newRow("Yes and No, No the default")
         << Buttons::YesNoDefaultNo << QStringList{"&Yes", "&No"} << Answer::No << Answer::No;
     QTest::newRow("Save, Discard, Cancel")
-        << Buttons::SaveDiscardCancel << QStringList{"Save", "Cancel", "Discard"} << Answer::Save
+        << Buttons::SaveDiscardCancel << QStringList{"&Save", "Cancel", "&Discard"} << Answer::Save
         << Answer::Cancel;
 }
 

@@ -233,6 +233,12 @@ void tst_Invoices::searchFindsWhatIsShown_data() {
                               << "QUILL" << QStringList{"100-1", "45-1"};
     QTest::newRow("reference") << "en_US"
                                << "po-9" << QStringList{"365-1"};
+    // Blanks around the text (a pasted total, a name typed with a space after it) count for
+    // nothing.
+    QTest::newRow("total with blanks around") << "en_US"
+                                              << " $1,060.00 " << QStringList{"100-1"};
+    QTest::newRow("customer, a blank after") << "de_DE"
+                                             << "quill " << QStringList{"100-1", "45-1"};
 }
 
 // A user types what the window shows.
