@@ -27,7 +27,7 @@ void InvoiceDraft::Clear() {
     lineCount_ = 0;
     amounts_ = InvoiceTotals::Amounts{};
     acceptedLabor_ = Money();
-    laborTaken_ = false;
+    laborFrom_ = LaborFrom::Nothing;
 }
 
 void InvoiceDraft::Restart() {
@@ -128,6 +128,19 @@ AmountAnswer InvoiceDraft::TakeDiscount(const QString& discountText) {
 }
 
 AmountAnswer InvoiceDraft::CalculateLabor(const QString& hoursText) {
+    AmountAnswer answer = laborOfHours(hoursText);
+    if (answer.ok()) {
+        amounts_.Labor = answer.amount;
+        laborFrom_ = LaborFrom::Hours;
+    } else if (laborFrom_ == LaborFrom::Hours) {
+        amounts_.Labor = Money();
+        laborFrom_ = LaborFrom::Nothing;
+        answer.withdrawn = true;
+    }
+    return answer;
+}
+
+AmountAnswer InvoiceDraft::laborOfHours(const QString& hoursText) const {
     if (hoursText.isEmpty())
         return refused(Refusal::NoHours, Focus::Hours);
     const auto hours = ReadLocaleDecimal(hoursText);
@@ -137,9 +150,7 @@ AmountAnswer InvoiceDraft::CalculateLabor(const QString& hoursText) {
         rate_.ok() ? InvoiceTotals::LaborOf(rate_.value, hoursText) : std::optional<Money>();
     if (!labor)
         return refused(Refusal::NotANumber, Focus::Hours);
-    amounts_.Labor = *labor;
-    laborTaken_ = true;
-    return taken(amounts_.Labor, Focus::Enter);
+    return taken(*labor, Focus::Enter);
 }
 
 AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
@@ -152,7 +163,7 @@ AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
     if (labor.value.isNegative())
         return refused(Refusal::Negative, Focus::LaborTotal, read);
     laborPending_ = false;
-    laborTaken_ = true;
+    laborFrom_ = LaborFrom::TotalBox;
     amounts_.Labor = labor.value;
     return taken(amounts_.Labor, Focus::Enter);
 }
@@ -161,7 +172,7 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     // The labor total box holds text whose leave step refused it: that text is corrected first.
     if (laborPending_)
         return refused(Refusal::NotANumber, Focus::LaborTotal);
-    if (!laborTaken_)
+    if (laborFrom_ == LaborFrom::Nothing)
         return refused(Refusal::NoLaborTotal, Focus::Redo);
     const auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
     if (!next)

@@ -75,6 +75,9 @@ public:
         Money amount;
         QString text;
         Focus focus = Focus::Stay;
+        // A refused "Calculate" took back the labor an earlier one had put in the labor total
+        // box: the box is emptied with it.
+        bool withdrawn = false;
         bool ok() const { return refusal == Refusal::None; }
     };
 
@@ -156,7 +159,9 @@ public:
     // The discount note of "Continue", when the discount add-on is chosen.
     AmountAnswer TakeDiscount(const QString& discountText);
     // "Calculate": labor = the hourly rate × hours, the rate exactly as the settings hold it
-    // (not as currency shows it); refused in flat labor, where no rate was taken.
+    // (not as currency shows it); refused in flat labor, where no rate was taken. A refusal
+    // withdraws the labor of an earlier calculation, whose hours are no longer those in the box,
+    // so that "Enter" cannot take it; a total typed into the labor total box stays.
     AmountAnswer CalculateLabor(const QString& hoursText);
     // Entering and leaving the labor total box: leaving takes its amount as the labor.
     void EnterLaborTotal() { laborPending_ = true; }
@@ -191,6 +196,8 @@ public:
     InvoicePrintData PrintData() const;
 
 private:
+    // The labor "Calculate" gives for these hours, or why it gives none.
+    AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }
 
     std::array<Line, MaxLines> lines_;
@@ -200,7 +207,9 @@ private:
     MoneyReading rate_; // the hourly rate "Continue" took: none for flat labor
     Step step_ = Step::NotStarted;
     AddOns chosen_;
-    bool laborTaken_ = false; // calculated, or the labor total box left
+    // Where the labor now in the draft came from: none yet, "Calculate", or the labor total box.
+    enum class LaborFrom { Nothing, Hours, TotalBox };
+    LaborFrom laborFrom_ = LaborFrom::Nothing;
     bool shipPending_ = false;
     bool miscPending_ = false;
     bool laborPending_ = false;

@@ -836,6 +836,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
 
 void frmInvoice::cmdCal_Click() {
     const InvoiceDraft::AmountAnswer labor = draft_.CalculateLabor(txtHours->text());
+    if (labor.withdrawn)
+        txtTotalLabor->clear();
     if (!labor.ok())
         return refuse(focusTarget(labor.focus));
     txtTotalLabor->setText(labor.text);

@@ -65,6 +65,7 @@ private slots:
     void labor_data();
     void labor();
     void laborTotalBox();
+    void refusedCalculation();
     void amountBoxes_data();
     void amountBoxes();
     void shippingThenMisc();
@@ -290,6 +291,27 @@ void tst_InvoiceDraft::labor() {
     // Calculated labor is not yet accepted: the add-ons' labor and the total stay 0.
     QCOMPARE(draft.AcceptedLabor(), Money());
     QCOMPARE(draft.Amounts().GrandTotal, Money());
+}
+
+// A refused "Calculate" takes back the labor of an earlier calculation, never a typed total.
+void tst_InvoiceDraft::refusedCalculation() {
+    InvoiceDraft draft;
+    chooseLabor(draft, "$45.00");
+    QVERIFY(draft.CalculateLabor("2").ok());
+    const InvoiceDraft::AmountAnswer refused = draft.CalculateLabor("two");
+    QCOMPARE(refused.refusal, Refusal::NotANumber);
+    QVERIFY(refused.withdrawn);
+    QCOMPARE(draft.Amounts().Labor, Money());
+    QCOMPARE(draft.AcceptLabor(materialOnly).refusal, Refusal::NoLaborTotal);
+    // Refused again: nothing more to take back.
+    QVERIFY(!draft.CalculateLabor("").withdrawn);
+
+    draft.EnterLaborTotal();
+    QVERIFY(draft.LeaveLaborTotal("75").ok());
+    QVERIFY(!draft.CalculateLabor("-1").withdrawn);
+    const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor(materialOnly);
+    QVERIFY(accepted.ok());
+    QCOMPARE(accepted.amount, Money::fromWhole(75));
 }
 
 void tst_InvoiceDraft::laborTotalBox() {

@@ -328,6 +328,8 @@ private slots:
     void laborTaxModes();
     void calculatedLabor();
     void laborRefusals();
+    void refusedCalculationWithdrawsLabor_data();
+    void refusedCalculationWithdrawsLabor();
     void addOnChoice_data();
     void addOnChoice();
     void laborShippingMiscChain();
@@ -1198,6 +1200,47 @@ void tst_Invoice::laborRefusals() {
     click(w->Command1);
     QCOMPARE(w->txtLabor->text(), QString("$20.00"));
     QCOMPARE(w->txtGrandTotal->text(), QString("$126.00"));
+}
+
+// Hours changed after a calculation and refused by "Calculate": the labor of the old hours goes
+// with them, so "Enter" cannot put labor for other hours than those shown into the invoice.
+void tst_Invoice::refusedCalculationWithdrawsLabor_data() {
+    QTest::addColumn<QString>("hours");
+    QTest::newRow("no number") << "two";
+    QTest::newRow("negative") << "-3";
+    QTest::newRow("emptied") << "";
+}
+
+void tst_Invoice::refusedCalculationWithdrawsLabor() {
+    QFETCH(QString, hours);
+    Fixture fixture;
+    Options options;
+    options.labor = true;
+    options.calculatedLabor = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QTest::keyClicks(w->txtHours, "2");
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString("$90.00"));
+    w->txtHours->setText(hours);
+    click(w->cmdCal);
+    QCOMPARE(fixture.services.beeps, 1);
+    QCOMPARE(focused(), w->txtHours);
+    QVERIFY(w->txtTotalLabor->text().isEmpty());
+    click(w->Command1);
+    QCOMPARE(focused(), w->cmdLaborRedo);
+    QVERIFY(w->fraLabor->isVisible());
+    QCOMPARE(w->txtGrandTotal->text(), QString("$106.00"));
+    // A total typed into the box is the user's own: a refused calculation leaves it.
+    TypeInto(w->txtTotalLabor, "20");
+    w->txtHours->setFocus();
+    click(w->cmdCal);
+    QCOMPARE(w->txtTotalLabor->text(), QString("$20.00"));
+    click(w->Command1);
+    QCOMPARE(w->txtLabor->text(), QString("$20.00"));
 }
 
 void tst_Invoice::addOnChoice_data() {
