@@ -50,7 +50,7 @@ struct JournalBadLine {
 struct JournalReading {
     QList<QStringList> lines; // one per invoice, the header left out, as given to JournalRecord
     QList<JournalBadLine> badLines; // left out of `lines`, in the journal's order
-    QString fault;            // why the journal cannot be read; empty when it can
+    QString fault;                  // why the journal cannot be read; empty when it can
     // A last line cut short (no line break after it and not a whole line), as a stop while
     // writing it leaves it: left out of `lines`, and its first byte.
     bool tornLastLine = false;

@@ -193,9 +193,9 @@ void tst_Journal::entriesAndFaults() {
 // A line with a field more or less (a comma typed into a cell, a column added to one line) is
 // left out and named, the others read; only what cannot be read as a journal is a fault.
 void tst_Journal::linesOfAnotherWidth_data() {
-    QTest::addColumn<QByteArray>("body"); // after the header
-    QTest::addColumn<QList<int>>("shown");  // the entries' lines
-    QTest::addColumn<QString>("badLines");  // "line:fields ..."
+    QTest::addColumn<QByteArray>("body");  // after the header
+    QTest::addColumn<QList<int>>("shown"); // the entries' lines
+    QTest::addColumn<QString>("badLines"); // "line:fields ..."
     QTest::addColumn<bool>("torn");
     QTest::addColumn<QString>("fault");
     const QByteArray a = Line("1-1", "2026-01-01", "Ada", "1.00", "0.00", "1.00");
@@ -211,16 +211,17 @@ void tst_Journal::linesOfAnotherWidth_data() {
         << a + comma.chopped(2) << QList<int>{2} << "3:13" << false << "";
     QTest::newRow("short last line without its line break is torn")
         << a + short_.chopped(2) << QList<int>{2} << "" << true << "";
-    QTest::newRow("one field only") << a + "note\r\n" + b << QList<int>{2, 4} << "3:1" << false
-                                    << "";
+    QTest::newRow("one field only")
+        << a + "note\r\n" + b << QList<int>{2, 4} << "3:1" << false << "";
     QTest::newRow("a line break inside quotes counts as one line")
         << Line("1-1", "2026-01-01", "Ada\nSmith", "1.00", "0.00", "1.00") + comma + b
         << QList<int>{2, 4} << "3:13" << false << "";
     QTest::newRow("a quote that swallows the rest")
         << a + "1-3,2026-01-01,\"Ada,PO\r\n" + b << QList<int>{} << "" << false
         << "it is not well-formed CSV in UTF-8";
-    QTest::newRow("not UTF-8") << a + "1-3,2026-01-01,M\xFCller\r\n" << QList<int>{} << ""
-                               << false << "it is not well-formed CSV in UTF-8";
+    QTest::newRow("not UTF-8") << a + "1-3,2026-01-01,M\xFCller\r\n"
+                               << QList<int>{} << "" << false
+                               << "it is not well-formed CSV in UTF-8";
 }
 
 void tst_Journal::linesOfAnotherWidth() {
