@@ -243,42 +243,44 @@ bool ScanCsv(const QByteArray& contents, const std::function<bool(QStringList&)>
     return true;
 }
 
-// The one reading of a journal's bytes: each line's fields, as given to JournalRecord, to
-// `line`; answers the fault, empty when there is none (the lines before a fault have been handed
-// on). A torn last line is left out and its first byte put in `tornAt` (else -1). Only the first
-// `kept` fields of a line hold their text.
+// The one reading of a journal's bytes: each line after the header, with its line (the header
+// is line 1), to `line`; a line with as many fields as the header has them as given to
+// JournalRecord, any other is handed on as it stands. Answers the fault, empty when there is
+// none (the lines before a fault have been handed on). A torn last line is left out and its
+// first byte put in `tornAt` (else -1). Only the first `kept` fields of a line hold their text.
 QString ScanJournal(const QByteArray& contents, qint64* tornAt,
-                    const std::function<void(QStringList&)>& line,
+                    const std::function<void(QStringList&, int)>& line,
                     qsizetype kept = std::numeric_limits<qsizetype>::max()) {
     *tornAt = -1;
+    const QStringList header = JournalHeader();
     QByteArray body = contents;
     if (!body.isEmpty() && !EndsWithLineBreak(body)) {
         // A last line without its line break is kept when it is whole (a spreadsheet may save
-        // it so); anything else there is what a stop while writing it left.
+        // it so) or has more fields than a line the program writes; anything else there is
+        // what a stop while writing it left.
         const qsizetype lineStart = std::max(body.lastIndexOf('\n'), body.lastIndexOf('\r')) + 1;
-        if (!WholeLine(body.mid(lineStart))) {
+        const auto records = ParseCsv(body.mid(lineStart));
+        if (!records || records->size() != 1 || records->first().size() < header.size()) {
             *tornAt = lineStart;
             body.truncate(lineStart);
         }
     }
-    const QStringList header = JournalHeader();
     QString fault;
-    qsizetype number = 0;
+    int number = 0;
     const bool wellFormed = ScanCsv(
         body,
         [&](QStringList& fields) {
             if (++number == 1) {
-                if (fields != header)
+                if (fields != header) {
                     fault = QStringLiteral("its first line is not the journal's header");
-            } else if (fields.size() != header.size()) {
-                fault = QStringLiteral("line %1 does not have %2 fields")
-                            .arg(number)
-                            .arg(header.size());
+                    return false;
+                }
             } else {
-                Unmark(fields);
-                line(fields);
+                if (fields.size() == header.size())
+                    Unmark(fields);
+                line(fields, number);
             }
-            return fault.isEmpty();
+            return true;
         },
         kept);
     if (!wellFormed)
@@ -325,11 +327,18 @@ QByteArray JournalRecord(const QStringList& fields) {
 
 JournalReading ParseJournal(const QByteArray& contents) {
     JournalReading result;
-    result.fault = ScanJournal(contents, &result.tornAt,
-                               [&](QStringList& line) { result.lines << std::move(line); });
+    const qsizetype columns = JournalHeader().size();
+    result.fault = ScanJournal(contents, &result.tornAt, [&](QStringList& line, int number) {
+        if (line.size() == columns)
+            result.lines << std::move(line);
+        else
+            result.badLines << JournalBadLine{number, line.size()};
+    });
     result.tornLastLine = result.tornAt >= 0;
-    if (!result.fault.isEmpty())
+    if (!result.fault.isEmpty()) {
         result.lines.clear();
+        result.badLines.clear();
+    }
     return result;
 }
 
@@ -406,21 +415,27 @@ int HighestSerialKept(const QDate& day) {
     if (const std::optional<QByteArray> bytes = JournalBytes(&fault); bytes && fault.isEmpty()) {
         // Line by line: the journal may hold years of invoices.
         qint64 tornAt = -1;
+        bool badLine = false;
+        const qsizetype columns = JournalHeader().size();
         fault = ScanJournal(
             *bytes, &tornAt,
-            [&](QStringList& line) {
-                if (line.at(1).startsWith(yearPrefix))
+            [&](QStringList& line, int) {
+                // A line of another number of fields still counts where its first two fields
+                // read as a number and a date of the year, as a comma typed further on leaves
+                // them; the copies answer for such a line too.
+                badLine = badLine || line.size() != columns;
+                if (line.size() >= 2 && line.at(1).startsWith(yearPrefix))
                     highest = std::max(highest, SerialOf(line.at(0), dayPrefix));
             },
             2); // the number and the date
         if (!fault.isEmpty())
             highest = 0;
-        else if (!JournalSetAside())
+        else if (!badLine && !JournalSetAside())
             return highest;
     }
     // The PDF copies, named by their number, a repeated one with " (2)" and so on. A journal
     // started after one was set aside holds only the invoices printed since: the copies tell
-    // the numbers of the one kept aside.
+    // the numbers of the one kept aside, as they tell that of a line whose fields were shifted.
     static const QRegularExpression copy(QStringLiteral("^(\\d+-\\d+)(?: \\(\\d+\\))?\\.pdf$"));
     QDirIterator it(DataFilePath(FolderName + u'/' + year), QDir::Files);
     while (it.hasNext()) {
@@ -550,14 +565,23 @@ QString PdfFilePath(const JournalEntry& entry) {
     return path.startsWith(folder + u'/') ? path : QString();
 }
 
-JournalContents JournalEntries(const QList<QStringList>& lines) {
+JournalContents JournalEntries(const QList<QStringList>& lines,
+                               const QList<JournalBadLine>& badLines) {
     static constexpr std::array<JournalColumn, SumCount> summed{
         SubTotalColumn, TaxColumn, LaborColumn, ShippingColumn, MiscellaneousColumn, TotalColumn};
     JournalContents contents;
     contents.entries.reserve(lines.size());
+    int line = 1; // the header
+    qsizetype bad = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The next line, past those left out of the reading.
+        ++line;
+        while (bad < badLines.size() && badLines[bad].line == line) {
+            ++line;
+            ++bad;
+        }
         JournalEntry entry;
-        entry.line = int(i + 2); // after the header
+        entry.line = line;
         entry.fields = lines[i]; // shared, not copied: the reading gives every field
         if (entry.fields.size() != JournalColumnCount)
             entry.fields.resize(JournalColumnCount);

@@ -38,17 +38,28 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
 // Amounts are written as they are.
 QByteArray JournalRecord(const QStringList& fields);
 
+// A line of the journal that has not as many fields as the header (a comma typed into a
+// spreadsheet's cell, a column added to one line): its line (the header is line 1) and how many
+// fields it has.
+struct JournalBadLine {
+    int line = 0;
+    qsizetype fields = 0;
+    friend bool operator==(const JournalBadLine&, const JournalBadLine&) = default;
+};
+
 struct JournalReading {
     QList<QStringList> lines; // one per invoice, the header left out, as given to JournalRecord
-    QString fault;            // why the journal cannot be read; empty when it can
+    QList<JournalBadLine> badLines; // left out of `lines`, in the journal's order
+    QString fault;                  // why the journal cannot be read; empty when it can
     // A last line cut short (no line break after it and not a whole line), as a stop while
     // writing it leaves it: left out of `lines`, and its first byte.
     bool tornLastLine = false;
     qint64 tornAt = -1;
 };
 // Reads the bytes of a journal: the byte order mark and a missing line break after the last
-// line are accepted, a torn last line is left out. The fault is set when the text is not CSV in
-// UTF-8, its first line is not the header, or a line has not as many fields as the header.
+// line are accepted, a torn last line is left out, and a line that has not as many fields as
+// the header is left out and named in `badLines`. The fault is set when the text is not CSV in
+// UTF-8 or its first line is not the header.
 JournalReading ParseJournal(const QByteArray& contents);
 // The journal file read and parsed; nullopt when there is none. A journal that cannot be read
 // (not an ordinary file, an error of the system) answers a fault.
@@ -78,9 +89,10 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
 void AppendJournalLine(const QStringList& fields);
 
 // The highest serial of `day`'s day of the year among the invoices kept in `day`'s year: the
-// journal's numbers of that year and, where the journal is missing, cannot be read, or was
-// started after an unreadable one was kept aside ("journal unreadable.csv" ...), the PDF copies
-// in the archive folder of the year. 0 when there is none.
+// journal's numbers of that year (of a line with another number of fields too, where its first
+// two fields are a number and a date) and, where the journal is missing, cannot be read, holds
+// such a line, or was started after an unreadable one was kept aside ("journal
+// unreadable.csv" ...), the PDF copies in the archive folder of the year. 0 when there is none.
 int HighestSerialKept(const QDate& day);
 
 // The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
@@ -132,12 +144,14 @@ struct JournalEntry {
 QString PdfFilePath(const JournalEntry& entry);
 
 // The journal's invoices from its lines (JournalReading::lines), in the journal's order, and the
-// lines whose date or amounts could not be read ("line 7").
+// lines whose date or amounts could not be read ("line 7"). The lines left out of the reading
+// (JournalReading::badLines) are counted in each entry's line.
 struct JournalContents {
     QList<JournalEntry> entries;
     QStringList faults;
 };
-JournalContents JournalEntries(const QList<QStringList>& lines);
+JournalContents JournalEntries(const QList<QStringList>& lines,
+                               const QList<JournalBadLine>& badLines = {});
 
 // A period of the "Printed Invoices" window: all, a year, a quarter (1-4) or a month (1-12).
 struct Period {

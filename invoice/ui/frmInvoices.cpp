@@ -187,8 +187,21 @@ void frmInvoices::LoadJournal() {
         QDir::toNativeSeparators(LorvexRoutines::DataFilePath(InvoiceArchive::JournalName));
     if (const std::optional<JournalReading> reading = ReadJournal()) {
         if (reading->fault.isEmpty()) {
-            JournalContents journal = JournalEntries(reading->lines);
+            JournalContents journal = JournalEntries(reading->lines, reading->badLines);
             entries = std::move(journal.entries);
+            if (!reading->badLines.isEmpty()) {
+                QStringList named;
+                for (const JournalBadLine& bad : reading->badLines.mid(0, 10))
+                    named << QStringLiteral("line %1 has %2").arg(bad.line).arg(bad.fields);
+                Services::MsgBox(QStringList{
+                    QStringLiteral("In the invoice journal %1 %2%3 fields instead of %4.")
+                        .arg(path, named.join(", "),
+                             reading->badLines.size() > named.size() ? QStringLiteral(" ...")
+                                                                     : QString())
+                        .arg(JournalColumnCount),
+                    QStringLiteral("Those lines are not shown and no sum includes them; the "
+                                   "journal is kept as it is.")});
+            }
             if (!journal.faults.isEmpty()) {
                 const QStringList first = journal.faults.mid(0, 10);
                 Services::MsgBox(QStringList{

@@ -266,6 +266,20 @@ void TestCounter::keptNumbersAreNotIssuedAgain_data() {
         << QByteArray("45,1\r\n") << JournalOf({{"45-4", "2026-02-15"}}) << none << "45-5";
     QTest::newRow("journal with a torn last line")
         << QByteArray("45,1\r\n") << JournalOf(kept) + "45-3,2026-02-14,Ad" << none << "45-3";
+    // A line with a field more or less (a comma typed into the customer's name) still holds
+    // its number; one whose fields were shifted leaves it to the copies.
+    const QByteArray comma = "45-2,2026-02-14,Müller, Söhne,,1.00,0,0,0,0,1.00,0,2026/45-2.pdf\r\n";
+    QTest::newRow("clock set back over a day whose only line has a field more")
+        << QByteArray("46,4\r\n") << JournalOf({{"46-3", "2026-02-15"}}) + comma << none << "45-3";
+    QTest::newRow("a line short of fields still counts")
+        << QByteArray("45,1\r\n") << JournalOf(kept) + "45-5,2026-02-14,Ada\r\n"
+        << none << "45-6";
+    QTest::newRow("a shifted line: the copies answer")
+        << QByteArray("45,1\r\n") << JournalOf(kept) + "x,45-5,2026-02-14,Ada\r\n"
+        << QStringList{"45-5.pdf"} << "45-6";
+    QTest::newRow("a line of another year counts not")
+        << QByteArray("45,1\r\n") << JournalOf(kept) + "45-5,2025-02-14,Ada\r\n"
+        << none << "45-3";
     QTest::newRow("journal unreadable: the copies answer")
         << QByteArray("45,1\r\n") << QByteArray("Name,Amount\r\n")
         << QStringList{"45-4.pdf", "45-6 (2).pdf", "45-9.pdf.backup", "44-8.pdf"} << "45-7";

@@ -59,6 +59,8 @@ private slots:
     void sums();
     void sumTooLargeIsNoSum();
     void entriesAndFaults();
+    void linesOfAnotherWidth_data();
+    void linesOfAnotherWidth();
     void journalWithByteOrderMarkIsRead();
     void recordOfAnInvoice_data();
     void recordOfAnInvoice();
@@ -186,6 +188,61 @@ void tst_Journal::entriesAndFaults() {
     QCOMPARE(contents.faults, (QStringList{"line 3", "line 4"}));
     // An invoice whose amounts cannot be read leaves no sum that pretends to be whole.
     QCOMPARE(Sums(records, Period{}), QString("3 none none none none none none"));
+}
+
+// A line with a field more or less (a comma typed into a cell, a column added to one line) is
+// left out and named, the others read; only what cannot be read as a journal is a fault.
+void tst_Journal::linesOfAnotherWidth_data() {
+    QTest::addColumn<QByteArray>("body");  // after the header
+    QTest::addColumn<QList<int>>("shown"); // the entries' lines
+    QTest::addColumn<QString>("badLines"); // "line:fields ..."
+    QTest::addColumn<bool>("torn");
+    QTest::addColumn<QString>("fault");
+    const QByteArray a = Line("1-1", "2026-01-01", "Ada", "1.00", "0.00", "1.00");
+    const QByteArray b = Line("1-2", "2026-01-01", "Bo", "2.00", "0.00", "2.00");
+    const QByteArray comma = "1-3,2026-01-01,Müller, Söhne,PO,1.00,0,0,0,0,1.00,0,2026/1-3.pdf\r\n";
+    const QByteArray short_ = "1-4,2026-01-01,Cy,PO,1.00,0,0,0,0,1.00,0\r\n";
+    QTest::newRow("comma in a name") << a + comma + b << QList<int>{2, 4} << "3:13" << false << "";
+    QTest::newRow("a field missing") << a + short_ + b << QList<int>{2, 4} << "3:11" << false << "";
+    QTest::newRow("two bad lines together")
+        << comma + short_ + a << QList<int>{4} << "2:13 3:11" << false << "";
+    QTest::newRow("bad last line") << a + comma << QList<int>{2} << "3:13" << false << "";
+    QTest::newRow("bad last line without its line break")
+        << a + comma.chopped(2) << QList<int>{2} << "3:13" << false << "";
+    QTest::newRow("short last line without its line break is torn")
+        << a + short_.chopped(2) << QList<int>{2} << "" << true << "";
+    QTest::newRow("one field only")
+        << a + "note\r\n" + b << QList<int>{2, 4} << "3:1" << false << "";
+    QTest::newRow("a line break inside quotes counts as one line")
+        << Line("1-1", "2026-01-01", "Ada\nSmith", "1.00", "0.00", "1.00") + comma + b
+        << QList<int>{2, 4} << "3:13" << false << "";
+    QTest::newRow("a quote that swallows the rest")
+        << a + "1-3,2026-01-01,\"Ada,PO\r\n" + b << QList<int>{} << "" << false
+        << "it is not well-formed CSV in UTF-8";
+    QTest::newRow("not UTF-8") << a + "1-3,2026-01-01,M\xFCller\r\n"
+                               << QList<int>{} << "" << false
+                               << "it is not well-formed CSV in UTF-8";
+}
+
+void tst_Journal::linesOfAnotherWidth() {
+    QFETCH(QByteArray, body);
+    QFETCH(QList<int>, shown);
+    QFETCH(QString, badLines);
+    QFETCH(bool, torn);
+    QFETCH(QString, fault);
+    const JournalReading reading = ParseJournal(CsvRecord(JournalHeader()) + body);
+    QCOMPARE(reading.fault, fault);
+    QCOMPARE(reading.tornLastLine, torn);
+    QStringList bad;
+    for (const JournalBadLine& line : reading.badLines)
+        bad << QStringLiteral("%1:%2").arg(line.line).arg(line.fields);
+    QCOMPARE(bad.join(u' '), badLines);
+    QList<int> lines;
+    const JournalContents contents = JournalEntries(reading.lines, reading.badLines);
+    for (const JournalEntry& entry : contents.entries)
+        lines << entry.line;
+    QCOMPARE(lines, shown);
+    QVERIFY(contents.faults.isEmpty());
 }
 
 void tst_Journal::journalWithByteOrderMarkIsRead() {

@@ -56,6 +56,8 @@ private slots:
     void repeatedNumberNeverOverwrites();
     void unreadableJournalIsKeptAside_data();
     void unreadableJournalIsKeptAside();
+    void lineOfAnotherWidthIsLeftAsItIs_data();
+    void lineOfAnotherWidthIsLeftAsItIs();
     void journalWithoutFinalLineBreakIsExtended();
     void journalGrowsByAppending();
     void tornLastLineIsRepaired_data();
@@ -206,8 +208,6 @@ void tst_Archive::unreadableJournalIsKeptAside_data() {
                                << "not well-formed CSV";
     QTest::newRow("another file's header")
         << QByteArray("Name,Amount\r\nAda,12\r\n") << "not the journal's header";
-    QTest::newRow("a line cut short")
-        << (CsvRecord(JournalHeader()) + "44-1,2026-02-13\r\n") << "line 2 does not have 12 fields";
     QTest::newRow("a folder") << QByteArray() << "not an ordinary file";
 }
 
@@ -239,6 +239,40 @@ void tst_Archive::unreadableJournalIsKeptAside() {
              qPrintable(text));
     QVERIFY2(text.contains("journal unreadable (2).csv"), qPrintable(text));
     QVERIFY2(text.contains(reason), qPrintable(text));
+}
+
+// A line of another number of fields (the owner's spreadsheet gave it a field more or less) is
+// no reason to keep the journal aside: the next line is appended after it, which stays as it is.
+void tst_Archive::lineOfAnotherWidthIsLeftAsItIs_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QByteArray>("added"); // what goes before the new line
+    const QByteArray header = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
+    const QByteArray comma =
+        "44-2,2026-02-13,Müller, Söhne,,1.00,0.00,0.00,0.00,0.00,1.00,0.00,2026/44-2.pdf";
+    QTest::newRow("a line cut short") << header + "44-1,2026-02-13\r\n" << QByteArray();
+    QTest::newRow("a field more, then a whole line")
+        << header + comma + "\r\n" +
+               "44-3,2026-02-13,Ada,,1.00,0.00,0.00,0.00,0.00,1.00,0.00,2026/44-3.pdf\r\n"
+        << QByteArray();
+    QTest::newRow("a field more at the end, without its line break")
+        << header + comma << QByteArray("\r\n");
+}
+
+void tst_Archive::lineOfAnotherWidthIsLeftAsItIs() {
+    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, added);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("en_US");
+    folder.write("Invoices/journal.csv", journal);
+    ArchiveInvoice(PricedInvoice(), "45-3");
+    const QByteArray after = folder.read("Invoices/journal.csv");
+    QVERIFY2(after.startsWith(journal + added), after.constData());
+    const QList<QStringList> records = *ParseCsv(after.mid(journal.size() + added.size()));
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].first(), QString("45-3"));
+    QVERIFY(!folder.exists("Invoices/journal unreadable.csv"));
+    QVERIFY(services.messages.isEmpty());
 }
 
 void tst_Archive::journalWithoutFinalLineBreakIsExtended() {

@@ -91,6 +91,7 @@ private slots:
     void damagedJournal_data();
     void damagedJournal();
     void keptAsideJournalGivesNoNumberAgain();
+    void lineOfAnotherWidthLeftOut();
     void followsTheResizeService();
     void searchClearButtonStaysInItsBox_data();
     void searchClearButtonStaysInItsBox();
@@ -464,21 +465,24 @@ void tst_Invoices::damagedJournal_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("rows");
     QTest::addColumn<bool>("keptAside");
+    QTest::addColumn<QString>("total"); // the sum of the totals shown, when not kept aside
     QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut\r\n")
                              << "could not be read: it is not well-formed CSV in UTF-8." << 0
-                             << true;
+                             << true << "";
     QTest::newRow("another file") << QByteArray("Name,Amount\r\n")
-                                  << "its first line is not the journal's header" << 0 << true;
-    // A line of another width makes the journal unreadable, as every reader of it finds.
+                                  << "its first line is not the journal's header" << 0 << true
+                                  << "";
+    // A line of another width is left out of the table and the sums, and named; the journal
+    // stays in place with every other line shown.
     QTest::newRow("a line short of a field")
         << (CsvRecord(JournalHeader()) +
             Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") + "1-2,2026-01-01,Bo\r\n")
-        << "line 3 does not have 12 fields" << 0 << true;
+        << "line 3 has 3 fields instead of 12." << 1 << false << "$1.00";
     // An amount or a date that cannot be read leaves the line shown and out of the sums.
     QTest::newRow("an amount in another shape")
         << (CsvRecord(JournalHeader()) + Line("1-1", "2026-01-01", "Ada", "", "1,00", "0", "1") +
             Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00"))
-        << "the date or an amount of line 2 could not be read." << 2 << false;
+        << "the date or an amount of line 2 could not be read." << 2 << false << "not added up";
 }
 
 void tst_Invoices::damagedJournal() {
@@ -486,6 +490,7 @@ void tst_Invoices::damagedJournal() {
     QFETCH(QString, message);
     QFETCH(int, rows);
     QFETCH(bool, keptAside);
+    QFETCH(QString, total);
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices/journal.csv", journal);
@@ -510,7 +515,7 @@ void tst_Invoices::damagedJournal() {
         QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
     } else {
         QCOMPARE(folder.read("Invoices/journal.csv"), journal);
-        QCOMPARE(sums(w), QStringList(6, "not added up"));
+        QCOMPARE(sums(w).last(), total);
     }
     // Opened again, the window finds nothing more to say.
     w->cmdExit->click();
@@ -526,7 +531,8 @@ void tst_Invoices::keptAsideJournalGivesNoNumberAgain() {
     RecordedServices services;
     const QDate today(2026, 2, 14); // day 45
     services.today = today;
-    folder.write("Invoices/journal.csv", CsvRecord(JournalHeader()) + "45-1,2026-02-14,Ada\r\n");
+    folder.write("Invoices/journal.csv",
+                 CsvRecord(JournalHeader()) + "45-1,2026-02-14,\"Ada,\r\n45-2,2026-02-14,Bo\r\n");
     for (const char* pdf : {"2026/45-1.pdf", "2026/45-2.pdf", "2026/45-3.pdf"})
         folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
     // A counter that lags behind the archive (restored from an old copy).
@@ -545,6 +551,38 @@ void tst_Invoices::keptAsideJournalGivesNoNumberAgain() {
     QCOMPARE(ReadJournal()->lines.size(), 1);
     lagging();
     QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
+}
+
+// A line the owner's spreadsheet gave a field more (a comma typed into a name) is named and left
+// out; the other invoices stay shown and added up.
+void tst_Invoices::lineOfAnotherWidthLeftOut() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray comma =
+        "45-2,2026-02-14,Müller, Söhne,,5.00,0.00,0.00,0.00,0.00,5.00,0.00,2026/45-2.pdf\r\n";
+    const QByteArray journal = "\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
+                               Line("45-1", "2026-02-14", "Ada", "", "1.00", "0.00", "1.00") +
+                               comma + Line("46-1", "2026-02-15", "Cy", "", "2.00", "0.00", "2.00");
+    folder.write("Invoices/journal.csv", journal);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    QCOMPARE(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    QVERIFY2(text.contains("In the invoice journal " +
+                           QDir::toNativeSeparators(folder.file("Invoices/journal.csv")) +
+                           " line 3 has 13 fields instead of 12."),
+             qPrintable(text));
+    QCOMPARE(column(w, InvoiceListModel::NumberColumn), (QStringList{"46-1", "45-1"}));
+    QCOMPARE(sums(w).last(), QString("$3.00"));
+    QCOMPARE(w->lblCount->text(), QString("2 of 2 invoices shown"));
+    QVERIFY(!folder.exists("Invoices/journal unreadable.csv"));
+    // The journal is left as it is, and opened again the window says the same.
+    QCOMPARE(folder.read("Invoices/journal.csv"), journal);
+    w->cmdExit->click();
+    services.messages.clear();
+    w = openFromMenu();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, text);
 }
 
 void tst_Invoices::followsTheResizeService() {
