@@ -1578,7 +1578,7 @@ void tst_Invoice::counter() {
 void tst_Invoice::customerBlock_data() {
     QTest::addColumn<QStringList>("customer");
     QTest::addColumn<QString>("block");
-    QTest::newRow("every box empty") << QStringList() << "\r\n\r\n\r\n, \r\n";
+    QTest::newRow("every box empty") << QStringList() << "\r\n\r\n\r\n\r\n";
     QTest::newRow("blank second line")
         << QStringList{"Jane Doe", "12 Elm St", "   ", "Springfield", "IL", " 62704 ", "555-0100"}
         << "\r\nJane Doe\r\n12 Elm St\r\n\r\nSpringfield,IL 62704\r\n555-0100";
