@@ -72,7 +72,7 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
             COMMAND ${CMAKE_COMMAND} -DLIST_FILE=${list_file} -DSTAMP=${stamp}
                     -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
             DEPENDS ${core_sources} ${list_file} ${CMAKE_CURRENT_FUNCTION_LIST_FILE}
-            COMMENT "Checking that ${core} includes nothing of the windows"
+            COMMENT "Checking that ${core} includes nothing under ui/ and no header of the windows' Qt modules"
             VERBATIM)
         add_custom_target(${core}_includes DEPENDS ${stamp})
         add_dependencies(${core} ${core}_includes)

@@ -226,11 +226,17 @@ InvoiceOptionValues OptionsAsShown(const InvoiceOptionValues& values) {
     return v;
 }
 
-InvoiceOptionValues CurrentInvoiceOptions() {
-    InvoiceOptionValues v = currentOptions;
+namespace {
+// The options with the program aids as they stand now (the variables the whole program reads).
+InvoiceOptionValues withProgramAids(InvoiceOptionValues v) {
     v.SoundAlarm = SoundAlarm;
     v.ShowPrompts = ShowPrompts;
     return v;
+}
+} // namespace
+
+InvoiceOptionValues CurrentInvoiceOptions() {
+    return withProgramAids(currentOptions);
 }
 
 void SetCurrentInvoiceOptions(const InvoiceOptionValues& values) {
@@ -239,10 +245,7 @@ void SetCurrentInvoiceOptions(const InvoiceOptionValues& values) {
 }
 
 InvoiceOptionValues InvoiceOptionsToShow() {
-    InvoiceOptionValues v = optionsAsRead.value_or(currentOptions);
-    v.SoundAlarm = SoundAlarm;
-    v.ShowPrompts = ShowPrompts;
-    return v;
+    return withProgramAids(optionsAsRead.value_or(currentOptions));
 }
 
 InvoiceOptionValues ReadInvoiceOptions() {
