@@ -245,6 +245,8 @@ bool InvoiceListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     const JournalEntry& entry = source_->entries_[i];
     if (!period_.contains(entry.date))
         return false;
+    if (words_.isEmpty())
+        return true; // no search texts made before the first word is typed
     const QString& searched = source_->Searched(i);
     return std::all_of(words_.cbegin(), words_.cend(),
                        [&searched](const QString& word) { return searched.contains(word); });
