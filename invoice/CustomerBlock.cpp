@@ -2,6 +2,26 @@
 
 #include "invoice/TrimSpaces.h"
 
+QString CustomerPlaceLine(const QString& city, const QString& st, const QString& zip,
+                          QStringView afterCity) {
+    // A side of blanks only counts as empty: it would otherwise leave a dangling comma.
+    const auto filled = [](const QString& text) { return !TrimSpaces(text).isEmpty(); };
+    QString line;
+    if (filled(city))
+        line = city;
+    if (filled(st)) {
+        if (!line.isEmpty())
+            line += afterCity;
+        line += st;
+    }
+    if (filled(zip)) {
+        if (!line.isEmpty())
+            line += u' ';
+        line += zip;
+    }
+    return line;
+}
+
 QString BuildCustomerBlockText(const CustomerFields& fields) {
     const QString lineEnd = QStringLiteral("\r\n");
     QString block = lineEnd;
@@ -12,7 +32,7 @@ QString BuildCustomerBlockText(const CustomerFields& fields) {
     if (!fields.po.isEmpty())
         block += TrimSpaces(fields.po) + lineEnd;
     // City and state exactly as typed; no space after the comma.
-    block += fields.city + u',' + fields.st + u' ' + TrimSpaces(fields.zip) + lineEnd;
+    block += CustomerPlaceLine(fields.city, fields.st, TrimSpaces(fields.zip), u",") + lineEnd;
     block += fields.tel;
     return block;
 }

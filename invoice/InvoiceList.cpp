@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
 #include <numeric>
 
 using namespace InvoiceArchive;
@@ -202,12 +204,14 @@ void InvoiceListFilter::sort(int column, Qt::SortOrder order) {
 }
 
 void InvoiceListFilter::SetSearch(const QString& text) {
-    // Blanks around the text are no part of what is looked for: a total pasted from elsewhere
-    // often brings one.
-    const QString folded = Folded(text.trimmed());
-    if (folded == search_)
+    // Each word is looked for on its own, so a name and a reference typed together find the
+    // invoice that has both; blanks around and between the words count for nothing.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
+    QStringList words = Folded(text).split(blanks, Qt::SkipEmptyParts);
+    if (words == words_)
         return;
-    search_ = folded;
+    words_ = std::move(words);
     Refilter();
 }
 
@@ -241,5 +245,9 @@ bool InvoiceListFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
     const JournalEntry& entry = source_->entries_[i];
     if (!period_.contains(entry.date))
         return false;
-    return search_.isEmpty() || source_->Searched(i).contains(search_);
+    if (words_.isEmpty())
+        return true; // no search texts made before the first word is typed
+    const QString& searched = source_->Searched(i);
+    return std::all_of(words_.cbegin(), words_.cend(),
+                       [&searched](const QString& word) { return searched.contains(word); });
 }

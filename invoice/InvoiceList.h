@@ -68,9 +68,10 @@ class InvoiceListFilter : public QSortFilterProxyModel {
 public:
     explicit InvoiceListFilter(InvoiceListModel* source, QObject* parent = nullptr);
 
-    // Keeps the invoices holding this text in their number, date or total (as shown,
-    // "$1,060.00", or as the journal writes it, "1060.00"), customer or reference, case
-    // ignored, blanks around the text too; an empty text keeps all.
+    // Keeps the invoices holding every word of this text (split at blanks), each in any of
+    // their number, date or total (as shown, "$1,060.00", or as the journal writes it,
+    // "1060.00"), customer or reference, case ignored: "quill 2026" finds Ada Quill's invoices
+    // of 2026. A text of no words keeps all.
     void SetSearch(const QString& text);
     void SetPeriod(const InvoiceArchive::Period& period);
     // The invoice of a row of the filter.
@@ -87,6 +88,6 @@ protected:
 private:
     void Refilter();
     InvoiceListModel* source_;
-    QString search_; // case folded
+    QStringList words_; // case folded, each looked for on its own
     InvoiceArchive::Period period_;
 };

@@ -1,5 +1,7 @@
 #include "print/PrintLayout.h"
 
+#include "invoice/CustomerBlock.h"
+
 namespace MoneyPrint {
 
 void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
@@ -101,7 +103,7 @@ void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QStr
     line(street);
     if (!secondLine.isEmpty())
         line(secondLine);
-    line(city + QStringLiteral(", ") + state + QStringLiteral(" ") + zip);
+    line(CustomerPlaceLine(city, state, zip, u", "));
     surface.SetForeColor(Black);
 }
 

@@ -175,7 +175,36 @@ bool LorvexComboBox::eventFilter(QObject* watched, QEvent* event) {
     return QComboBox::eventFilter(watched, event);
 }
 
+namespace {
+// Enter on a focused button presses that button, as Space does. The key is claimed in the
+// shortcut-override step so that it reaches only this button and never also the window's
+// default button. A held key presses once.
+class EnterPressesButton : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const int key = keyEvent->key();
+        if ((key != Qt::Key_Return && key != Qt::Key_Enter) ||
+            (keyEvent->modifiers() & ~Qt::KeypadModifier))
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (type == QEvent::KeyPress && !keyEvent->isAutoRepeat())
+            static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+} // namespace
+
+void PressOnEnter(QPushButton* button) {
+    static EnterPressesButton* const filter = new EnterPressesButton;
+    button->installEventFilter(filter);
+}
+
 void MakeFlatButton(QPushButton* button, const QColor& colour) {
+    PressOnEnter(button);
     button->setFlat(true);
     button->setAutoFillBackground(true);
     button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; "

@@ -98,7 +98,12 @@ private:
     bool picking_ = false;
 };
 
-// A flat button that shows its own background colour instead of the system's button face.
+// Enter (Return or the keypad's) on the focused button presses it, and only it: the window's
+// default button stays unpressed.
+void PressOnEnter(QPushButton* button);
+
+// A flat button that shows its own background colour instead of the system's button face;
+// Enter presses it when it has the focus (PressOnEnter).
 void MakeFlatButton(QPushButton* button, const QColor& colour);
 
 // Enter clicks `button` while it is visible and enabled; Escape clicks the cancel button. While a

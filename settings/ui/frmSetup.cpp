@@ -221,6 +221,7 @@ frmSetup::frmSetup() {
         SSTab2Tab[i]->setObjectName(QStringLiteral("SSTab2Tab%1").arg(i));
         SSTab2Tab[i]->setCheckable(true);
         SSTab2Tab[i]->setFocusPolicy(Qt::TabFocus);
+        PressOnEnter(SSTab2Tab[i]);
         PlaceTwips(SSTab2Tab[i], 120 + (i % 3) * 2145, 120 + (i / 3) * 330, 2145, 330);
         selectors->addButton(SSTab2Tab[i], i);
     }

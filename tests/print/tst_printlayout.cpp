@@ -263,7 +263,7 @@ void tst_PrintLayout::customerBlockAndRemittance() {
     QStringList expected{"Ada Quill", "4 Elm Street"};
     if (!secondLine.isEmpty())
         expected << secondLine;
-    expected << "Bangor,  04401"; // the state is empty: the joining spaces stay
+    expected << "Bangor 04401"; // the state is empty: no comma after the city
     QList<SurfaceItem> block;
     for (const SurfaceItem& t : TextsOf(page))
         if (t.x1 == 1440 && t.y1 >= 3312 && t.y1 < 5040)

@@ -88,6 +88,8 @@ class TestFrame : public QObject {
     Q_OBJECT
 private slots:
     void accessKeyClicksAtOnce();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void cleanup() {
         // Closing the main menu ends the program; recorded, so that no real exit makes every
         // later modal loop of this process return at once.
@@ -862,6 +864,58 @@ void TestFrame::messageBoxButtonsShowTextOnly() {
     QCOMPARE(shown, captions);
     QCOMPARE(withIcon, QList<bool>(captions.size(), false));
     QCOMPARE(answers, (QList<Services::Answer>{byDefault, byEscape}));
+}
+
+void TestFrame::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::newRow("about box, Visit Now (not the default Menu)")
+        << "cmdVisit" << int(Qt::Key_Return);
+    QTest::newRow("about box, keypad Enter") << "cmdVisit" << int(Qt::Key_Enter);
+    QTest::newRow("customer window, Menu") << "frmShell.cmdExit" << int(Qt::Key_Return);
+    QTest::newRow("Printed Invoices, Open Folder") << "cmdFolder" << int(Qt::Key_Return);
+    QTest::newRow("setup, a tab selector") << "SSTab2Tab2" << int(Qt::Key_Return);
+}
+
+// Enter on a button reached by the keyboard presses that button, as Space does.
+void TestFrame::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(LorvexRoutines::StartProgram());
+    frmSplash* splash = Forms::Splash();
+    QWidget* window = nullptr;
+    std::function<bool()> pressed;
+    if (button == "cmdVisit") {
+        splash->mnuAbout->trigger();
+        window = FormService::Find<frmAbout>();
+        // The site is opened and the box stays: its default button "&Menu" was not pressed.
+        pressed = [&] { return services.urls.size() == 1 && window->isVisible(); };
+    } else if (button == "frmShell.cmdExit") {
+        folder.write("MyBusinessData.txt", "\"Shop\"\r\n"); // else "Continue" asks for it
+        splash->cmdContinue->click();
+        window = Forms::Shell();
+        pressed = [&] { return !window->isVisible() && splash->isVisible(); };
+    } else if (button == "cmdFolder") {
+        splash->mnuInvoices->trigger();
+        window = FormService::Find<frmInvoices>();
+        pressed = [&] { return services.urls.size() == 1; };
+    } else {
+        splash->mnuCreate->trigger();
+        window = Forms::Setup();
+        pressed = [&] { return Forms::Setup()->SSTab2->currentIndex() == 2; };
+    }
+    QVERIFY(window && window->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* target = window->findChild<QPushButton*>(button.section(u'.', -1));
+    QVERIFY(target);
+    target->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), target);
+    QVERIFY(!pressed());
+    QTest::keyClick(target, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(pressed());
 }
 
 QTEST_MAIN(TestFrame)

@@ -317,6 +317,7 @@ private slots:
     void negativeAddOnsRefused();
     void pastedLineBreakBecomesASpace();
     void enterPostsOnlyDuringLineEntry();
+    void enterPressesTheFocusedButton();
     void deleteLine_data();
     void deleteLine();
     void deleteLineInAWholeCurrency();
@@ -903,10 +904,46 @@ void tst_Invoice::enterPostsOnlyDuringLineEntry() {
     QCOMPARE(w->cboDescription->count(), 0); // typing never adds to the list
     click(w->cmdComplete);
     QCOMPARE(focused(), w->cmdOptionsContinue);
-    QTest::keyClick(focused(), Qt::Key_Return);
-    QTest::keyClick(focused(), Qt::Key_Enter);
+    QTest::keyClick(focused(), Qt::Key_Return); // presses the focused "Continue", posts nothing
     QCOMPARE(w->LineCount, 1);
-    QVERIFY(w->fraInvoiceOptions->isVisible()); // "Continue" was not clicked either
+    QVERIFY(w->fraInvoiceOptions->isHidden());
+    QCOMPARE(focused(), w->cmdPrint);
+}
+
+// Enter on a focused button presses that button only, never also the default "Post to Invoice".
+void tst_Invoice::enterPressesTheFocusedButton() {
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    w->cmdInvoice->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QVERIFY(w->fraData->isVisible());
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    TypeInto(w->txtQuantity, "2");
+    TypeInto(w->txtPrice, "4");
+    w->cmdCancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Return); // "Clear this Item", not "Post to Invoice"
+    QCOMPARE(w->LineCount, 0);
+    QVERIFY(w->txtPrice->text().isEmpty() && w->txtQuantity->text().isEmpty());
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    TypeInto(w->txtQuantity, "2");
+    TypeInto(w->txtPrice, "4");
+    QTest::keyClick(w->txtPrice, Qt::Key_Enter, Qt::KeypadModifier); // a box: Enter still posts
+    QCOMPARE(w->LineCount, 1);
+    w->cmdComplete->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focused(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(w->LineCount, 1);
+    QVERIFY(w->fraInvoiceOptions->isVisible());
+    QTest::keyClick(focused(), Qt::Key_Return); // "Continue"
+    QCOMPARE(focused(), w->cmdPrint);
+    int dialogs = 0;
+    MoneyPrint::SetPrintDialogHandler([&dialogs](QPrinter&) {
+        ++dialogs;
+        return false; // cancelled
+    });
+    QTest::keyClick(focused(), Qt::Key_Return); // "&Print"
+    QCOMPARE(dialogs, 1);
+    QCOMPARE(w->LineCount, 1);
 }
 
 void tst_Invoice::deleteLine_data() {
@@ -1621,7 +1658,7 @@ void tst_Invoice::counter() {
 void tst_Invoice::customerBlock_data() {
     QTest::addColumn<QStringList>("customer");
     QTest::addColumn<QString>("block");
-    QTest::newRow("every box empty") << QStringList() << "\r\n\r\n\r\n, \r\n";
+    QTest::newRow("every box empty") << QStringList() << "\r\n\r\n\r\n\r\n";
     QTest::newRow("blank second line")
         << QStringList{"Jane Doe", "12 Elm St", "   ", "Springfield", "IL", " 62704 ", "555-0100"}
         << "\r\nJane Doe\r\n12 Elm St\r\n\r\nSpringfield,IL 62704\r\n555-0100";

@@ -240,6 +240,23 @@ void tst_Invoices::searchFindsWhatIsShown_data() {
                                               << " $1,060.00 " << QStringList{"100-1"};
     QTest::newRow("customer, a blank after") << "de_DE"
                                              << "quill " << QStringList{"100-1", "45-1"};
+    // Each word on its own, each in any field, all of them in one invoice.
+    QTest::newRow("name and reference") << "en_US"
+                                        << "Quill po-77" << QStringList{"45-1"};
+    QTest::newRow("reference and name") << "en_US"
+                                        << "po-9 moss" << QStringList{"365-1"};
+    QTest::newRow("name and year") << "de_DE"
+                                   << "quill 2026" << QStringList{"100-1", "45-1"};
+    QTest::newRow("name and shown date") << "de_DE"
+                                         << "Ada 14.02." << QStringList{"45-1"};
+    QTest::newRow("words far apart") << "en_US"
+                                     << "  ada    1,060  " << QStringList{"100-1"};
+    QTest::newRow("one word found nowhere") << "en_US"
+                                            << "Quill po-9" << none;
+    QTest::newRow("each word in another invoice") << "en_US"
+                                                  << "Lind Moss" << none;
+    QTest::newRow("German total and name") << "de_DE"
+                                           << "€ quill 1.060,00" << QStringList{"100-1"};
 }
 
 // A user types what the window shows.

@@ -191,7 +191,7 @@ void TestShell::emptyCustomerBlock() {
     QVERIFY(shell);
     shell->cmdSchedule->click();
     QVERIFY(FormService::Find<frmInvoice>()->isVisible());
-    QCOMPARE(BuildCustomerBlockText(shell->Customer()), QString("\r\n\r\n\r\n, \r\n"));
+    QCOMPARE(BuildCustomerBlockText(shell->Customer()), QString("\r\n\r\n\r\n\r\n"));
 }
 
 void TestShell::menuThenContinueShowsEmptyBoxes() {
