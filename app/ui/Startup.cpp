@@ -9,9 +9,11 @@
 #include "app/ui/Forms.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
+#include "settings/BusinessDetails.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 
 #include <QUrl>
 
@@ -35,6 +37,19 @@ bool StartProgram() {
     MakeBackupFolder();
     LoadBusinessIdentity();
     LoadInvoiceOptions(); // the setup window is created when it is first opened
+    const BusinessDetailsReading details = LoadBusinessDetails();
+    if (!details.ok()) {
+        // Damaged details are not absent ones: the file is kept aside and the owner enters
+        // them again in the setup.
+        const QString aside = SetAsideBusinessDetails();
+        Services::MsgBox(QStringList{
+            QStringLiteral("The business details file BusinessDetails.ini could not be read."),
+            details.damage, QStringLiteral("It was kept as ") + aside + QStringLiteral("."),
+            QStringLiteral("Enter the details again in the setup.")});
+        frmSetup* setup = Forms::Setup();
+        FormService::Show(setup);
+        FormService::Hide(Forms::Splash());
+    }
     return true;
 }
 

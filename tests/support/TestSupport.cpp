@@ -3,6 +3,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
+#include "settings/BusinessDetails.h"
 #include "settings/InvoiceOptions.h"
 
 #include <QDir>
@@ -110,6 +111,7 @@ PinnedLocale::~PinnedLocale() {
 void ResetCoreState() {
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();
+    LorvexRoutines::SetCurrentBusinessDetails(BusinessDetailsRecord());
     SoundAlarm = false;
     ShowPrompts = false;
     LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
