@@ -64,7 +64,7 @@ InvoicePrintData FullInvoice() {
                                          "fixings, fitted on site and checked for level, "
                                          "line %1")
                               .arg(line),
-                          amount(1995), amount(3990)});
+                          amount(1995), amount(3990), QString()});
     data.subTotal = amount(199500);
     data.labor = amount(5000);
     data.shipping = amount(1200);
@@ -126,6 +126,8 @@ QList<BarePage> BareJob(const QList<SurfacePage>& pages, QPrinter& printer) {
             case SurfaceItem::Kind::Box:
                 bare.append(
                     {BareItem::Kind::Box, from, to, {}, {}, Qt::black, double(item.penWidth)});
+                break;
+            case SurfaceItem::Kind::Fill: // no payment code in the benchmark's invoices
                 break;
             }
         }

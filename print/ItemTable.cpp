@@ -14,6 +14,16 @@ void PrintItems(PrintJob& job) {
         PrintRightAligned(surface, 1440, row.quantity, false);
         PrintRightAligned(surface, 9792, row.price, false);
         PrintRightAligned(surface, 11520, row.total, false);
+        if (!row.rate.isEmpty()) {
+            // The line's VAT rate, small, right of the quantity.
+            const int size = surface.FontSize();
+            const bool bold = surface.FontBold();
+            SetPrintFont(surface, 7, false);
+            SetPrintPos(surface, 1.03f, 0);
+            surface.Print(row.rate);
+            surface.SetFontSize(size);
+            surface.SetFontBold(bold);
+        }
         // A row is never split: its description prints whole once the row has started.
         SetPrintPos(surface, 1.5f, 0);
         PrintWrapped(surface, static_cast<int>(std::lround(surface.CurrentX())),

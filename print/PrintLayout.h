@@ -6,6 +6,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 namespace MoneyPrint {
 
@@ -53,17 +54,19 @@ void StartNextPage(PrintJob& job);
 void FitLine(PrintJob& job, const QString& sample);
 
 // ---- Page frame and header blocks ----
+// `sellerLines` stand below the business block (the seller's tax identifiers).
 void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
-                  const QString& title, float top);
+                  const QString& title, float top, const QStringList& sellerLines = {});
 void DrawPageFrame(PrinterSurface& surface);
 void PrintTitle(PrinterSurface& surface, const QString& title);
-void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top);
+void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top,
+                        const QStringList& sellerLines = {});
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
                       const QString& invoiceNumber, const QString& date, const QString& reference);
 void PrintColumnHeadings(PrinterSurface& surface);
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,
                         const QString& secondLine, const QString& city, const QString& state,
-                        const QString& zip, float top);
+                        const QString& zip, float top, const QString& vatLine = QString());
 void PrintDetachLine(PrinterSurface& surface);
 
 // ---- Item table, totals and terms ----

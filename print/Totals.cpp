@@ -1,6 +1,8 @@
 #include "app/Money.h"
 #include "print/PrintLayout.h"
 
+#include <cmath>
+
 namespace MoneyPrint {
 
 namespace {
@@ -34,8 +36,22 @@ void PrintTotals(PrintJob& job) {
                        AmountAboveZero(data.misc) ? QStringLiteral("ADDITIONAL CHARGES")
                                                   : QStringLiteral("CREDIT ISSUED"),
                        data.misc);
-    if (AmountAboveZero(data.tax))
-        PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
+    if (data.taxLines.isEmpty()) {
+        if (AmountAboveZero(data.tax))
+            PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
+    }
+    // The tax per rate: one line each, an untaxed rate's reason below it.
+    for (const InvoicePrintTaxLine& line : data.taxLines) {
+        FitLine(job, SubTotalLabel);
+        SetPrintPos(surface, 3.5f, 0);
+        surface.Print(line.label);
+        PrintRightAligned(surface, 11520, line.amount, true);
+        if (!line.note.isEmpty()) {
+            FitLine(job, SubTotalLabel);
+            PrintWrapped(surface, 5040, static_cast<int>(std::lround(surface.CurrentY())), 6480,
+                         line.note);
+        }
+    }
     PrintTerms(job);
     if (data.colour)
         surface.SetForeColor(Red);
