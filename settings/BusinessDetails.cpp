@@ -265,6 +265,9 @@ QStringList BusinessDetailsRefusals(const BusinessDetailsRecord& record) {
         refusals.append(QStringLiteral("Untaxed parts: \"%1\" is none of E (exempt), Z (zero "
                                        "rated) and O (not subject to VAT).")
                             .arg(record.UntaxedCategory.trimmed()));
+    if (category == QStringLiteral("E") && record.ExemptionReason.trimmed().isEmpty())
+        refusals.append(QStringLiteral("Exemption reason: parts declared exempt (E) need the "
+                                       "reason printed with them."));
     return refusals;
 }
 

@@ -124,6 +124,8 @@ void TestBusinessDetails::damagedFiles_data() {
     QTest::newRow("bad format") << QByteArray("[EInvoice]\nFormat=UBL\n") << "E-invoice";
     QTest::newRow("bad rate") << QByteArray("[Tax]\nReducedRate=7,5\n") << "Reduced rate";
     QTest::newRow("bad category") << QByteArray("[Tax]\nUntaxedCategory=S\n") << "Untaxed";
+    QTest::newRow("exempt without reason")
+        << QByteArray("[Tax]\nUntaxedCategory=E\n") << "Exemption reason";
     QTest::newRow("bad days") << QByteArray("[Payment]\nTermsDays=-3\n") << "Payment terms";
     QTest::newRow("bad e-mail") << QByteArray("[Seller]\nContactEmail=grete\n") << "e-mail";
 }
