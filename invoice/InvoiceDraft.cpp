@@ -286,8 +286,8 @@ InvoicePrintData InvoiceDraft::PrintData() const {
     InvoicePrintData data;
     for (int row = 1; row <= lineCount_; ++row) {
         const Line& line = LineAt(row);
-        data.rows.append(
-            InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
+        data.rows.append(InvoicePrintRow{line.quantity, line.description, line.price,
+                                         line.extension, QString()});
     }
     data.subTotal = FormatCurrency(amounts_.Total);
     data.labor = FormatCurrency(acceptedLabor_);

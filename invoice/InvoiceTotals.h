@@ -31,6 +31,8 @@ enum class TaxMode { MaterialAndLabor, MaterialOnly, None };
 enum class VatCategory { Standard, Exempt, Zero, Outside };
 
 struct TaxSettings {
+    TaxSettings() = default;
+    TaxSettings(TaxMode taxMode, const QString& rate) : mode(taxMode), rateText(rate) {}
     TaxMode mode = TaxMode::None;
     QString rateText; // the tax rate in percent, e.g. "6.0"
     // A second rate a line may take ("7"), empty when there is none.

@@ -217,58 +217,72 @@ QByteArray FormatBusinessDetails(const BusinessDetailsRecord& record) {
     return text.toUtf8();
 }
 
-QStringList BusinessDetailsRefusals(const BusinessDetailsRecord& record) {
-    QStringList refusals;
-    auto check = [&refusals](const QString& name, const QString& value,
+QList<BusinessDetailRefusal> BusinessDetailsRefusalsByKey(const BusinessDetailsRecord& record) {
+    QList<BusinessDetailRefusal> refusals;
+    auto check = [&refusals](const char* key, const QString& name, const QString& value,
                              TaxIdentifiers::Reading (*reader)(const QString&)) {
         if (value.trimmed().isEmpty())
             return;
         const TaxIdentifiers::Reading reading = reader(value);
         if (!reading.ok())
-            refusals.append(name + QStringLiteral(": ") + reading.reason);
+            refusals.append({QLatin1String(key), name + QStringLiteral(": ") + reading.reason});
     };
-    check(QStringLiteral("Country"), record.Country, TaxIdentifiers::ReadCountry);
-    check(QStringLiteral("VAT identifier"), record.VatId, TaxIdentifiers::ReadVatId);
+    check("Seller/Country", QStringLiteral("Country"), record.Country, TaxIdentifiers::ReadCountry);
+    check("Seller/VatId", QStringLiteral("VAT identifier"), record.VatId,
+          TaxIdentifiers::ReadVatId);
     const QString email = record.ContactEmail.trimmed();
     if (!email.isEmpty()) {
         const qsizetype at = email.indexOf(u'@');
         if (at <= 0 || at != email.lastIndexOf(u'@') || at == email.size() - 1 ||
             email.contains(u' '))
             refusals.append(
-                QStringLiteral("Contact e-mail: \"%1\" is no e-mail address.").arg(email));
+                {QStringLiteral("Seller/ContactEmail"),
+                 QStringLiteral("Contact e-mail: \"%1\" is no e-mail address.").arg(email)});
     }
-    check(QStringLiteral("IBAN"), record.Iban, TaxIdentifiers::ReadIban);
-    check(QStringLiteral("BIC"), record.Bic, TaxIdentifiers::ReadBic);
+    check("Payment/Iban", QStringLiteral("IBAN"), record.Iban, TaxIdentifiers::ReadIban);
+    check("Payment/Bic", QStringLiteral("BIC"), record.Bic, TaxIdentifiers::ReadBic);
     const QString days = record.TermsDays.trimmed();
     if (!days.isEmpty() && !isWholeNumber(days, 3))
-        refusals.append(QStringLiteral("Payment terms: \"%1\" is no whole number of days "
-                                       "(0 to 999).")
-                            .arg(days));
+        refusals.append({QStringLiteral("Payment/TermsDays"),
+                         QStringLiteral("Payment terms: \"%1\" is no whole number of days "
+                                        "(0 to 999).")
+                             .arg(days)});
     const QString format = record.Format.trimmed();
     if (!format.isEmpty() && format != QStringLiteral("None") &&
         format != QStringLiteral("Factur-X") && format != QStringLiteral("XRechnung"))
-        refusals.append(QStringLiteral("E-invoice format: \"%1\" is none of None, Factur-X and "
-                                       "XRechnung.")
-                            .arg(format));
+        refusals.append({QStringLiteral("EInvoice/Format"),
+                         QStringLiteral("E-invoice format: \"%1\" is none of None, Factur-X and "
+                                        "XRechnung.")
+                             .arg(format)});
     const QString rate = record.ReducedRate.trimmed();
     if (!rate.isEmpty()) {
         const auto number = ReadFullStopNumber(rate);
         if (!number || number->negative || number->integerDigits.size() > 2 ||
             number->fractionDigits.size() > 2)
-            refusals.append(QStringLiteral("Reduced rate: \"%1\" is no percentage from 0 to 99.99 "
-                                           "written with a full stop.")
-                                .arg(rate));
+            refusals.append({QStringLiteral("Tax/ReducedRate"),
+                             QStringLiteral("Reduced rate: \"%1\" is no percentage from 0 to 99.99 "
+                                            "written with a full stop.")
+                                 .arg(rate)});
     }
     const QString category = record.UntaxedCategory.trimmed().toUpper();
     if (!category.isEmpty() && category != QStringLiteral("E") && category != QStringLiteral("Z") &&
         category != QStringLiteral("O"))
-        refusals.append(QStringLiteral("Untaxed parts: \"%1\" is none of E (exempt), Z (zero "
-                                       "rated) and O (not subject to VAT).")
-                            .arg(record.UntaxedCategory.trimmed()));
+        refusals.append({QStringLiteral("Tax/UntaxedCategory"),
+                         QStringLiteral("Untaxed parts: \"%1\" is none of E (exempt), Z (zero "
+                                        "rated) and O (not subject to VAT).")
+                             .arg(record.UntaxedCategory.trimmed())});
     if (category == QStringLiteral("E") && record.ExemptionReason.trimmed().isEmpty())
-        refusals.append(QStringLiteral("Exemption reason: parts declared exempt (E) need the "
-                                       "reason printed with them."));
+        refusals.append({QStringLiteral("Tax/ExemptionReason"),
+                         QStringLiteral("Exemption reason: parts declared exempt (E) need the "
+                                        "reason printed with them.")});
     return refusals;
+}
+
+QStringList BusinessDetailsRefusals(const BusinessDetailsRecord& record) {
+    QStringList messages;
+    for (const BusinessDetailRefusal& refusal : BusinessDetailsRefusalsByKey(record))
+        messages.append(refusal.message);
+    return messages;
 }
 
 BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& record) {

@@ -3,6 +3,7 @@
 // BusinessDetails.ini in the data folder, in the INI form of QSettings (UTF-8), read and written
 // here through the file routines. Every key is optional; without the file none of it is used.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -61,6 +62,12 @@ QByteArray FormatBusinessDetails(const BusinessDetailsRecord& record);
 // Why the values cannot be kept, one line for each refused value naming its key; empty when
 // all can. Values are read as TaxIdentifiers reads them.
 QStringList BusinessDetailsRefusals(const BusinessDetailsRecord& record);
+// The same, each with the key whose value is refused.
+struct BusinessDetailRefusal {
+    QString key;
+    QString message;
+};
+QList<BusinessDetailRefusal> BusinessDetailsRefusalsByKey(const BusinessDetailsRecord& record);
 // The record with every identifier in its kept form (upper case, spaces out), texts trimmed.
 BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& record);
 

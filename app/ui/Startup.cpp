@@ -48,6 +48,7 @@ bool StartProgram() {
             QStringLiteral("Enter the details again in the setup.")});
         frmSetup* setup = Forms::Setup();
         FormService::Show(setup);
+        setup->SelectDetailsTab();
         FormService::Hide(Forms::Splash());
     }
     return true;

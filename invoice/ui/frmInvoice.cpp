@@ -212,6 +212,11 @@ void frmInvoice::buildControls() {
                        1071, 972, 330);
     VerifyData::FilterDigitBox(txtQuantity);
     VerifyData::FilterDecimalBox(txtPrice);
+    ckReduced = new QCheckBox(QStringLiteral("Red&uced rate"), fraData);
+    ckReduced->setObjectName(QStringLiteral("ckReduced"));
+    ckReduced->setToolTip(QStringLiteral("Tax this line at the reduced VAT rate"));
+    PlaceTwips(ckReduced, 510, 1480, 1500, 252);
+    ckReduced->hide();
     cmdPost = makeButton(fraData, "cmdPost", QStringLiteral("Post to Invoice"),
                          QStringLiteral("Posts this Information to the Invoice Line"),
                          ButtonColour::Orange, 2055, 1450, 1410, 300);
@@ -335,23 +340,14 @@ void frmInvoice::buildControls() {
 
     // Keyboard order: the reference, the step panel, the main buttons, then the amount boxes,
     // so that leaving a step's last button never falls into an amount box.
-    const QList<QWidget*> order{txtPO,          cmdInvoice,
-                                cboDescription, txtQuantity,
-                                txtPrice,       cmdPost,
-                                cmdCancel,      cmdComplete,
-                                ckLabor,        ckShipping,
-                                ckMisc,         ckDiscount,
-                                cmdClearChecks, cmdOptionsContinue,
-                                txtRate,        txtHours,
-                                cmdCal,         txtTotalLabor,
-                                cmdLaborRedo,   Command1,
-                                cmdPrint,       cmdDelete,
-                                cmdExit,        txtLabor,
-                                txtShip,        txtMisc,
-                                txtDiscount,    fgInvoice,
-                                txtCustomer,    txtInvoiceNo,
-                                txtTotal,       txtTax,
-                                txtGrandTotal};
+    const QList<QWidget*> order{
+        txtPO,        cmdInvoice, cboDescription, txtQuantity,    txtPrice,
+        ckReduced,    cmdPost,    cmdCancel,      cmdComplete,    ckLabor,
+        ckShipping,   ckMisc,     ckDiscount,     cmdClearChecks, cmdOptionsContinue,
+        txtRate,      txtHours,   cmdCal,         txtTotalLabor,  cmdLaborRedo,
+        Command1,     cmdPrint,   cmdDelete,      cmdExit,        txtLabor,
+        txtShip,      txtMisc,    txtDiscount,    fgInvoice,      txtCustomer,
+        txtInvoiceNo, txtTotal,   txtTax,         txtGrandTotal};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -538,6 +534,7 @@ void frmInvoice::ClearLine() {
     cboDescription->setEditText(QString());
     txtQuantity->clear();
     txtPrice->clear();
+    ckReduced->setChecked(false);
 }
 
 void frmInvoice::ResetButtons(bool viewButtons) {
@@ -642,6 +639,9 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 
 void frmInvoice::cmdInvoice_Click() {
     draft_.StartLines();
+    const InvoiceTotals::TaxSettings tax = taxSettings();
+    ckReduced->setVisible(tax.mode != InvoiceTotals::TaxMode::None &&
+                          !tax.reducedRateText.isEmpty());
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -770,8 +770,9 @@ void frmInvoice::PreviewInvoice() {
 
 void frmInvoice::cmdPost_Click() {
     using Refusal = InvoiceDraft::Refusal;
-    const InvoiceDraft::LineAnswer posted = draft_.Post(
-        cboDescription->currentText(), txtQuantity->text(), txtPrice->text(), taxSettings());
+    const InvoiceDraft::LineAnswer posted =
+        draft_.Post(cboDescription->currentText(), txtQuantity->text(), txtPrice->text(),
+                    taxSettings(), ckReduced->isVisibleTo(this) && ckReduced->isChecked());
     switch (posted.refusal) {
     case Refusal::None:
         break;

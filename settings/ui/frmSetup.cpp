@@ -8,8 +8,10 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/KeyFilterBoxes.h"
+#include "settings/BusinessDetails.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/ui/DetailsPage.h"
 #include "settings/ui/SetupOptions.h"
 
 #include <QAction>
@@ -301,6 +303,10 @@ frmSetup::frmSetup() {
     ckColor = makeCheck(fraPrint, "ckColor", QStringLiteral("Print  in Color"), 1200);
     ckColor->setToolTip(QStringLiteral("Headings, totals etc are printed in highlighting colors"));
 
+    // ---- European Details ----
+    pageDetails = new BusinessDetailsPage;
+    tabInfo->addTab(pageDetails, QStringLiteral("European Details"));
+
     // ---- Below the tabs ----
     cmdQuit = new QPushButton(QStringLiteral("&Save Entries and  Return to Menu"), client);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
@@ -416,7 +422,29 @@ void frmSetup::FormActivated() {
     putBusinessText(txtTel, b.Tel);
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
+    pageDetails->Put(LorvexRoutines::CurrentBusinessDetails());
     txtName->setFocus();
+}
+
+void frmSetup::SelectDetailsTab() {
+    tabInfo->setCurrentWidget(pageDetails);
+}
+
+bool frmSetup::refuseDetails() {
+    const QList<LorvexRoutines::BusinessDetailRefusal> refusals =
+        LorvexRoutines::BusinessDetailsRefusalsByKey(pageDetails->Typed());
+    if (refusals.isEmpty())
+        return false;
+    if (SoundAlarm)
+        Services::Beep();
+    QStringList lines;
+    for (const auto& refusal : refusals)
+        lines.append(refusal.message);
+    lines.append(QStringLiteral("Nothing was saved."));
+    Services::MsgBox(lines);
+    SelectDetailsTab();
+    pageDetails->FocusBox(refusals.first().key);
+    return true;
 }
 
 bool frmSetup::refuseUnsavable() {
@@ -470,17 +498,24 @@ void frmSetup::cmdQuit_Click() {
 
 bool frmSetup::saveEntries() {
     // What the files cannot hold as typed is refused before anything is written.
-    if (refuseUnsavable())
+    if (refuseUnsavable() || refuseDetails())
         return false;
     BusinessIdentity = TypedBusinessIdentity();
     LorvexRoutines::SaveBusinessIdentity();
     LorvexRoutines::SaveInvoiceOptions();
     savedOptions_ = TakeOptions();
+    // The identifiers are kept upper case without spaces; the page shows them so.
+    LorvexRoutines::SetCurrentBusinessDetails(
+        LorvexRoutines::NormalisedBusinessDetails(pageDetails->Typed()));
+    LorvexRoutines::SaveBusinessDetails();
+    pageDetails->Put(LorvexRoutines::CurrentBusinessDetails());
     return true;
 }
 
 bool frmSetup::hasUnsavedEdits() const {
-    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_;
+    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_ ||
+           LorvexRoutines::NormalisedBusinessDetails(pageDetails->Typed()) !=
+               LorvexRoutines::CurrentBusinessDetails();
 }
 
 bool frmSetup::FormMayClose(CloseReason reason) {
