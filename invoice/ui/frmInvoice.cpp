@@ -641,7 +641,8 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 // ---- The main buttons ----
 
 void frmInvoice::cmdInvoice_Click() {
-    draft_.StartLines();
+    if (!draft_.StartLines())
+        return;
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -801,7 +802,8 @@ void frmInvoice::cmdCancel_Click() {
 // ---- Add-ons ----
 
 void frmInvoice::cmdComplete_Click() {
-    draft_.CompleteItems();
+    if (!draft_.CompleteItems())
+        return;
     fraCompletion->hide();
     cmdComplete->hide();
     fraInvoiceOptions->show();
@@ -827,8 +829,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
     if (answer.showCompletion)
         fraCompletion->show();
     cmdPrint->setEnabled(true);
-    if (answer.showLabor)
-        fraLabor->show();
+    // "Redo" without labor ends the labor step: its frame goes.
+    fraLabor->setVisible(answer.showLabor);
     if (answer.rateText)
         txtRate->setText(*answer.rateText);
     moveFocus(answer.focus);
@@ -911,8 +913,7 @@ void frmInvoice::moveFocus(InvoiceDraft::Focus focus) {
 // the program moves the focus, and they move it themselves: each runs its leave handling only
 // after its entry.
 
-void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
-                                void (frmInvoice::*leave)()) {
+void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) {
     if (!focusMoveCounts(box))
         return;
     if (refocusing_ == box) {
@@ -922,7 +923,10 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     const InvoiceDraft::EntryAnswer entry = draft_.EnterAmount(addOn);
     box->clear();
     if (entry.leaveAtOnce) {
-        (this->*leave)();
+        box->setText(entry.text);
+        txtGrandTotal->setText(FormatCurrency(GrandTotal));
+        setBoxColours(box, savedTextColour_, SavedBackColor);
+        moveFocus(entry.focus);
         return;
     }
     if (!entry.again) {
@@ -950,7 +954,7 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) 
 }
 
 void frmInvoice::txtShip_GotFocus() {
-    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::txtShip_LostFocus);
+    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping);
 }
 
 void frmInvoice::txtShip_LostFocus() {
@@ -958,7 +962,7 @@ void frmInvoice::txtShip_LostFocus() {
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::txtMisc_LostFocus);
+    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc);
 }
 
 void frmInvoice::txtMisc_LostFocus() {
