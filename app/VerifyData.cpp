@@ -1,4 +1,4 @@
-#include "invoice/VerifyData.h"
+#include "app/VerifyData.h"
 
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"

@@ -2,7 +2,7 @@
 // Key filters of the numeric boxes. Each takes the 8-bit key code of a typed character (and the
 // character itself, which a code outside the code page does not tell) and answers the code to
 // let through, or 0 to discard the key. Backspace never reaches them: the boxes' character
-// handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox in invoice/ui/KeyFilterBoxes.h).
+// handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox in app/ui/KeyFilterBoxes.h).
 //
 // A key that can belong to a number as the locale writes it (a digit of any script, the
 // locale's decimal or group separator, a full stop beside a decimal comma) reaches the box, so

@@ -11,7 +11,7 @@
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/ui/InvoiceArchive.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
 
 #include <QApplication>

@@ -13,11 +13,11 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "bench/BenchTable.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
-#include "invoice/ui/InvoiceArchive.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
+#include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmInvoices.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,9 +9,9 @@
 #include "app/LorvexRoutines.h"
 #include "app/Money.h"
 #include "bench/BenchTable.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ui/InvoiceArchive.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

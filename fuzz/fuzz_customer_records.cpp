@@ -2,8 +2,8 @@
 // written again as CSV read back as the same records; a customer list that is read writes back
 // as a file that reads as the same list, one record per name.
 #include "fuzz/FuzzCheck.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 
 #include <QSet>
 

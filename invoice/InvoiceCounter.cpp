@@ -4,8 +4,8 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "invoice/InvoiceJournal.h"
 #include "invoice/TrimSpaces.h"
+#include "records/InvoiceJournal.h"
 
 #include <algorithm>
 #include <optional>

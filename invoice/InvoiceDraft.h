@@ -10,9 +10,9 @@
 // was never entered, NotEntered) and changes nothing. The invoice window reads its controls,
 // calls the draft, shows what the draft answers and moves the focus where it says.
 #include "app/Money.h"
-#include "invoice/CustomerBlock.h"
 #include "invoice/InvoiceSettings.h"
 #include "invoice/InvoiceTotals.h"
+#include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 
 #include <QString>

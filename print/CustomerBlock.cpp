@@ -1,4 +1,4 @@
-#include "invoice/CustomerBlock.h"
+#include "print/CustomerBlock.h"
 
 #include "invoice/TrimSpaces.h"
 

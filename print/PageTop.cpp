@@ -1,6 +1,6 @@
 #include "print/PrintLayout.h"
 
-#include "invoice/CustomerBlock.h"
+#include "print/CustomerBlock.h"
 
 namespace MoneyPrint {
 

@@ -1,4 +1,4 @@
-#include "invoice/CustomerRecords.h"
+#include "records/CustomerRecords.h"
 
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"

@@ -3,8 +3,8 @@
 // kept in "Invoices/customers.csv" below the program folder (RFC 4180, UTF-8, a header line
 // first), one record per customer, the most recently printed first. Two names are the same
 // customer when they are equal ignoring case and surrounding spaces; the newest boxes win.
-#include "invoice/CustomerBlock.h"
-#include "invoice/InvoiceJournal.h"
+#include "print/CustomerBlock.h"
+#include "records/InvoiceJournal.h"
 
 #include <QDate>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"

@@ -1,4 +1,4 @@
-#include "invoice/InvoiceList.h"
+#include "records/InvoiceList.h"
 
 #include <QHash>
 #include <QLocale>

@@ -3,7 +3,7 @@
 // lines (number, date, customer, reference, total) and the filter in front of it, which keeps
 // the invoices of a period that hold the searched text, sorts them and adds them up. Both are
 // plain models, so the window shows tens of thousands of invoices without a widget per row.
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>

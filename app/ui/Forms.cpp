@@ -4,8 +4,8 @@
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "invoice/ui/KeyFilterBoxes.h"
+#include "app/ui/KeyFilterBoxes.h"
 
+#include "app/VerifyData.h"
 #include "app/ui/Controls.h"
-#include "invoice/VerifyData.h"
 
 namespace VerifyData {
 namespace {

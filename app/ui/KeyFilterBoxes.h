@@ -1,6 +1,6 @@
 #pragma once
 // The numeric boxes' character handlers: each typed key goes through its key filter
-// (invoice/VerifyData.h), judged on the box's text less a selection the key replaces; Backspace
+// (app/VerifyData.h), judged on the box's text less a selection the key replaces; Backspace
 // passes unfiltered.
 class LorvexTextBox;
 

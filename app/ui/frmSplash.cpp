@@ -7,8 +7,8 @@
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmAbout.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "invoice/ui/InvoiceArchive.h"
+#include "records/ui/InvoiceArchive.h"
 
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The archive of printed invoices: a PDF copy of every invoice whose print the user confirmed,
 // in "Invoices/<year>/<number>.pdf" below the program folder, and one line for it in the
-// journal "Invoices/journal.csv" (invoice/InvoiceJournal.h).
+// journal "Invoices/journal.csv" (records/InvoiceJournal.h).
 #include "app/Money.h"
-#include "invoice/InvoiceJournal.h"
 #include "print/PrintData.h"
+#include "records/InvoiceJournal.h"
 
 #include <QByteArray>
 #include <QList>

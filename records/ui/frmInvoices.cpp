@@ -1,4 +1,4 @@
-#include "invoice/ui/frmInvoices.h"
+#include "records/ui/frmInvoices.h"
 
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"
@@ -6,8 +6,8 @@
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/InvoiceList.h"
-#include "invoice/ui/InvoiceArchive.h"
+#include "records/InvoiceList.h"
+#include "records/ui/InvoiceArchive.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The numeric key filters (the boxes that use them: tst_keyfilterboxes).
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"
-#include "invoice/VerifyData.h"
+#include "app/VerifyData.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

@@ -5,7 +5,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/ui/Startup.h"
 #include "faults/SaveLoop.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 #include "support/WindowTestSupport.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 

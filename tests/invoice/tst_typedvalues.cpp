@@ -7,8 +7,8 @@
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "app/VerifyData.h"
 #include "invoice/InvoiceDraft.h"
-#include "invoice/VerifyData.h"
 #include "support/TestSupport.h"
 
 #include <QLocale>

@@ -1,5 +1,5 @@
 // The customer block built from the customer window's seven boxes.
-#include "invoice/CustomerBlock.h"
+#include "print/CustomerBlock.h"
 
 #include <QTest>
 

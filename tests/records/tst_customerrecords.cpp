@@ -2,7 +2,7 @@
 // surrounding spaces, the newest first, the names offered for a typed text, the file read back
 // as written, and a file that cannot be read.
 #include "app/LorvexRoutines.h"
-#include "invoice/CustomerRecords.h"
+#include "records/CustomerRecords.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The journal read for the "Printed Invoices" window, without the windows: its entries, its
 // plain amounts, the periods, and the sums of a period, exact.
 #include "invoice/InvoiceDraft.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 #include "support/TestSupport.h"
 
 #include <QTest>

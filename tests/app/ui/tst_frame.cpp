@@ -10,8 +10,8 @@
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 

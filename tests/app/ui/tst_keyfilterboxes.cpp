@@ -3,8 +3,8 @@
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/ui/Controls.h"
+#include "app/ui/KeyFilterBoxes.h"
 #include "invoice/InvoiceTotals.h"
-#include "invoice/ui/KeyFilterBoxes.h"
 #include "settings/InvoiceOptions.h"
 #include "support/WindowTestSupport.h"
 

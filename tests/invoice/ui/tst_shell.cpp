@@ -6,10 +6,10 @@
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/CustomerBlock.h"
-#include "invoice/CustomerRecords.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "print/CustomerBlock.h"
+#include "records/CustomerRecords.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>

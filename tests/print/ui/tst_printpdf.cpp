@@ -1,11 +1,11 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
 #include "app/LorvexRoutines.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/FileFaults.h"
 #include "support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // The archive of printed invoices without the windows: the PDF copy and its name, the journal's
 // CSV and its amounts, and a journal that cannot be read.
 #include "app/LorvexRoutines.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/PrintTestSupport.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/TestSupport.h"
 
 #include "support/FileFaults.h"

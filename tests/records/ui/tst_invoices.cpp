@@ -6,9 +6,9 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/InvoiceJournal.h"
-#include "invoice/InvoiceList.h"
-#include "invoice/ui/frmInvoices.h"
+#include "records/InvoiceJournal.h"
+#include "records/InvoiceList.h"
+#include "records/ui/frmInvoices.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
