@@ -130,7 +130,7 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
         return {Refusal::NoQuantity};
     if (lineCount_ >= MaxLines)
         return {Refusal::Full};
-    const MoneyReading unitPrice = InvoiceTotals::PriceOf(price);
+    const MoneyReading unitPrice = ReadLocalePrice(price);
     if (!unitPrice.ok())
         return {Refusal::PriceNotANumber};
     const auto count = InvoiceTotals::QuantityOf(quantity);

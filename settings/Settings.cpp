@@ -3,7 +3,6 @@
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
-#include "invoice/InvoiceTotals.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 
@@ -280,7 +279,7 @@ QString UnsavableReason(const QString& name, const QString& text, SavedBox kind)
     }
     case SavedBox::Amount:
         // An empty hourly rate is kept: flat labor needs none.
-        if (text.isEmpty() || InvoiceTotals::PriceOf(text).ok())
+        if (text.isEmpty() || ReadLocalePrice(text).ok())
             return QString();
         return QStringLiteral("\"%1\" must be an amount of 0 or more with two decimals at most: "
                               "\"%2\"")

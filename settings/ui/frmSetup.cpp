@@ -395,7 +395,7 @@ BusinessIdentityRecord frmSetup::TypedBusinessIdentity() const {
 }
 
 MoneyReading frmSetup::HourlyRate() const {
-    return InvoiceTotals::PriceOf(txtRate->text());
+    return ReadLocalePrice(txtRate->text());
 }
 
 void frmSetup::FormCreated() {

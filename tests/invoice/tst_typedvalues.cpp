@@ -228,7 +228,7 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
         std::optional<Money> value;
         switch (box) {
         case Box::Price: {
-            const MoneyReading price = InvoiceTotals::PriceOf(text);
+            const MoneyReading price = ReadLocalePrice(text);
             if (price.ok())
                 value = price.value;
             break;

@@ -172,7 +172,7 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
     QCOMPARE(services.beeps, 0);
     for (const LorvexTextBox* box : {&typed, &pasted}) {
         QCOMPARE(box->text(), text);
-        const MoneyReading price = InvoiceTotals::PriceOf(box->text());
+        const MoneyReading price = ReadLocalePrice(box->text());
         if (units < 0) {
             QCOMPARE(price.status, MoneyReading::Status::NotANumber);
             continue;
@@ -181,7 +181,7 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
         QCOMPARE(price.value.units(), units);
         QCOMPARE(LorvexRoutines::OptionNumberText(box->text()), saved);
         QCOMPARE(LocaleNumberText(saved), shownAgain);
-        QCOMPARE(InvoiceTotals::PriceOf(shownAgain).value.units(), units);
+        QCOMPARE(ReadLocalePrice(shownAgain).value.units(), units);
     }
 }
 
