@@ -15,13 +15,21 @@
 # lorvex_test_layer_order(), the CTest probes of cmake/probe/layers. Run with cmake -P, it does
 # the check itself from a list file.
 
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
+
 set(LORVEX_LAYERS app settings print invoice records)
 set(LORVEX_COMPOSITION_ROOT
     app/main.cpp app/ui/Forms.cpp app/ui/Forms.h app/ui/Startup.cpp app/ui/Startup.h
     app/ui/frmSplash.cpp app/ui/frmSplash.h)
 # Includes that run against the order on purpose, as "file>header"; docs/architecture.md says
 # why each stays ("Layers").
-set(LORVEX_LAYER_EXCEPTIONS "")
+set(LORVEX_LAYER_EXCEPTIONS
+    # The counter never hands out a number that the kept invoices already hold.
+    "invoice/InvoiceCounter.cpp>records/InvoiceJournal.h"
+    # The customer window offers the customers remembered from earlier prints.
+    "invoice/ui/frmShell.h>records/CustomerRecords.h")
 
 # The layer of a path from the source folder: its folder's place in LORVEX_LAYERS times two, plus
 # one under ui/; -1 outside the five folders.
@@ -99,7 +107,6 @@ function(lorvex_layer_order_fail found)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE)
-    cmake_minimum_required(VERSION 3.25)
     include(${LIST_FILE})
     lorvex_layer_order_violations(${source_dir} "${sources}" "${root}" "${exceptions}" found)
     if(found)
@@ -167,5 +174,5 @@ function(lorvex_test_layer_order)
                          -P ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
     endforeach()
     set_tests_properties(layer_order_Against PROPERTIES PASS_REGULAR_EXPRESSION
-        "settings/Against.cpp:3: #include invoice/Later.h\n +print/Beside.cpp:3: #include ../records/Last.h \\(records/Last.h\\)\n +records/Core.cpp:3: #include ui/Window.h \\(records/ui/Window.h\\)\n")
+        "settings/Against.cpp:3: #include invoice/Later.h\n +print/Beside.cpp:4: #include ../records/Last.h \\(records/Last.h\\)\n +records/Core.cpp:3: #include ui/Window.h \\(records/ui/Window.h\\)\n")
 endfunction()

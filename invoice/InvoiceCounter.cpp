@@ -4,7 +4,7 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "invoice/TrimSpaces.h"
+#include "app/TrimSpaces.h"
 #include "records/InvoiceJournal.h"
 
 #include <algorithm>

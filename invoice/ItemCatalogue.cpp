@@ -2,7 +2,7 @@
 
 #include "app/Codepage.h"
 #include "app/LorvexRoutines.h"
-#include "invoice/TrimSpaces.h"
+#include "app/TrimSpaces.h"
 
 namespace ItemCatalogue {
 namespace {

@@ -1,6 +1,6 @@
 #include "print/CustomerBlock.h"
 
-#include "invoice/TrimSpaces.h"
+#include "app/TrimSpaces.h"
 
 QString CustomerPlaceLine(const QString& city, const QString& st, const QString& zip,
                           QStringView afterCity) {

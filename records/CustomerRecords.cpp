@@ -2,7 +2,7 @@
 
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"
-#include "invoice/TrimSpaces.h"
+#include "app/TrimSpaces.h"
 
 #include <QFileInfo>
 #include <QSet>

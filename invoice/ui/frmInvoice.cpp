@@ -14,8 +14,6 @@
 #include "invoice/ui/frmShell.h"
 #include "print/CustomerBlock.h"
 #include "print/ui/MoneyPrint.h"
-#include "records/CustomerRecords.h"
-#include "records/ui/InvoiceArchive.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -729,10 +727,7 @@ void frmInvoice::cmdPrint_Click() {
     };
     // The confirmed invoice and its customer are kept before the window forgets them; a copy
     // that cannot be written is reported and the close-out goes on.
-    steps.keepCopy = [this] {
-        InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber);
-        CustomerRecords::RememberPrintedCustomer(Forms::Shell()->Customer(), Services::Today());
-    };
+    steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(PrintData(), InvoiceNumber); };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };

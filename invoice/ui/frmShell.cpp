@@ -3,11 +3,11 @@
 #include "app/LorvexRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/TrimSpaces.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/TrimSpaces.h"
 #include "invoice/ui/frmInvoice.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "print/PrintLayout.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/CustomerRecords.h"
 
 #include <QDir>
 #include <QPrinter>
@@ -70,6 +71,12 @@ void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {
     } catch (const std::exception& failure) {
         Services::MsgBox(QString::fromUtf8(failure.what()));
     }
+}
+
+void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
+                          const CustomerFields& customer, const QDate& day) {
+    KeepPrintedInvoice(data, number);
+    CustomerRecords::RememberPrintedCustomer(customer, day);
 }
 
 void OpenInvoicesFolder() {

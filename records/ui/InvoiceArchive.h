@@ -3,10 +3,12 @@
 // in "Invoices/<year>/<number>.pdf" below the program folder, and one line for it in the
 // journal "Invoices/journal.csv" (records/InvoiceJournal.h).
 #include "app/Money.h"
+#include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 #include "records/InvoiceJournal.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,12 @@ QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number);
+
+// What a confirmed print leaves in the records, in the close-out's order: the archive copy and
+// its journal line (KeepPrintedInvoice), then the customer remembered on that day
+// (CustomerRecords::RememberPrintedCustomer).
+void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
+                          const CustomerFields& customer, const QDate& day);
 
 // Opens the folder of printed invoices in the desktop's file manager, for every window that
 // offers it ("Printed Invoices" in the main menu, ...): makes the Invoices folder when it is

@@ -5,7 +5,6 @@
 #include "app/Money.h"
 #include "app/ui/FormService.h"
 #include "settings/InvoiceOptions.h"
-#include "settings/InvoiceOptions.h"
 
 class LorvexTextBox;
 class QAction;
