@@ -14,7 +14,7 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
-namespace LorvexRoutines {
+namespace FileRoutines {
 
 // ---- Data folder and file routines ----
 
@@ -89,4 +89,4 @@ void MakeDataFolder(const QString& name);
 // Renames a file of the program folder; the new name must not exist yet.
 void RenameDataFile(const QString& name, const QString& newName);
 
-} // namespace LorvexRoutines
+} // namespace FileRoutines

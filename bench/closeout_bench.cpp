@@ -6,7 +6,7 @@
 // wall time.
 //
 //   bench_closeout [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
@@ -62,7 +62,7 @@ double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
 
 // In the child: close-outs and openings on the folder; prints "<close-out ms> <KiB> <open ms>".
 int Measure(const QString& folder, int runs) {
-    LorvexRoutines::SetProgramFolder(folder);
+    FileRoutines::SetProgramFolder(folder);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Services::SetTodayProvider([] { return Today; });
     Services::SetMessageBoxHandler([](const Services::MessageRequest&) {

@@ -5,7 +5,7 @@
 // window's name box with 10,000 remembered customers. Medians over the runs.
 //
 //   bench_invoices <empty program folder> [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     if (argc < 2)
         fail("usage: bench_invoices <empty program folder> [runs]");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
-    LorvexRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
+    FileRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
     int messages = 0;
     Services::SetMessageBoxHandler([&](const Services::MessageRequest&) {
         ++messages;
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     });
     Services::SetBeepHandler([] {});
 
-    LorvexRoutines::MakeDataFolder(InvoiceArchive::FolderName);
-    LorvexRoutines::ReplaceDataFile(InvoiceArchive::JournalName, journal());
+    FileRoutines::MakeDataFolder(InvoiceArchive::FolderName);
+    FileRoutines::ReplaceDataFile(InvoiceArchive::JournalName, journal());
     CustomerRecords::CustomerList customers;
     for (int i = Customers - 1; i >= 0; --i)
         customers.Remember({customerName(i), QStringLiteral("%1 Elm St").arg(i), QString(),
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
-    const QString journalPath = LorvexRoutines::DataFilePath(InvoiceArchive::JournalName);
+    const QString journalPath = FileRoutines::DataFilePath(InvoiceArchive::JournalName);
     std::vector<double> open, read, parse, entries, firstKey, search, leave;
     qint64 bytes = 0;
     for (int run = 0; run < runs; ++run) {

@@ -1,6 +1,6 @@
 #include "invoice/InvoiceCounter.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
@@ -61,15 +61,15 @@ InvoiceCounterState Load(const QDate& today) {
     InvoiceCounterState state;
     state.InvoiceDay = static_cast<qint16>(today.dayOfYear());
     state.InvoiceSerial = 1;
-    if (LorvexRoutines::DataFileExists(FileName)) {
-        const QByteArray contents = LorvexRoutines::ReadDataFile(FileName).bytes;
+    if (FileRoutines::DataFileExists(FileName)) {
+        const QByteArray contents = FileRoutines::ReadDataFile(FileName).bytes;
         if (const auto stored = ParseCounter(contents)) {
             state = *stored;
         } else {
             // Going on silently could hand out numbers already printed: keep the file's bytes,
             // the only record of the last number, then say so, start the day afresh and let the
             // save below replace the unreadable file. Nothing is rewritten when the copy fails.
-            LorvexRoutines::ReplaceDataFile(DamagedFileName, contents);
+            FileRoutines::ReplaceDataFile(DamagedFileName, contents);
             Services::MsgBox(QStringList{BadFileLine1, BadFileLine2, BadFileLine3}, ProgramTitle());
         }
     }
@@ -90,7 +90,7 @@ InvoiceCounterState Load(const QDate& today) {
 void Save(const InvoiceCounterState& state) {
     const QByteArray line = QByteArray::number(state.InvoiceDay) + ',' +
                             QByteArray::number(state.InvoiceSerial) + "\r\n";
-    LorvexRoutines::ReplaceDataFile(FileName, line);
+    FileRoutines::ReplaceDataFile(FileName, line);
 }
 
 InvoiceCounterState Update(InvoiceCounterState state) {

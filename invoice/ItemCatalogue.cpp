@@ -1,7 +1,7 @@
 #include "invoice/ItemCatalogue.h"
 
 #include "app/Codepage.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/TrimSpaces.h"
 
 namespace ItemCatalogue {
@@ -35,11 +35,11 @@ QStringList DescriptionsOf(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> ReadItemCatalogue() {
-    if (!LorvexRoutines::DataFileExists(FileName))
+    if (!FileRoutines::DataFileExists(FileName))
         return std::nullopt;
     // Only the records that can be listed are read, however large the file is.
     return DescriptionsOf(
-        LorvexRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
+        FileRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
 }
 
 } // namespace ItemCatalogue

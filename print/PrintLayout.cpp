@@ -1,5 +1,5 @@
-#include "app/Money.h"
 #include "print/PrintLayout.h"
+#include "app/Money.h"
 
 namespace MoneyPrint {
 

@@ -1,6 +1,6 @@
 #include "records/CustomerRecords.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "app/TrimSpaces.h"
 
@@ -11,7 +11,7 @@
 namespace CustomerRecords {
 namespace {
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 constexpr std::array<int, 7> Limits{NameLength, StreetLength, POLength, CityLength,
                                     StLength,   ZipLength,    TelLength};

@@ -1,6 +1,6 @@
 #include "records/InvoiceJournal.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@
 namespace InvoiceArchive {
 namespace {
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 const QByteArray ByteOrderMark("\xEF\xBB\xBF");
 // How much of the journal's end an append looks at: far more than one line.

@@ -1,6 +1,6 @@
 // The two settings files: MyBusinessData.txt and FreeInfo.txt.
 #include "app/Codepage.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "settings/BusinessIdentity.h"
@@ -9,7 +9,7 @@
 #include <QList>
 #include <optional>
 
-namespace LorvexRoutines {
+namespace Settings {
 namespace {
 
 // One item of a data line as written: quoted text, or a bare word (#TRUE#, a number).
@@ -121,7 +121,7 @@ QByteArray state(quint8 value) {
 }
 
 QByteArray readWholeFile(const QString& name) {
-    return ReadDataFile(name).bytes;
+    return FileRoutines::ReadDataFile(name).bytes;
 }
 
 } // namespace
@@ -147,13 +147,13 @@ QByteArray FormatBusinessIdentity(const BusinessIdentityRecord& record) {
 }
 
 void LoadBusinessIdentity() {
-    if (!DataFileExists(BusinessFile))
+    if (!FileRoutines::DataFileExists(BusinessFile))
         return;
     BusinessIdentity = ParseBusinessIdentity(readWholeFile(BusinessFile));
 }
 
 void SaveBusinessIdentity() {
-    ReplaceDataFile(BusinessFile, FormatBusinessIdentity(BusinessIdentity));
+    FileRoutines::ReplaceDataFile(BusinessFile, FormatBusinessIdentity(BusinessIdentity));
 }
 
 InvoiceOptionValues ParseInvoiceOptions(const QByteArray& contents) {
@@ -249,7 +249,7 @@ InvoiceOptionValues InvoiceOptionsToShow() {
 
 InvoiceOptionValues ReadInvoiceOptions() {
     InvoiceOptionValues values;
-    if (DataFileExists(OptionsFile))
+    if (FileRoutines::DataFileExists(OptionsFile))
         values = ParseInvoiceOptions(readWholeFile(OptionsFile));
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
@@ -259,7 +259,7 @@ InvoiceOptionValues ReadInvoiceOptions() {
 }
 
 void WriteInvoiceOptions(const InvoiceOptionValues& values) {
-    ReplaceDataFile(OptionsFile, FormatInvoiceOptions(values));
+    FileRoutines::ReplaceDataFile(OptionsFile, FormatInvoiceOptions(values));
 }
 
 QString OptionNumberText(const QString& boxText) {
@@ -294,4 +294,4 @@ QString UnsavableReason(const QString& name, const QString& text, SavedBox kind)
     return QString();
 }
 
-} // namespace LorvexRoutines
+} // namespace Settings

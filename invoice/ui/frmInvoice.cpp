@@ -1,6 +1,6 @@
 #include "invoice/ui/frmInvoice.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
@@ -385,7 +385,7 @@ void frmInvoice::buildControls() {
     connect(txtMisc, &LorvexTextBox::focusLost, this, Guard([this] { txtMisc_LostFocus(); }));
     connect(mnuPreview, &QAction::triggered, this, Guard([this] { mnuPreview_Click(); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
 
     resize(TwipsToPixels(7545), TwipsToPixels(6915) + menuBar()->sizeHint().height());

@@ -1,6 +1,6 @@
 #include "print/ui/PrinterDeviceSurface.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +59,7 @@ void RegisterSubstitutions() {
 
 // The file routines' failure, for a document that never reached the file routine.
 [[noreturn]] void FileNotWritten(const QString& path, const QString& reason) {
-    LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
+    FileRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
 }
 } // namespace
 
@@ -249,5 +249,5 @@ void PrinterDeviceSurface::EndDoc() {
     if (file.isEmpty())
         PaintJob();
     else
-        LorvexRoutines::WriteChosenFile(file, PdfDocument());
+        FileRoutines::WriteChosenFile(file, PdfDocument());
 }

@@ -1,6 +1,6 @@
 #include "records/ui/InvoiceArchive.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "print/PrintLayout.h"
@@ -17,7 +17,7 @@
 namespace InvoiceArchive {
 namespace {
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 // The invoice number as a file name: anything but letters, digits and hyphens becomes "_".
 QString FileBase(const QString& number) {

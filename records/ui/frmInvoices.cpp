@@ -1,6 +1,6 @@
 #include "records/ui/frmInvoices.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
@@ -184,7 +184,7 @@ void frmInvoices::FormDeactivated() {
 void frmInvoices::LoadJournal() {
     QList<JournalEntry> entries;
     const QString path =
-        QDir::toNativeSeparators(LorvexRoutines::DataFilePath(InvoiceArchive::JournalName));
+        QDir::toNativeSeparators(FileRoutines::DataFilePath(InvoiceArchive::JournalName));
     if (const std::optional<JournalReading> reading = ReadJournal()) {
         if (reading->fault.isEmpty()) {
             JournalContents journal = JournalEntries(reading->lines, reading->badLines);
@@ -342,7 +342,7 @@ void frmInvoices::cmdExport_Click() {
     for (int row = 0, rows = filter_->rowCount(); row < rows; ++row)
         csv += JournalRecord(filter_->Entry(row).fields);
     try {
-        LorvexRoutines::WriteChosenFile(path, csv);
+        FileRoutines::WriteChosenFile(path, csv);
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
     }

@@ -1,5 +1,5 @@
 // The invoice counter file: loading for today, saving, advancing, restore and damaged files.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "invoice/InvoiceCounter.h"

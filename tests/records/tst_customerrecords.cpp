@@ -1,7 +1,7 @@
 // The remembered customers without the windows: one record per name whatever its case and
 // surrounding spaces, the newest first, the names offered for a typed text, the file read back
 // as written, and a file that cannot be read.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "records/CustomerRecords.h"
 #include "support/TestSupport.h"
 

@@ -179,7 +179,7 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
         }
         QVERIFY(price.ok());
         QCOMPARE(price.value.units(), units);
-        QCOMPARE(LorvexRoutines::OptionNumberText(box->text()), saved);
+        QCOMPARE(Settings::OptionNumberText(box->text()), saved);
         QCOMPARE(LocaleNumberText(saved), shownAgain);
         QCOMPARE(ReadLocalePrice(shownAgain).value.units(), units);
     }

@@ -1,5 +1,5 @@
 // The customer window: layout, typing limits, tab order, its buttons, menu and close box.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
@@ -245,14 +245,14 @@ void TestShell::closeBoxEndsProgram() {
     // Closed by the program, the window does not end anything.
     FormService::Close(shell);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!LorvexRoutines::ProgramEnded());
+    QVERIFY(!Startup::ProgramEnded());
 
     QPointer<frmShell> again = openFromMenu(folder);
     QVERIFY(again);
     QCloseEvent closeBox;
     QSpontaneKeyEvent::setSpontaneous(&closeBox);
     QApplication::instance()->notify(again, &closeBox); // delivered as from the window system
-    QVERIFY(LorvexRoutines::ProgramEnded());
+    QVERIFY(Startup::ProgramEnded());
     QVERIFY(FormService::OpenForms().isEmpty());
     delete again.data(); // a real close box would also have destroyed the window
 }

@@ -1,6 +1,6 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"

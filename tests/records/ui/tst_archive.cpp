@@ -1,6 +1,6 @@
 // The archive of printed invoices without the windows: the PDF copy and its name, the journal's
 // CSV and its amounts, and a journal that cannot be read.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "print/PrintTestSupport.h"
 #include "records/ui/InvoiceArchive.h"
 #include "support/TestSupport.h"
