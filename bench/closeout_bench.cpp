@@ -42,10 +42,10 @@ void WriteJournal(const QString& folder, int lines) {
     QFile journal(folder + QStringLiteral("/Invoices/journal.csv"));
     if (!journal.open(QIODevice::WriteOnly))
         std::exit(1);
-    journal.write("\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader()));
+    journal.write("\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()));
     for (int i = 0; i < lines; ++i) {
         const QString number = QStringLiteral("%1-%2").arg(1 + i / 40 % 44).arg(1 + i % 40);
-        journal.write(InvoiceArchive::JournalRecord(
+        journal.write(InvoiceJournal::JournalRecord(
             {number, QStringLiteral("2026-01-01"), QStringLiteral("Customer %1").arg(i),
              QStringLiteral("PO-%1").arg(i), "1234.50", "77.16", "50.00", "12.00", "-5.00",
              "1368.66", "18.52", QStringLiteral("2026/%1.pdf").arg(number)}));

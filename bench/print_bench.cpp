@@ -147,7 +147,7 @@ double LayOut(const InvoicePrintData& data) {
     QPrinter printer(QPrinter::HighResolution);
     setUpPdf(printer, QString());
     LayoutOnlySurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     QPrinter reference(QPrinter::HighResolution);
     setUpPdf(reference, folder.filePath(QStringLiteral("reference.pdf")));
     PrinterDeviceSurface surface(reference);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     const QList<SurfacePage>& pages = surface.Pages();
     int texts = 0, lines = 0;
     for (const SurfacePage& page : pages)

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "records/InvoiceJournal.h"
 
-using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = FuzzBytes(data, size);

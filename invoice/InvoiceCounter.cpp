@@ -79,7 +79,7 @@ InvoiceCounterState Load(const QDate& today) {
     }
     // A counter restored from an old copy, or a clock set back, must not hand out a number that
     // this year's archive already holds for the day.
-    const int kept = InvoiceArchive::HighestSerialKept(today);
+    const int kept = InvoiceJournal::HighestSerialKept(today);
     if (kept >= state.InvoiceSerial)
         state.InvoiceSerial = static_cast<qint16>(std::min(kept + 1, MaxSerial));
     InvoiceNumber = NumberText(state);

@@ -38,7 +38,7 @@ inline const QString FullSerialLine2 = QStringLiteral(
 std::optional<InvoiceCounterState> ParseCounter(const QByteArray& contents);
 // Steps of LoadInvoiceCounter: today's day and serial 1, or what the file holds for today,
 // moved past every serial of today's day of the year that the archive of today's year already
-// holds (InvoiceArchive::HighestSerialKept); sets InvoiceNumber and saves the file. `today` comes
+// holds (InvoiceJournal::HighestSerialKept); sets InvoiceNumber and saves the file. `today` comes
 // from Services::Today(). A file that holds no valid counter is first kept whole as
 // InvoiceCounter.txt.damaged, then reported in a message box and replaced by today's day, serial 1.
 InvoiceCounterState Load(const QDate& today);

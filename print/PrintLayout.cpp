@@ -1,7 +1,7 @@
 #include "print/PrintLayout.h"
 #include "app/Money.h"
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 void SetPrintPos(PrinterSurface& surface, float x, float y) {
     if (x > 0)
@@ -76,4 +76,4 @@ bool AmountIsZero(const QString& box) {
     return !reading.ok() || reading.value.isZero();
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -40,7 +40,7 @@ QStringList Header() {
             QStringLiteral("Last used")};
 }
 
-InvoiceArchive::CsvDataFile CustomerFile() {
+InvoiceJournal::CsvDataFile CustomerFile() {
     return {FileName, Header(), QStringLiteral("customer list"),
             QStringLiteral("The customer list")};
 }
@@ -88,9 +88,9 @@ QList<qsizetype> CustomerList::Matching(const QString& text) const {
 }
 
 QByteArray CustomerList::ToCsv() const {
-    QByteArray csv = InvoiceArchive::CsvRecord(Header());
+    QByteArray csv = InvoiceJournal::CsvRecord(Header());
     for (const CustomerRecord& record : records_)
-        csv += InvoiceArchive::CsvRecord(FieldsOf(record.fields)
+        csv += InvoiceJournal::CsvRecord(FieldsOf(record.fields)
                                          << record.lastUsed.toString(Qt::ISODate));
     return csv;
 }
@@ -130,18 +130,18 @@ CustomerList LoadCustomers() {
     const QFileInfo info(DataFilePath(FileName));
     if (!info.exists() && !info.isSymLink())
         return {};
-    const InvoiceArchive::CsvDataFile file = CustomerFile();
+    const InvoiceJournal::CsvDataFile file = CustomerFile();
     QString fault;
-    if (const auto records = InvoiceArchive::ReadCsvDataFile(file, &fault)) {
+    if (const auto records = InvoiceJournal::ReadCsvDataFile(file, &fault)) {
         if (std::optional<CustomerList> list = CustomerList::FromRecords(*records, &fault))
             return *list;
     }
-    InvoiceArchive::SetAsideUnreadable(file, fault);
+    InvoiceJournal::SetAsideUnreadable(file, fault);
     return {};
 }
 
 void SaveCustomers(const CustomerList& list) {
-    MakeDataFolder(InvoiceArchive::FolderName);
+    MakeDataFolder(InvoiceJournal::FolderName);
     ReplaceDataFile(FileName, list.ToCsv());
 }
 

@@ -17,7 +17,7 @@ namespace CustomerRecords {
 inline const QString FileName = QStringLiteral("/Invoices/customers.csv");
 // The file's columns, its header line: the seven boxes and the day of the last print.
 QStringList Header();
-InvoiceArchive::CsvDataFile CustomerFile();
+InvoiceJournal::CsvDataFile CustomerFile();
 
 // The typing limits of the customer window's boxes (0: none), in the order of CustomerFields.
 inline constexpr int NameLength = 30;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <limits>
 
-namespace InvoiceArchive {
+namespace InvoiceJournal {
 namespace {
 
 using namespace FileRoutines;
@@ -669,4 +669,4 @@ QStringList JournalFields(const InvoicePrintData& data, const QString& number,
             pdfFile};
 }
 
-} // namespace InvoiceArchive
+} // namespace InvoiceJournal

@@ -13,7 +13,7 @@
 #include <array>
 #include <optional>
 
-namespace InvoiceArchive {
+namespace InvoiceJournal {
 
 // The archive folder and the journal, named as the file routines take them.
 inline const QString FolderName = QStringLiteral("/Invoices");
@@ -197,4 +197,4 @@ CsvDataFile JournalFile();
 // and where it was kept. Throws LorvexFailure when it cannot be renamed.
 void SetAsideUnreadable(const CsvDataFile& file, const QString& fault);
 
-} // namespace InvoiceArchive
+} // namespace InvoiceJournal

@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <numeric>
 
-using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 namespace {
 // The order of an invoice number "day-serial" within its year: 352-1 before 352-10 before 353-1.
 // A number of another shape sorts before the others, by its journal line.
 qint64 NumberOrder(const JournalEntry& entry) {
-    const QString number = entry.text(InvoiceArchive::NumberColumn);
+    const QString number = entry.text(InvoiceJournal::NumberColumn);
     const qsizetype dash = number.indexOf(u'-');
     bool dayOk = false, serialOk = false;
     const qint64 day = QStringView(number).left(dash).toLongLong(&dayOk);
@@ -63,7 +63,7 @@ void InvoiceListModel::SetEntries(QList<JournalEntry> entries) {
                 shown = locale.toString(entry.date, QLocale::ShortFormat);
             row.date = shown;
         } else {
-            row.date = entry.text(InvoiceArchive::DateColumn);
+            row.date = entry.text(InvoiceJournal::DateColumn);
         }
         const qint64 line = entry.line;
         row.order[NumberColumn] = NumberOrder(entry);
@@ -94,8 +94,8 @@ void InvoiceListModel::Sort() {
         const Row& x = rows_[a];
         const Row& y = rows_[b];
         if (column == CustomerColumn || column == ReferenceColumn) {
-            const auto field = column == CustomerColumn ? InvoiceArchive::CustomerColumn
-                                                        : InvoiceArchive::ReferenceColumn;
+            const auto field = column == CustomerColumn ? InvoiceJournal::CustomerColumn
+                                                        : InvoiceJournal::ReferenceColumn;
             const int order = QString::compare(entries_[a].text(field), entries_[b].text(field),
                                                Qt::CaseInsensitive);
             if (order != 0)
@@ -139,13 +139,13 @@ QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
     const JournalEntry& entry = entries_[i];
     switch (index.column()) {
     case NumberColumn:
-        return entry.text(InvoiceArchive::NumberColumn);
+        return entry.text(InvoiceJournal::NumberColumn);
     case DateColumn:
         return rows_[i].date;
     case CustomerColumn:
-        return entry.text(InvoiceArchive::CustomerColumn);
+        return entry.text(InvoiceJournal::CustomerColumn);
     case ReferenceColumn:
-        return entry.text(InvoiceArchive::ReferenceColumn);
+        return entry.text(InvoiceJournal::ReferenceColumn);
     case TotalColumn:
         return ShownTotal(i);
     default:
@@ -157,7 +157,7 @@ const QString& InvoiceListModel::ShownTotal(int i) const {
     if (totals_[i].isEmpty()) {
         const JournalEntry& entry = entries_[i];
         totals_[i] = entry.amountsRead ? FormatCurrency(entry.amounts[TotalSum])
-                                       : entry.text(InvoiceArchive::TotalColumn);
+                                       : entry.text(InvoiceJournal::TotalColumn);
     }
     return totals_[i];
 }
@@ -167,12 +167,12 @@ const QString& InvoiceListModel::Searched(int i) const {
     if (searched.isNull()) {
         // One case-folded text, so that a keystroke costs one search per invoice.
         const JournalEntry& entry = entries_[i];
-        const QString texts[] = {entry.text(InvoiceArchive::NumberColumn),
+        const QString texts[] = {entry.text(InvoiceJournal::NumberColumn),
                                  rows_[i].date,
-                                 entry.text(InvoiceArchive::DateColumn),
-                                 entry.text(InvoiceArchive::CustomerColumn),
-                                 entry.text(InvoiceArchive::ReferenceColumn),
-                                 entry.text(InvoiceArchive::TotalColumn),
+                                 entry.text(InvoiceJournal::DateColumn),
+                                 entry.text(InvoiceJournal::CustomerColumn),
+                                 entry.text(InvoiceJournal::ReferenceColumn),
+                                 entry.text(InvoiceJournal::TotalColumn),
                                  ShownTotal(i)};
         qsizetype size = 0;
         for (const QString& text : texts)

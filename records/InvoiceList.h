@@ -24,9 +24,9 @@ public:
 
     // Shows these invoices (in the journal's order), sorted as last asked, newest first at the
     // start.
-    void SetEntries(QList<InvoiceArchive::JournalEntry> entries);
+    void SetEntries(QList<InvoiceJournal::JournalEntry> entries);
     // The invoice of a row.
-    const InvoiceArchive::JournalEntry& Entry(int row) const { return entries_[order_[row]]; }
+    const InvoiceJournal::JournalEntry& Entry(int row) const { return entries_[order_[row]]; }
     // The years of the invoices, newest first.
     QList<int> Years() const;
     // Sorts the rows by a column: numbers by day and serial within their year, dates and totals
@@ -54,7 +54,7 @@ private:
         QString date;
         std::array<qint64, ColumnCount> order{};
     };
-    QList<InvoiceArchive::JournalEntry> entries_;
+    QList<InvoiceJournal::JournalEntry> entries_;
     QList<Row> rows_;
     mutable QList<QString> totals_;
     mutable QList<QString> searched_;
@@ -73,11 +73,11 @@ public:
     // "1060.00"), customer or reference, case ignored: "quill 2026" finds Ada Quill's invoices
     // of 2026. A text of no words keeps all.
     void SetSearch(const QString& text);
-    void SetPeriod(const InvoiceArchive::Period& period);
+    void SetPeriod(const InvoiceJournal::Period& period);
     // The invoice of a row of the filter.
-    const InvoiceArchive::JournalEntry& Entry(int row) const;
+    const InvoiceJournal::JournalEntry& Entry(int row) const;
     // The sums of the invoices kept.
-    InvoiceArchive::JournalSums Sums() const;
+    InvoiceJournal::JournalSums Sums() const;
     // Sorting is the model's own (one sort of its rows, not one of the filter's mapping); the
     // filter keeps the model's order.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
@@ -89,5 +89,5 @@ private:
     void Refilter();
     InvoiceListModel* source_;
     QStringList words_; // case folded, each looked for on its own
-    InvoiceArchive::Period period_;
+    InvoiceJournal::Period period_;
 };

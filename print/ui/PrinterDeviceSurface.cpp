@@ -19,7 +19,7 @@
 
 namespace {
 constexpr double TwipsPerInch = 1440.0;
-using MoneyPrint::TwipsPerPoint;
+using PrintLayout::TwipsPerPoint;
 
 // The job options Qt's CUPS engine sends with the job: name and value pairs, the ones its own
 // print dialog sets. A job that names no page range or page set of its own gets the queue's

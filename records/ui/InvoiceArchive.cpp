@@ -38,7 +38,7 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
     PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document,
                                  PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
     try {
-        MoneyPrint::PrintInvoiceOn(surface, data);
+        PrintLayout::PrintInvoiceOn(surface, data);
         return surface.PdfDocument();
     } catch (const LorvexFailure&) {
         throw;
@@ -51,15 +51,15 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
 } // namespace
 
 QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
-    const QString year = QString::number(PrintedDay(data).year());
-    const QString yearFolder = FolderName + u'/' + year;
+    const QString year = QString::number(InvoiceJournal::PrintedDay(data).year());
+    const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
     MakeDataFolder(yearFolder);
-    const QString pdf =
-        FreeFileName(DataFilePath(yearFolder), FileBase(number), QStringLiteral(".pdf"));
+    const QString pdf = InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(number),
+                                                     QStringLiteral(".pdf"));
     const QString name = yearFolder + u'/' + pdf;
     ReplaceDataFile(name, RenderPdf(data, number, name));
     const QString relative = year + u'/' + pdf;
-    AppendJournalLine(JournalFields(data, number, relative));
+    InvoiceJournal::AppendJournalLine(InvoiceJournal::JournalFields(data, number, relative));
     return relative;
 }
 
@@ -81,15 +81,16 @@ void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
 
 void OpenInvoicesFolder() {
     try {
-        MakeDataFolder(FolderName);
+        MakeDataFolder(InvoiceJournal::FolderName);
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
         return;
     }
-    if (!Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(FolderName))))
+    if (!Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(InvoiceJournal::FolderName))))
         Services::MsgBox(QStringList{
             QStringLiteral("The desktop could not open the folder of printed invoices."),
-            QStringLiteral("Folder: ") + QDir::toNativeSeparators(DataFilePath(FolderName)),
+            QStringLiteral("Folder: ") +
+                QDir::toNativeSeparators(DataFilePath(InvoiceJournal::FolderName)),
             QStringLiteral("Its files can be opened from any file manager.")});
 }
 

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 std::function<QString(QWidget*, const QString&)> frmInvoices::ChooseExportFile =
     [](QWidget* parent, const QString& suggested) {
@@ -184,7 +185,7 @@ void frmInvoices::FormDeactivated() {
 void frmInvoices::LoadJournal() {
     QList<JournalEntry> entries;
     const QString path =
-        QDir::toNativeSeparators(FileRoutines::DataFilePath(InvoiceArchive::JournalName));
+        QDir::toNativeSeparators(FileRoutines::DataFilePath(InvoiceJournal::JournalName));
     if (const std::optional<JournalReading> reading = ReadJournal()) {
         if (reading->fault.isEmpty()) {
             JournalContents journal = JournalEntries(reading->lines, reading->badLines);

@@ -128,7 +128,7 @@ void TestCrashSafety::killedCloseOutsNeverRepeatANumber() {
 
     RecordedServices services;
     QVERIFY(Startup::StartProgram());
-    const std::optional<InvoiceArchive::JournalReading> journal = InvoiceArchive::ReadJournal();
+    const std::optional<InvoiceJournal::JournalReading> journal = InvoiceJournal::ReadJournal();
     QVERIFY(journal);
     QVERIFY2(journal->fault.isEmpty(), qPrintable(journal->fault));
     QSet<QString> numbers;

@@ -37,7 +37,7 @@ CustomerList ListOf(const QStringList& names) {
 }
 
 QByteArray FileOf(const QByteArray& records) {
-    return InvoiceArchive::CsvRecord(Header()) + records;
+    return InvoiceJournal::CsvRecord(Header()) + records;
 }
 } // namespace
 

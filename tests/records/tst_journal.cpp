@@ -7,7 +7,7 @@
 #include <QTest>
 #include <limits>
 
-using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 namespace {
 constexpr qint64 Refused = std::numeric_limits<qint64>::min();

@@ -96,7 +96,7 @@ PdfText tst_PrintPdf::PrintToPdf(const InvoicePrintData& data, const QString& na
     QPrinter printer(QPrinter::HighResolution);
     PdfOutput(printer, pdfPath(name));
     PrinterDeviceSurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     if (recorded)
         *recorded = surface.Pages();
     return ReadPdf(pdfPath(name));
@@ -486,7 +486,7 @@ void tst_PrintPdf::a4PageHoldsTheWholeLayout() {
     QPrinter printer(QPrinter::HighResolution);
     PdfOutput(printer, pdfPath("a4"), QPageSize::A4);
     PrinterDeviceSurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     const PdfText pdf = ReadPdf(pdfPath("a4"));
     QCOMPARE(pdf.pages, 2);
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);

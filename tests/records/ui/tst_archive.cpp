@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 
 using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include <QTest>
 #include <QToolButton>
 
-using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 namespace {
 QByteArray Line(const QString& number, const QString& day, const QString& customer,
