@@ -23,7 +23,9 @@ namespace FileRoutines {
 QString ProgramFolder();
 // Tests point the program at a temporary folder; an empty path restores the default.
 void SetProgramFolder(const QString& folder);
-// Full path of a data file named with a leading "\" or "/" ("\MyBusinessData.txt").
+// Full path of a data file. Data files are named from the data folder with "/" between the parts
+// and before the first ("/MyBusinessData.txt", "/Invoices/journal.csv"); every routine here turns
+// the name into a path this one way (a "\" in a name counts as "/", a missing first "/" is added).
 QString DataFilePath(const QString& name);
 // Full path of the backup copy of a data file.
 QString BackupFilePath(const QString& name);

@@ -14,10 +14,10 @@ namespace InvoiceCounter {
 constexpr int MaxDay = 366;
 constexpr int MaxSerial = 32767;
 
-inline const QString FileName = QStringLiteral("\\InvoiceCounter.txt");
+inline const QString FileName = QStringLiteral("/InvoiceCounter.txt");
 // Where the bytes of a counter file that holds no valid counter are kept before numbering
 // restarts, replacing an older copy.
-inline const QString DamagedFileName = QStringLiteral("\\InvoiceCounter.txt.damaged");
+inline const QString DamagedFileName = QStringLiteral("/InvoiceCounter.txt.damaged");
 
 // Message shown when the file does not hold a valid counter.
 inline const QString BadFileLine1 =

@@ -7,7 +7,7 @@
 namespace ItemCatalogue {
 namespace {
 
-const QString FileName = QStringLiteral("\\OLInventoriedItems.txt");
+const QString FileName = QStringLiteral("/OLInventoriedItems.txt");
 
 // Number of records of a file length: length / 104 rounded to the nearest whole number, a half
 // going to the even neighbour, so that a trailing fragment of more than half a record counts.

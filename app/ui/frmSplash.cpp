@@ -9,6 +9,7 @@
 #include "app/ui/frmAbout.h"
 #include "invoice/ui/frmShell.h"
 #include "records/ui/frmInvoices.h"
+#include "settings/BusinessIdentity.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -114,7 +115,7 @@ void frmSplash::FormAboutToClose(CloseReason) {
 void frmSplash::cmdContinue_Click() {
     FormService::Hide(this);
     // Looked up directly: start-up has already restored the file from Backup if it could.
-    if (QFileInfo(FileRoutines::DataFilePath(QStringLiteral("/MyBusinessData.txt"))).isFile())
+    if (QFileInfo(FileRoutines::DataFilePath(Settings::BusinessFile)).isFile())
         FormService::Show(Forms::Shell());
     else
         FormService::Show(Forms::Setup());
