@@ -30,6 +30,5 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values,
 }
 
 InvoiceSettings CurrentInvoiceSettings() {
-    return InvoiceSettingsOf(LorvexRoutines::CurrentInvoiceOptions(),
-                             LorvexRoutines::CurrentBusinessDetails());
+    return InvoiceSettingsOf(Settings::CurrentInvoiceOptions(), Settings::CurrentBusinessDetails());
 }

@@ -7,7 +7,7 @@
 #include <QLocale>
 #include <qrencode.h>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 namespace {
 // The outer square of the code with its quiet zone: at the header box's bottom right, inside it.
 constexpr double ZoneLeft = 10080;
@@ -115,4 +115,4 @@ void PrintPaymentCode(PrinterSurface& surface, const InvoicePrintData& data) {
     surface.SetCurrentY(y);
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

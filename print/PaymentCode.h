@@ -10,7 +10,7 @@
 #include <QRectF>
 #include <QString>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 // The code's text (EPC069-12, version 002, UTF-8): BCD, 002, 1, SCT, the BIC, the payee's name
 // (at most 70 characters), the IBAN, "EUR" and the amount with a full stop, an empty purpose and
@@ -38,4 +38,4 @@ QRectF PaymentCodeSquare(int modules);
 // are kept.
 void PrintPaymentCode(PrinterSurface& surface, const InvoicePrintData& data);
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 QString PrintedDate(const InvoicePrintData& data) {
     const QDate date = data.date.isValid() ? data.date : Services::Today();
@@ -60,4 +60,4 @@ void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
     surface.EndDoc();
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

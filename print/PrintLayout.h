@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Blue = 0xff0000ff;
@@ -74,4 +74,4 @@ void PrintItems(PrintJob& job);
 void PrintTotals(PrintJob& job);
 void PrintTerms(PrintJob& job);
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

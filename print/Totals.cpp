@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 namespace {
 const QString SubTotalLabel = QStringLiteral("ITEM SUB-TOTAL");
@@ -76,4 +76,4 @@ void PrintTerms(PrintJob& job) {
     surface.PrintLine(QStringLiteral("Thank you for your Business"));
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -1,14 +1,15 @@
 // BusinessDetails.ini: its reader and writer, its checks and the details in force.
 #include "settings/BusinessDetails.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Money.h"
 #include "settings/TaxIdentifiers.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
 
-namespace LorvexRoutines {
+namespace Settings {
+using namespace FileRoutines;
 namespace {
 
 BusinessDetailsRecord current;
@@ -354,4 +355,4 @@ void SaveBusinessDetails() {
         ReplaceDataFile(BusinessDetailsFile, FormatBusinessDetails(current));
 }
 
-} // namespace LorvexRoutines
+} // namespace Settings

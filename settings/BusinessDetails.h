@@ -35,7 +35,7 @@ struct BusinessDetailsRecord {
     friend bool operator==(const BusinessDetailsRecord&, const BusinessDetailsRecord&) = default;
 };
 
-namespace LorvexRoutines {
+namespace Settings {
 inline const QString BusinessDetailsFile = QStringLiteral("/BusinessDetails.ini");
 
 // The keys of the file as "Section/Key", in the order they are written.
@@ -84,4 +84,4 @@ QString SetAsideBusinessDetails();
 // Writes the details in force: the file replaced atomically, or removed while every key is
 // empty, so that an empty record leaves no file behind.
 void SaveBusinessDetails();
-} // namespace LorvexRoutines
+} // namespace Settings

@@ -17,14 +17,14 @@
 
 #include <QUrl>
 
-namespace LorvexRoutines {
+namespace Startup {
 namespace {
 bool ended = false;
 }
 
 bool StartProgram() {
     DesktopServices::Install();
-    MakeProgramFolder(); // the lock lives there
+    FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);
@@ -33,15 +33,15 @@ bool StartProgram() {
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves();
-    MakeBackupFolder();
-    LoadBusinessIdentity();
-    LoadInvoiceOptions(); // the setup window is created when it is first opened
-    const BusinessDetailsReading details = LoadBusinessDetails();
+    FileRoutines::RemoveInterruptedSaves();
+    FileRoutines::MakeBackupFolder();
+    Settings::LoadBusinessIdentity();
+    SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
+    const Settings::BusinessDetailsReading details = Settings::LoadBusinessDetails();
     if (!details.ok()) {
         // Damaged details are not absent ones: the file is kept aside and the owner enters
         // them again in the setup.
-        const QString aside = SetAsideBusinessDetails();
+        const QString aside = Settings::SetAsideBusinessDetails();
         Services::MsgBox(QStringList{
             QStringLiteral("The business details file BusinessDetails.ini could not be read."),
             details.damage, QStringLiteral("It was kept as ") + aside + QStringLiteral("."),
@@ -93,4 +93,4 @@ void ReportUnexpectedFailure(const QString& message) {
     Services::Terminate(1);
 }
 
-} // namespace LorvexRoutines
+} // namespace Startup

@@ -66,7 +66,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
         QWidget* box = nullptr;
         if (place.list.isEmpty()) {
             auto* text = new LorvexTextBox(this);
-            text->setMaxLength(LorvexRoutines::BoxTextLimit);
+            text->setMaxLength(Settings::BoxTextLimit);
             box = text;
         } else {
             // A choice from the list alone: no text of its own can be typed.
@@ -95,8 +95,8 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
 }
 
 void BusinessDetailsPage::Put(const BusinessDetailsRecord& record) {
-    for (const QString& key : LorvexRoutines::BusinessDetailKeys()) {
-        const QString& value = LorvexRoutines::BusinessDetailField(record, key);
+    for (const QString& key : Settings::BusinessDetailKeys()) {
+        const QString& value = Settings::BusinessDetailField(record, key);
         QWidget* box = Box(key);
         if (auto* combo = qobject_cast<QComboBox*>(box)) {
             int index = combo->findText(value);
@@ -114,10 +114,10 @@ void BusinessDetailsPage::Put(const BusinessDetailsRecord& record) {
 
 BusinessDetailsRecord BusinessDetailsPage::Typed() const {
     BusinessDetailsRecord record;
-    for (const QString& key : LorvexRoutines::BusinessDetailKeys()) {
+    for (const QString& key : Settings::BusinessDetailKeys()) {
         QWidget* box = Box(key);
         auto* combo = qobject_cast<QComboBox*>(box);
-        LorvexRoutines::BusinessDetailField(record, key) =
+        Settings::BusinessDetailField(record, key) =
             combo ? combo->currentText() : static_cast<QLineEdit*>(box)->text();
     }
     return record;

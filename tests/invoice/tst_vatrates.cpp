@@ -210,7 +210,10 @@ void tst_VatRates::withoutDetailsAsEver() {
     BusinessDetailsRecord details;
     details.ReducedRate = "7";
     const InvoiceSettings two = settingsOf("material", "19", details);
-    InvoiceDraft mixed = build(Typed{{"1|1.00", "1|1.00|r"}, "", "", ""}, two);
+    InvoiceDraft mixed;
+    mixed.StartLines();
+    QVERIFY(mixed.Post("Bread", "1", "1.00", two.tax).ok());
+    QVERIFY(mixed.Post("Milk", "1", "1.00", two.tax, true).ok());
     QVERIFY(mixed.PerRate(two.tax));
     QCOMPARE(mixed.Amounts().Tax, Money::fromUnits(2600)); // 0.19 + 0.07
     QVERIFY(mixed.Delete(2, two.tax).ok());

@@ -1,6 +1,6 @@
 // BusinessDetails.ini and the identifiers it holds: reading any file (damaged ones named),
 // writing what QSettings reads back, the IBAN, BIC, VAT identifier and country readers.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "settings/BusinessDetails.h"
 #include "settings/TaxIdentifiers.h"
 #include "support/TestSupport.h"
@@ -11,7 +11,7 @@
 #include <QTest>
 #include <sys/stat.h>
 
-using namespace LorvexRoutines;
+using namespace Settings;
 
 Q_DECLARE_METATYPE(BusinessDetailsRecord)
 

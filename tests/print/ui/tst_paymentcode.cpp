@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace MoneyPrint;
+using namespace PrintLayout;
 
 namespace {
 const QString Iban = QStringLiteral("DE89370400440532013000");
