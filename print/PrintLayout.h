@@ -39,6 +39,8 @@ void PrintRightAligned(PrinterSurface& surface, double edge, const QString& text
 // a word wider than that stands alone on its line. Coordinates are plain ints, so a very long
 // description cannot overflow them.
 void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text);
+// The lines PrintWrapped prints the text in, in the surface's current font.
+QStringList WrapLines(const PrinterSurface& surface, int width, const QString& text);
 // An amount box's text formatted again in the currency format; a text that holds no amount
 // prints as it stands and counts as 0 in the comparisons.
 QString AmountText(const QString& box);

@@ -1,8 +1,6 @@
 #include "app/Money.h"
 #include "print/PrintLayout.h"
 
-#include <cmath>
-
 namespace PrintLayout {
 
 namespace {
@@ -46,11 +44,13 @@ void PrintTotals(PrintJob& job) {
         SetPrintPos(surface, 3.5f, 0);
         surface.Print(line.label);
         PrintRightAligned(surface, 11520, line.amount, true);
-        if (!line.note.isEmpty()) {
-            FitLine(job, SubTotalLabel);
-            PrintWrapped(surface, 5040, static_cast<int>(std::lround(surface.CurrentY())), 6480,
-                         line.note);
-        }
+        // The note's lines each fit above the page bottom, as every total line does.
+        if (!line.note.isEmpty())
+            for (const QString& noteLine : WrapLines(surface, 6480, line.note)) {
+                FitLine(job, SubTotalLabel);
+                surface.SetCurrentX(5040);
+                surface.PrintLine(noteLine);
+            }
     }
     PrintTerms(job);
     if (data.colour)
