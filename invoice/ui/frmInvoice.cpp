@@ -475,6 +475,10 @@ void frmInvoice::showLine(int row) {
     cell(row, 2)->setText(line.description);
     cell(row, 3)->setText(line.price);
     cell(row, 4)->setText(line.extension);
+    // A line at the reduced VAT rate says so on each of its cells.
+    const QString rate = line.reduced ? QStringLiteral("Taxed at the reduced VAT rate") : QString();
+    for (int column = 1; column <= 4; ++column)
+        cell(row, column)->setToolTip(rate);
 }
 
 void frmInvoice::showTotals() {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -191,6 +192,9 @@ void tst_DetailsPage::reducedRateInLineEntry() {
             invoice->txtPrice->setText("10,00");
             invoice->cmdPost->click();
             QCOMPARE(invoice->txtTax->text(), QString("2,60\u00A0€"));
+            QCOMPARE(invoice->fgInvoice->item(0, 2)->toolTip(),
+                     QString("Taxed at the reduced VAT rate"));
+            QCOMPARE(invoice->fgInvoice->item(1, 2)->toolTip(), QString());
         }
         ResetProgramState();
     }
