@@ -47,8 +47,8 @@ bool StartProgram() {
             details.damage, QStringLiteral("It was kept as ") + aside + QStringLiteral("."),
             QStringLiteral("Enter the details again in the setup.")});
         frmSetup* setup = Forms::Setup();
+        setup->OpenOnDetailsTab();
         FormService::Show(setup);
-        setup->SelectDetailsTab();
         FormService::Hide(Forms::Splash());
     }
     return true;

@@ -422,6 +422,12 @@ void frmSetup::FormActivated() {
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
     pageDetails->Put(Settings::CurrentBusinessDetails());
+    if (openOnDetails_) {
+        openOnDetails_ = false;
+        SelectDetailsTab();
+        pageDetails->FocusBox(Settings::BusinessDetailKeys().first());
+        return;
+    }
     txtName->setFocus();
 }
 

@@ -70,6 +70,9 @@ public:
     BusinessDetailsPage* pageDetails = nullptr;
     // Selects the "European Details" tab.
     void SelectDetailsTab();
+    // The next activation opens on the "European Details" tab (after a damaged details file was
+    // set aside at start-up) instead of the first.
+    void OpenOnDetailsTab() { openOnDetails_ = true; }
 
     // Options
     QGroupBox* fraLabor = nullptr;
@@ -128,5 +131,6 @@ private:
     // The business boxes or the options differ from what was loaded or saved last.
     bool hasUnsavedEdits() const;
     InvoiceOptionValues savedOptions_;
+    bool openOnDetails_ = false;
     void mnuPerf_Click();
 };
