@@ -43,6 +43,11 @@ QByteArray EpcPayload(const QString& name, const QString& iban, const QString& b
     return lines.join(u'\n').toUtf8();
 }
 
+QString PlainInvoiceNumber(const QString& shown) {
+    const QString mark = QStringLiteral("Inv# ");
+    return shown.startsWith(mark) ? shown.mid(mark.size()) : shown;
+}
+
 QrModules EncodeQr(const QByteArray& text) {
     QrModules modules;
     QRcode* code = QRcode_encodeData(static_cast<int>(text.size()),
@@ -65,9 +70,9 @@ QRectF PaymentCodeSquare(int modules) {
 }
 
 void PrintPaymentCode(PrinterSurface& surface, const InvoicePrintData& data) {
-    const QByteArray payload =
-        EpcPayload(data.business.Name, data.iban, data.bic, data.exact.grandTotal,
-                   data.invoiceNumber, QLocale().currencySymbol(QLocale::CurrencyIsoCode));
+    const QByteArray payload = EpcPayload(
+        data.business.Name, data.iban, data.bic, data.exact.grandTotal,
+        PlainInvoiceNumber(data.invoiceNumber), QLocale().currencySymbol(QLocale::CurrencyIsoCode));
     if (payload.isEmpty())
         return;
     const QrModules code = EncodeQr(payload);

@@ -20,6 +20,9 @@ namespace PrintLayout {
 QByteArray EpcPayload(const QString& name, const QString& iban, const QString& bic, Money total,
                       const QString& invoiceNumber, const QString& currency);
 
+// The invoice number as the remittance names it: the invoice window's "Inv# 352-1" is 352-1.
+QString PlainInvoiceNumber(const QString& shown);
+
 // A QR code's modules, row by row; empty when the text does not fit one.
 struct QrModules {
     int size = 0;

@@ -32,6 +32,7 @@ InvoicePrintData europeanInvoice() {
                      {QStringLiteral("VAT 0 % of 12,00 €"), QStringLiteral("0,00 €"),
                       QStringLiteral("Not subject to VAT")}};
     data.remittance = true;
+    data.invoiceNumber = QStringLiteral("Inv# 45-3"); // as the invoice window shows it
     return data;
 }
 
@@ -97,6 +98,8 @@ void tst_PaymentCode::payloadFields() {
         QByteArray("EUR999999999.99"));
     const QrModules code = EncodeQr(payload);
     QVERIFY(code.size >= 21);
+    QCOMPARE(PlainInvoiceNumber("Inv# 352-1"), QString("352-1"));
+    QCOMPARE(PlainInvoiceNumber("352-1"), QString("352-1"));
     // At least 2 cm across even on the sheet of a printer with margins (scale 0.91).
     QVERIFY(PaymentCodeSquare(code.size).width() * 0.91 >= 2 / 2.54 * 1440);
 }
