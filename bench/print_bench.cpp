@@ -64,7 +64,7 @@ InvoicePrintData FullInvoice() {
                                          "fixings, fitted on site and checked for level, "
                                          "line %1")
                               .arg(line),
-                          amount(1995), amount(3990), QString()});
+                          amount(1995), amount(3990)});
     data.subTotal = amount(199500);
     data.labor = amount(5000);
     data.shipping = amount(1200);

@@ -376,8 +376,8 @@ InvoicePrintData InvoiceDraft::PrintData() const {
     InvoicePrintData data;
     for (int row = 1; row <= lineCount_; ++row) {
         const Line& line = LineAt(row);
-        data.rows.append(InvoicePrintRow{line.quantity, line.description, line.price,
-                                         line.extension, QString()});
+        data.rows.append(
+            InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
     }
     data.subTotal = FormatCurrency(amounts_.Total);
     data.labor = FormatCurrency(acceptedLabor_);
@@ -450,11 +450,10 @@ InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
             reduced = reduced || draft.LineAt(row).reduced;
         if (reduced && settings.tax.mode != InvoiceTotals::TaxMode::None)
             for (int row = 1; row <= draft.LineCount(); ++row)
-                data.rows[row - 1].rate =
-                    InvoiceTotals::RateShown(draft.LineAt(row).reduced
-                                                 ? settings.tax.reducedRateText
-                                                 : settings.tax.rateText) +
-                    QStringLiteral(" %");
+                data.rowRates.append(InvoiceTotals::RateShown(draft.LineAt(row).reduced
+                                                                  ? settings.tax.reducedRateText
+                                                                  : settings.tax.rateText) +
+                                     QStringLiteral(" %"));
     }
     return data;
 }

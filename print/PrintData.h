@@ -13,7 +13,6 @@ struct InvoicePrintRow {
     QString description; // grid column 2
     QString price;       // grid column 3 (currency text)
     QString total;       // grid column 4 (currency text)
-    QString rate;        // the line's VAT rate ("7 %") where the invoice has two; else empty
 };
 
 // One line of the tax per rate: "VAT 19 % of 24,00 €" and its tax; an untaxed rate's note (the
@@ -39,10 +38,10 @@ struct InvoicePrintData {
     QString reference;     // txtPO text
     QDate date;            // today
     QList<InvoicePrintRow> rows;
+    // Each row's VAT rate ("7 %"), row by row, where the invoice has two rates; else empty.
+    QStringList rowRates;
     // The seller's tax identifiers, each a line below the business block ("VAT ID: DE123456789").
     QStringList sellerLines;
-    // The buyer's VAT identifier, a line below the customer's address where given.
-    QString customerVatLine;
     // The tax per rate; empty: the one "TAX" line.
     QList<InvoicePrintTaxLine> taxLines;
     // The account the payment code pays into; empty: no payment code.

@@ -36,8 +36,7 @@ void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
     if (detachLine)
         PrintDetachLine(job.surface);
     PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,
-                       data.customerCity, data.customerState, data.customerZip, 2.3f,
-                       data.customerVatLine);
+                       data.customerCity, data.customerState, data.customerZip, 2.3f);
 }
 
 void StartNextPage(PrintJob& job) {

@@ -68,7 +68,7 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
 void PrintColumnHeadings(PrinterSurface& surface);
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,
                         const QString& secondLine, const QString& city, const QString& state,
-                        const QString& zip, float top, const QString& vatLine = QString());
+                        const QString& zip, float top);
 void PrintDetachLine(PrinterSurface& surface);
 
 // ---- Item table, totals and terms ----

@@ -184,11 +184,10 @@ void tst_VatRates::perRate() {
     // Two rates: each row names its own.
     if (!reduced.isEmpty() && mode != "none" && lines.join(',').contains("|r")) {
         for (qsizetype i = 0; i < lines.size(); ++i)
-            QCOMPARE(data.rows[i].rate,
+            QCOMPARE(data.rowRates[i],
                      RateShown(lines[i].endsWith("|r") ? reduced : rate) + QStringLiteral(" %"));
     } else {
-        for (const InvoicePrintRow& row : data.rows)
-            QVERIFY(row.rate.isEmpty());
+        QVERIFY(data.rowRates.isEmpty());
     }
 }
 

@@ -33,8 +33,7 @@ InvoicePrintData withTaxLines(int rows) {
                       "Exempt under article 132 of the VAT directive, small enterprises scheme of "
                       "the member state"}};
     data.sellerLines = {"VAT ID: DE123456789", "Tax No.: 12/345"};
-    for (InvoicePrintRow& row : data.rows)
-        row.rate = "19 %";
+    data.rowRates = QStringList(rows, "19 %");
     return data;
 }
 } // namespace
