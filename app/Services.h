@@ -20,7 +20,7 @@ enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageRequest {
     QString text;  // lines joined by CR LF
-    QString title; // the program's title when the caller gives none
+    QString title; // the program's name, "Ostrel Lorvex (Free)", when the caller gives none
     Buttons buttons = Buttons::Ok;
 };
 

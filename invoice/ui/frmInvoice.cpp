@@ -361,6 +361,12 @@ void frmInvoice::buildControls() {
     connect(cmdInvoice, &QPushButton::clicked, this, Guard([this] { cmdInvoice_Click(); }));
     connect(cmdDelete, &QPushButton::clicked, this, Guard([this] { cmdDelete_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+    // A click on "&Menu" (or its access key) takes the focus to the button before it asks;
+    // where the focus was before that is where No returns to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == cmdExit && old != cmdExit && old && isAncestorOf(old))
+            focusBeforeMenu_ = old;
+    });
     connect(cmdPost, &QPushButton::clicked, this, Guard([this] { cmdPost_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
     connect(description, &LorvexComboBox::entryPicked, this, Guard([this] {
@@ -662,8 +668,14 @@ void frmInvoice::cmdDelete_Click() {
 }
 
 void frmInvoice::cmdExit_Click() {
-    if (mayDiscard())
+    if (mayDiscard()) {
         returnToMenu();
+        return;
+    }
+    // Kept: typing goes on where it was, and Enter does not ask again.
+    if (focusBeforeMenu_ && focusBeforeMenu_->isVisible() && focusBeforeMenu_->isEnabled() &&
+        QApplication::focusWidget() == cmdExit)
+        focusBeforeMenu_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInvoice::returnToMenu() {

@@ -8,6 +8,7 @@
 #include "print/PrintData.h"
 
 #include <QColor>
+#include <QPointer>
 
 class LorvexTextBox;
 class QAction;
@@ -205,6 +206,8 @@ private:
     InvoiceCounterState counter_;
     QString customerBlock_;
     bool tearingDown_ = false;
+    // The control that had the focus before "&Menu" took it.
+    QPointer<QWidget> focusBeforeMenu_;
     // The grid's watched viewport (compared, never called, in the event filter).
     QObject* gridViewport_ = nullptr;
     // Set while the focus is put back into a box that refused its text: the box keeps it.

@@ -2145,12 +2145,12 @@ void tst_Invoice::printFailures_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("reported");
     QTest::newRow("printed file cannot be written")
-        << "full" << false << QStringList{ProgramTitle()}
+        << "full" << false << QStringList{ProgramName()}
         << QStringList{"The invoice could not be printed.", "The file could not be written.",
                        "File: %2", "Error: No space left on device",
                        "Its number has not been used up."};
     QTest::newRow("counter cannot be saved after the print")
-        << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
+        << "" << true << QStringList{"Printing Confirmation", ProgramName()}
         << QStringList{"The invoice is printed, but the invoice counter could not be saved.",
                        "The file could not be written.", "File: %1/InvoiceCounter.txt",
                        "The next invoice may repeat the number 45-1."};
