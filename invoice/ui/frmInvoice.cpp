@@ -728,6 +728,7 @@ void frmInvoice::cmdPrint_Click() {
     };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
     steps.askPrintedOk = [] {
         return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
                                 QStringLiteral("Printing Confirmation"),
