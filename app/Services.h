@@ -14,8 +14,9 @@
 namespace Services {
 
 // YesNo has Yes as its default button, YesNoDefaultNo has No; SaveDiscardCancel asks whether
-// to keep changes before leaving (Save the default, Cancel the Escape key).
-enum class Buttons { Ok, YesNo, YesNoDefaultNo, SaveDiscardCancel };
+// to keep changes before leaving (Save the default, Cancel the Escape key); PrintAnywayBack
+// offers "Print Anyway" (answered Yes) and "Back to the Invoice" (No, the default and Escape).
+enum class Buttons { Ok, YesNo, YesNoDefaultNo, SaveDiscardCancel, PrintAnywayBack };
 enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageRequest {

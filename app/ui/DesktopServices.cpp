@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 
 namespace DesktopServices {
@@ -72,6 +73,17 @@ Answer showMessageBox(const MessageRequest& request) {
         default:
             return Answer::Cancel;
         }
+    case Buttons::PrintAnywayBack: {
+        QPushButton* anyway =
+            box.addButton(QStringLiteral("&Print Anyway"), QMessageBox::AcceptRole);
+        QPushButton* back =
+            box.addButton(QStringLiteral("&Back to the Invoice"), QMessageBox::RejectRole);
+        box.setDefaultButton(back);
+        box.setEscapeButton(back);
+        showTextOnly(box);
+        box.exec();
+        return box.clickedButton() == anyway ? Answer::Yes : Answer::No;
+    }
     case Buttons::Ok:
         break;
     }

@@ -716,6 +716,10 @@ void frmInvoice::cmdPrint_Click() {
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
     if (refuseWhilePending())
         return;
+    // Characters no font draws would come out as empty boxes: the user hears of it first and
+    // may go back to the invoice as it is.
+    if (!mayPrintAsBoxes())
+        return;
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
     steps.selectPrinter = [] {
@@ -772,7 +776,16 @@ void frmInvoice::mnuPreview_Click() {
     // confirmed it, so the box keeps the focus, as it does for "&Print".
     if (refuseWhilePending())
         return;
+    if (!mayPrintAsBoxes())
+        return;
     PreviewInvoice();
+}
+
+bool frmInvoice::mayPrintAsBoxes() {
+    const QStringList missing = MoneyPrint::UndrawableCharacters(PrintData());
+    return missing.isEmpty() ||
+           Services::MsgBox(missing, QString(), Services::Buttons::PrintAnywayBack) ==
+               Services::Answer::Yes;
 }
 
 void frmInvoice::PreviewInvoice() {

@@ -169,6 +169,9 @@ private:
     void Command1_Click();
     void cmdLaborRedo_Click();
     void cmdPrint_Click();
+    // Names the characters that no installed font draws, if any, and answers whether the user
+    // prints anyway (else the invoice stays as it is).
+    bool mayPrintAsBoxes();
     void mnuPreview_Click();
     void txtTotalLabor_LostFocus();
     void txtShip_GotFocus();

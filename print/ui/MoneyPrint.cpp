@@ -1,5 +1,6 @@
 #include "print/ui/MoneyPrint.h"
 
+#include "print/GlyphCheck.h"
 #include "print/PrintLayout.h"
 #include "print/ui/CupsQueue.h"
 #include "print/ui/PrinterDeviceSurface.h"
@@ -237,6 +238,14 @@ void PrintInvoice(const InvoicePrintData& data) {
     PrintInvoiceTo(printer, data);
     if (toQueue)
         job = SentJob{printer.printerName(), printer.docName(), afterId};
+}
+
+QStringList UndrawableCharacters(const InvoicePrintData& data) {
+    // The invoice's own font as the printer gets it; its bold weight draws the same characters.
+    const QFont font = PrinterDeviceSurface::DeviceFont(SurfaceFont{QStringLiteral("Ariel"), 10});
+    const QList<GlyphCheck::BoxMissing> missing =
+        GlyphCheck::Missing(GlyphCheck::InvoiceTexts(data), font);
+    return missing.isEmpty() ? QStringList() : GlyphCheck::MessageLines(missing);
 }
 
 QStringList PrintedJobTrouble(int timeoutMs) {

@@ -23,6 +23,9 @@ QString JobName(const QString& invoiceNumber);
 // PrintCancelled on cancel. The chosen printer and number of copies are kept for the rest of
 // the run. The dialog offers no page range: the job always holds every page.
 void SelectPrinter(const QString& invoiceNumber);
+// The lines of a message naming the characters of the invoice that no installed font can draw
+// (they would print as empty boxes) and the boxes they are in; empty when every one is drawn.
+QStringList UndrawableCharacters(const InvoicePrintData& data);
 // Prints the invoice as one job on the printer chosen last.
 void PrintInvoice(const InvoicePrintData& data);
 // After PrintInvoice to a print queue: asks the print service, for up to timeoutMs, whether the
