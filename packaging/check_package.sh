@@ -62,6 +62,15 @@ rules)
     for size in 16 22 24 32 48 64 128 256; do
         [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png" ] || fail "no $size icon"
     done
+    # Built with Debian's hardening flags: read-only relocations bound at start, position-
+    # independent, fortified functions, stack protector.
+    elf=$(readelf -W -d -l -s --dyn-syms "$prefix/bin/$name" 2>/dev/null)
+    grep -q 'GNU_RELRO' <<<"$elf" || fail "the program has no read-only relocations"
+    grep -Eq '\(FLAGS_1\).*NOW|\(BIND_NOW\)' <<<"$elf" || fail "the program binds lazily"
+    grep -q 'Type:[[:space:]]*DYN\|DYN (Position-Independent' <<<"$(readelf -h "$prefix/bin/$name")" ||
+        fail "the program is not position-independent"
+    grep -q '__[a-z]*_chk' <<<"$elf" || fail "the program uses no fortified functions"
+    grep -q '__stack_chk_fail' <<<"$elf" || fail "the program has no stack protector"
     # The manual page keeps the data folder's paths whole, on a terminal of any width.
     for width in $(seq 40 3 100); do
         page=$(gzip -dc "$prefix/share/man/man1/$name.1.gz" |
