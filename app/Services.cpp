@@ -33,6 +33,7 @@ Answer writeMessage(const MessageRequest& request) {
     case Buttons::YesNo:
         return Answer::Yes;
     case Buttons::YesNoDefaultNo:
+    case Buttons::PrintAnywayBack:
         return Answer::No;
     case Buttons::SaveDiscardCancel:
         return Answer::Save;

@@ -827,6 +827,9 @@ void TestFrame::messageBoxButtonsShowTextOnly_data() {
     QTest::newRow("Save, Discard, Cancel")
         << Buttons::SaveDiscardCancel << QStringList{"&Save", "Cancel", "&Discard"} << Answer::Save
         << Answer::Cancel;
+    QTest::newRow("Print Anyway, Back to the Invoice (the default)")
+        << Buttons::PrintAnywayBack << QStringList{"&Print Anyway", "&Back to the Invoice"}
+        << Answer::No << Answer::No;
 }
 
 void TestFrame::messageBoxButtonsShowTextOnly() {
