@@ -16,15 +16,15 @@
 
 #include <QUrl>
 
-namespace LorvexRoutines {
+namespace Startup {
 namespace {
 bool ended = false;
 }
 
 bool StartProgram() {
     DesktopServices::Install();
-    ProgramIcon::Install(); // every window's, the first message box's included
-    MakeProgramFolder();    // the lock lives there
+    ProgramIcon::Install();            // every window's, the first message box's included
+    FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramName(),
                          Services::Buttons::Ok);
@@ -33,10 +33,10 @@ bool StartProgram() {
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves();
-    MakeBackupFolder();
-    LoadBusinessIdentity();
-    LoadInvoiceOptions(); // the setup window is created when it is first opened
+    FileRoutines::RemoveInterruptedSaves();
+    FileRoutines::MakeBackupFolder();
+    Settings::LoadBusinessIdentity();
+    SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
     return true;
 }
 
@@ -79,4 +79,4 @@ void ReportUnexpectedFailure(const QString& message) {
     Services::Terminate(1);
 }
 
-} // namespace LorvexRoutines
+} // namespace Startup
