@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cups/cups.h>
 #include <future>
-#include <memory>
 #include <type_traits>
 
 namespace {
@@ -268,16 +267,6 @@ std::optional<QPageLayout::Orientation> DefaultOrientation(const QString& queue)
     default:
         return std::nullopt;
     }
-}
-
-void Read(const QString& queue, const QString& jobName, int afterId, QueueAnswer& queueAnswer,
-          JobAnswer& jobAnswer) {
-    queueAnswer = QueueAnswer();
-    jobAnswer = JobAnswer();
-    Connection connection(RequestTimeoutMs);
-    if (connection.http)
-        ReadOnce(connection.http, queue.toUtf8(), jobName.toUtf8(), afterId, queueAnswer,
-                 jobAnswer);
 }
 
 QStringList WatchJob(const QString& queue, const QString& jobName, int afterId, int timeoutMs) {

@@ -15,11 +15,9 @@ namespace CupsQueue {
 int LastJobId(const QString& queue);
 // The orientation the queue prints in unless told otherwise; nothing when it does not say.
 std::optional<QPageLayout::Orientation> DefaultOrientation(const QString& queue);
-// The queue's state, and the newest of the user's jobs named jobName with an id above afterId.
-void Read(const QString& queue, const QString& jobName, int afterId, QueueAnswer& queueAnswer,
-          JobAnswer& jobAnswer);
-// Reads the answers again and again until they settle or timeoutMs pass, on a thread of its
-// own: the window keeps painting meanwhile, while the user's input waits. Answers the lines
-// to tell the user (PrintedJob::TroubleLines), empty when all is well or nothing is known.
+// Reads the queue's state, and that of the newest of the user's jobs named jobName with an id
+// above afterId, again and again until they settle or timeoutMs pass, on a thread of its own:
+// the window keeps painting meanwhile, while the user's input waits. Answers the lines to tell
+// the user (PrintedJob::TroubleLines), empty when all is well or nothing is known.
 QStringList WatchJob(const QString& queue, const QString& jobName, int afterId, int timeoutMs);
 } // namespace CupsQueue
