@@ -205,6 +205,18 @@ void tst_VatRates::withoutDetailsAsEver() {
     QVERIFY(data.taxLines.isEmpty());
     QVERIFY(data.sellerLines.isEmpty());
     QVERIFY(data.iban.isEmpty());
+    // Payment details alone change no arithmetic and no tax line; they carry the payment code.
+    BusinessDetailsRecord payment;
+    payment.Iban = "DE89370400440532013000";
+    payment.Bic = "COBADEFFXXX";
+    const InvoiceSettings paying = settingsOf("all", "25", payment);
+    const InvoiceDraft same = build(Typed{{"1|0.10|r"}, "0.10", "", ""}, paying);
+    QCOMPARE(same.Amounts(), draft.Amounts());
+    const InvoicePrintData paid =
+        InvoicePrintDataOf(same, {}, {}, paying, "5-1", QString(), QDate(2027, 1, 4));
+    QVERIFY(paid.taxLines.isEmpty() && paid.sellerLines.isEmpty() && paid.rowRates.isEmpty());
+    QCOMPARE(paid.iban, payment.Iban);
+    QCOMPARE(paid.bic, payment.Bic);
     // Deleting the only reduced line of a two-rate invoice goes back to one rate.
     BusinessDetailsRecord details;
     details.ReducedRate = "7";
