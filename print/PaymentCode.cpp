@@ -5,6 +5,7 @@
 #include "settings/TaxIdentifiers.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <qrencode.h>
 
 namespace PrintLayout {
@@ -14,6 +15,8 @@ constexpr double ZoneLeft = 10080;
 constexpr double ZoneTop = 3300;
 constexpr double ZoneSide = 1680;
 constexpr int QuietModules = 4;
+// The most an EPC code may hold.
+constexpr qsizetype MaxPayloadBytes = 331;
 // The amount as the code writes it: units with a full stop and two decimals.
 QString epcAmount(Money total) {
     const std::int64_t cents = total.units() / 100; // ten-thousandths to cents
@@ -23,24 +26,34 @@ QString epcAmount(Money total) {
 
 QByteArray EpcPayload(const QString& name, const QString& iban, const QString& bic, Money total,
                       const QString& invoiceNumber, const QString& currency) {
-    const QString payee = name.trimmed().left(70);
+    // At most 70 characters (not UTF-16 units: a character beyond the first plane is one).
+    const QList<uint> characters = name.trimmed().toUcs4();
+    QString payee = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()),
+                                      std::min<qsizetype>(characters.size(), 70));
     if (iban.isEmpty() || payee.isEmpty() || currency != QStringLiteral("EUR"))
         return QByteArray();
     // Whole cents only: an amount of the euro is held to the cent.
     if (total.units() < 100 || total.units() > Q_INT64_C(9999999999900) || total.units() % 100 != 0)
         return QByteArray();
-    const QStringList lines{QStringLiteral("BCD"),
-                            QStringLiteral("002"),
-                            QStringLiteral("1"),
-                            QStringLiteral("SCT"),
-                            bic,
-                            payee,
-                            iban,
-                            QStringLiteral("EUR") + epcAmount(total),
-                            QString(),
-                            QString(),
-                            (QStringLiteral("Invoice ") + invoiceNumber).left(140)};
-    return lines.join(u'\n').toUtf8();
+    QStringList lines{QStringLiteral("BCD"),
+                      QStringLiteral("002"),
+                      QStringLiteral("1"),
+                      QStringLiteral("SCT"),
+                      bic,
+                      payee,
+                      iban,
+                      QStringLiteral("EUR") + epcAmount(total),
+                      QString(),
+                      QString(),
+                      (QStringLiteral("Invoice ") + invoiceNumber).left(140)};
+    // The whole code holds at most 331 bytes: a name of wide characters gives way first.
+    QByteArray payload = lines.join(u'\n').toUtf8();
+    while (payload.size() > MaxPayloadBytes && !payee.isEmpty()) {
+        payee.chop(payee.size() > 1 && payee.back().isLowSurrogate() ? 2 : 1);
+        lines[5] = payee.trimmed();
+        payload = lines.join(u'\n').toUtf8();
+    }
+    return payload;
 }
 
 QString PlainInvoiceNumber(const QString& shown) {

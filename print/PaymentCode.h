@@ -13,7 +13,8 @@
 namespace PrintLayout {
 
 // The code's text (EPC069-12, version 002, UTF-8): BCD, 002, 1, SCT, the BIC, the payee's name
-// (at most 70 characters), the IBAN, "EUR" and the amount with a full stop, an empty purpose and
+// (at most 70 characters, fewer where wide characters would take the code past its 331 bytes),
+// the IBAN, "EUR" and the amount with a full stop, an empty purpose and
 // reference and the remittance "Invoice <number>", one a line. Empty when no code belongs on
 // the invoice: no IBAN or name, a currency other than the euro (`currency`, ISO 4217), or an
 // amount below 0.01 (a credit note, a zero total) or above 999999999.99.

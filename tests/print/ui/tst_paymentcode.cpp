@@ -96,6 +96,22 @@ void tst_PaymentCode::payloadFields() {
     QCOMPARE(
         EpcPayload("A", Iban, "", Money::fromUnits(9999999999900), "1-1", "EUR").split('\n')[7],
         QByteArray("EUR999999999.99"));
+    // Seventy characters of four bytes each would pass the code's 331 bytes: the name gives way,
+    // whole characters only.
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(70);
+    const QByteArray full =
+        EpcPayload(wide, Iban, "COBADEFFXXX", Money::fromWhole(7), "1-1", "EUR");
+    QVERIFY(full.size() <= 331);
+    QVERIFY(full.size() > 300);
+    const QString shortened = QString::fromUtf8(full.split('\n')[5]);
+    QVERIFY(wide.startsWith(shortened));
+    QCOMPARE(shortened.size() % 2, 0);
+    QVERIFY(shortened.size() < wide.size());
+    // Seventy such characters where they fit: a name of 70 characters from beyond the first
+    // plane counts them as characters, not halves.
+    const QByteArray seventy = EpcPayload(QString::fromUtf8("\xF0\x9F\x98\x80").repeated(40), Iban,
+                                          "", Money::fromWhole(7), "1-1", "EUR");
+    QCOMPARE(QString::fromUtf8(seventy.split('\n')[5]).size(), 80);
     const QrModules code = EncodeQr(payload);
     QVERIFY(code.size >= 21);
     QCOMPARE(PlainInvoiceNumber("Inv# 352-1"), QString("352-1"));
