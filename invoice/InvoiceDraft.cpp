@@ -1,5 +1,6 @@
 #include "invoice/InvoiceDraft.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -99,7 +100,9 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
     const auto next = extension ? InvoiceTotals::PostLine(amounts_, *extension, tax) : std::nullopt;
     if (!next)
         return {Refusal::TooLarge};
-    lines_[lineCount_] = Line{quantity, description, FormatCurrency(unitPrice.value),
+    // The quantity as the locale writes that number ("1,500", "٣"), not the keys that typed it.
+    lines_[lineCount_] = Line{QLocale().toString(qlonglong(*count)), description,
+                              FormatCurrency(unitPrice.value),
                               FormatCurrency(*extension), *extension};
     amounts_ = *next;
     ++lineCount_;

@@ -21,7 +21,7 @@ public:
     static constexpr int MaxLines = 50;
 
     struct Line {
-        QString quantity;     // as typed
+        QString quantity;     // the number as the locale writes it
         QString description;  // as typed or picked, not trimmed
         QString price;        // the unit price as currency
         QString extension;    // price × quantity as currency

@@ -3,11 +3,17 @@
 #include "app/LorvexRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "app/ProgramInfo.h"
+#include "app/Services.h"
 #include "invoice/InvoiceTotals.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <limits>
 #include <optional>
 
 namespace LorvexRoutines {
@@ -16,6 +22,7 @@ namespace {
 // One item of a data line as written: quoted text, or a bare word (#TRUE#, a number).
 struct DataItem {
     bool quoted = false;
+    bool open = false; // a quote left open: the item ran to the line end
     QByteArray bytes; // between the quotes, or the bare word without surrounding blanks
 };
 
@@ -47,6 +54,7 @@ QList<DataItem> splitItems(const QByteArray& data, int wanted) {
             while (pos < n && data[pos] != '"' && !isLineEnd(data[pos]))
                 ++pos;
             item.bytes = data.mid(start, pos - start);
+            item.open = pos >= n || data[pos] != '"';
             while (pos < n && data[pos] != ',' && !isLineEnd(data[pos]))
                 ++pos;
         } else {
@@ -121,11 +129,143 @@ QByteArray state(quint8 value) {
     return QByteArray::number(value);
 }
 
-QByteArray readWholeFile(const QString& name) {
-    return ReadDataFile(name).bytes;
+// Bytes windows-1252 leaves undefined.
+bool undefinedInCodePage(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+}
+
+// Whether an item has the form its place asks for: 'B' a Boolean, 'S' a check-box state (0 or
+// 1), 'T' a text (quoted, or a bare word that is no #word#).
+QString wrongForm(const DataItem& item, char form) {
+    switch (form) {
+    case 'B': {
+        const QByteArray word = item.bytes.toUpper();
+        return !item.quoted && (word == "#TRUE#" || word == "#FALSE#")
+                   ? QString()
+                   : QStringLiteral("#TRUE# or #FALSE#");
+    }
+    case 'S': {
+        bool digits = !item.quoted && !item.bytes.isEmpty();
+        for (char c : item.bytes)
+            digits = digits && c >= '0' && c <= '9';
+        const int value = digits ? item.bytes.toInt() : -1;
+        return value == 0 || value == 1 ? QString() : QStringLiteral("a check-box state, 0 or 1");
+    }
+    default:
+        return isHashWord(item) ? QStringLiteral("a text") : QString();
+    }
+}
+
+// Why a settings file's bytes cannot be read whole as the items of `forms`; empty when they can.
+QString fileFault(const QByteArray& bytes, const char* forms) {
+    const int wanted = static_cast<int>(qstrlen(forms));
+    bool blank = true;
+    for (char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b < 0x20 && c != '\r' && c != '\n' && c != '\t') || b == 0x7F)
+            return QStringLiteral("it is not text");
+        if (undefinedInCodePage(c))
+            return QStringLiteral("it holds bytes that are no characters of windows-1252");
+        blank = blank && (isBlank(c) || isLineEnd(c));
+    }
+    if (blank)
+        return QStringLiteral("it is empty");
+    const QList<DataItem> items = splitItems(bytes, std::numeric_limits<int>::max());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items[i].open)
+            return QStringLiteral("the quote of item %1 is left open").arg(i + 1);
+    if (items.size() != wanted)
+        return QStringLiteral("it holds %1 items instead of %2").arg(items.size()).arg(wanted);
+    for (int i = 0; i < wanted; ++i)
+        if (const QString form = wrongForm(items[i], forms[i]); !form.isEmpty())
+            return QStringLiteral("item %1 is not %2").arg(i + 1).arg(form);
+    return QString();
+}
+
+constexpr const char* OptionForms = "BBBBBTSSSTSTTSBBBB";
+constexpr const char* BusinessForms = "TTTTTTTTT";
+
+// What start-up found that the setup window is to show and the user to save.
+std::optional<SetupDemand> pendingSetup;
+
+void demandSetup(const QString& line, SetupBox box) {
+    if (!pendingSetup)
+        pendingSetup = SetupDemand{};
+    if (!line.isEmpty())
+        pendingSetup->lines << line;
+    if (pendingSetup->box == SetupBox::None)
+        pendingSetup->box = box;
+}
+
+// A settings file's bytes when it reads whole. One that is present but cannot be read whole is
+// set aside and named; the copy in Backup takes its place when that copy reads whole, and
+// otherwise the first-run values stand and the setup window is to show them. nullopt without a
+// file that reads whole.
+std::optional<QByteArray> readSettingsFile(const QString& name, const char* forms,
+                                           const QString& title) {
+    const DataFileEntry entry = DataFileEntryOf(name);
+    QString fault;
+    QByteArray bytes;
+    if (entry.kind == DataFileEntry::Kind::Other) {
+        fault = QStringLiteral("it is %1").arg(entry.what);
+    } else if (entry.kind == DataFileEntry::Kind::Missing) {
+        // Restored silently from Backup, as any missing data file is.
+        if (!DataFileExists(name))
+            return std::nullopt;
+        bytes = ReadDataFile(name).bytes;
+        fault = fileFault(bytes, forms);
+    } else {
+        // An ordinary file or a link (a link to anything else fails here, named with the reason).
+        const DataFileBytes read = ReadDataFile(name);
+        bytes = read.bytes;
+        fault = read.cut ? QStringLiteral("it is longer than a settings file can be")
+                         : fileFault(bytes, forms);
+    }
+    if (fault.isEmpty())
+        return bytes;
+    const QString shownName = QDir::toNativeSeparators(DataFilePath(name));
+    const QString aside = SetDataFileAside(name);
+    const QString shownAside = QDir::toNativeSeparators(DataFilePath(aside));
+    QStringList message{QStringLiteral("%1 %2 could not be read: %3.").arg(title, shownName, fault),
+                        QStringLiteral("It was kept as %1.").arg(shownAside)};
+    const QString backup = BackupFilePath(name);
+    if (QFileInfo(backup).isFile()) {
+        QFile copy(backup);
+        const bool read = copy.open(QIODevice::ReadOnly);
+        const QByteArray copyBytes = read ? copy.read(DataFileLimit + 1) : QByteArray();
+        copy.close();
+        if (read && copyBytes.size() <= DataFileLimit && fileFault(copyBytes, forms).isEmpty() &&
+            DataFileExists(name)) {
+            message << QStringLiteral("The copy in %1 was restored in its place.")
+                           .arg(QDir::toNativeSeparators(backup));
+            Services::MsgBox(message, ProgramTitle());
+            return ReadDataFile(name).bytes;
+        }
+    }
+    message << QStringLiteral("The setup window opens with the first-run entries: check them "
+                              "and save them before making an invoice.");
+    Services::MsgBox(message, ProgramTitle());
+    demandSetup(QStringLiteral("%1 could not be read and was kept as %2; first-run entries are "
+                               "shown.")
+                    .arg(shownName, shownAside),
+                SetupBox::None);
+    return std::nullopt;
 }
 
 } // namespace
+
+QString SettingsFileFault(const QByteArray& bytes, bool optionsFile) {
+    return fileFault(bytes, optionsFile ? OptionForms : BusinessForms);
+}
+
+std::optional<SetupDemand> PendingSetup() {
+    return pendingSetup;
+}
+
+void ClearPendingSetup() {
+    pendingSetup.reset();
+}
 
 BusinessIdentityRecord ParseBusinessIdentity(const QByteArray& contents) {
     const QList<DataItem> items = splitItems(contents, 9);
@@ -148,9 +288,10 @@ QByteArray FormatBusinessIdentity(const BusinessIdentityRecord& record) {
 }
 
 void LoadBusinessIdentity() {
-    if (!DataFileExists(BusinessFile))
-        return;
-    BusinessIdentity = ParseBusinessIdentity(readWholeFile(BusinessFile));
+    const std::optional<QByteArray> bytes =
+        readSettingsFile(BusinessFile, BusinessForms, QStringLiteral("The business information"));
+    if (bytes)
+        BusinessIdentity = ParseBusinessIdentity(*bytes);
 }
 
 void SaveBusinessIdentity() {
@@ -250,8 +391,18 @@ InvoiceOptionValues InvoiceOptionsToShow() {
 
 InvoiceOptionValues ReadInvoiceOptions() {
     InvoiceOptionValues values;
-    if (DataFileExists(OptionsFile))
-        values = ParseInvoiceOptions(readWholeFile(OptionsFile));
+    if (const std::optional<QByteArray> bytes =
+            readSettingsFile(OptionsFile, OptionForms, QStringLiteral("The invoice options")))
+        values = ParseInvoiceOptions(*bytes);
+    // A file that reads whole keeps an option outside what an invoice may use as it is: the
+    // setup window opens on it, and no invoice is made until it is saved within bounds.
+    if (const SetupDemand bound = OptionOutOfBounds(values); bound.box != SetupBox::None) {
+        Services::MsgBox(QStringList{bound.lines.value(0),
+                                     QStringLiteral("Correct it in the setup window and save it "
+                                                    "before making an invoice.")},
+                         ProgramTitle());
+        demandSetup(bound.lines.value(0), bound.box);
+    }
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
     SetCurrentInvoiceOptions(OptionsAsShown(values));
@@ -265,6 +416,51 @@ void WriteInvoiceOptions(const InvoiceOptionValues& values) {
 
 QString OptionNumberText(const QString& boxText) {
     return FullStopNumberText(boxText).value_or(boxText);
+}
+
+namespace {
+// A percentage an invoice may use: from 0 to below 100.
+bool percentWithinBounds(const DecimalNumber& percent) {
+    QString whole = percent.integerDigits;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    bool zero = whole.isEmpty();
+    for (QChar c : percent.fractionDigits)
+        zero = zero && c == u'0';
+    return (zero || !percent.negative) && whole.size() <= 2;
+}
+
+// The largest amount the money type holds in the currency's own unit, as the locale shows it.
+QString largestAmountText() {
+    std::int64_t units = std::numeric_limits<std::int64_t>::max();
+    std::int64_t step = 1;
+    for (int d = CurrencyDecimals(); d < 4; ++d)
+        step *= 10;
+    return FormatCurrency(Money::fromUnits(units - units % step));
+}
+} // namespace
+
+SetupDemand OptionOutOfBounds(const InvoiceOptionValues& values) {
+    const QString percentLine =
+        QStringLiteral("FreeInfo.txt holds %1 of \"%2\", read as %3 %: it must be from 0 to "
+                       "below 100 %.");
+    const DecimalNumber tax = LeadingDecimal(values.cboRate);
+    if (!percentWithinBounds(tax))
+        return {{percentLine.arg(QStringLiteral("a tax rate"), values.cboRate,
+                                 LocaleNumberText(FullStopText(tax)))},
+                SetupBox::TaxRate};
+    const DecimalNumber discount = LeadingDecimal(values.cboDiscount);
+    if (!percentWithinBounds(discount))
+        return {{percentLine.arg(QStringLiteral("a discount"), values.cboDiscount,
+                                 LocaleNumberText(FullStopText(discount)))},
+                SetupBox::Discount};
+    if (const std::optional<DecimalNumber> rate = ReadFullStopNumber(values.txtRate))
+        if (RoundedMoney(*rate, 4).status == MoneyReading::Status::TooLarge)
+            return {{QStringLiteral("FreeInfo.txt holds an hourly rate of \"%1\": it must be no "
+                                    "larger than %2.")
+                         .arg(values.txtRate, largestAmountText())},
+                    SetupBox::HourlyRate};
+    return {};
 }
 
 QString UnsavableReason(const QString& name, const QString& text, SavedBox kind) {
@@ -282,14 +478,25 @@ QString UnsavableReason(const QString& name, const QString& text, SavedBox kind)
         // An empty hourly rate is kept: flat labor needs none.
         if (text.isEmpty() || InvoiceTotals::PriceOf(text).ok())
             return QString();
+        if (InvoiceTotals::PriceOf(text).status == MoneyReading::Status::TooLarge)
+            return QStringLiteral("\"%1\" must be an amount no larger than %2: \"%3\"")
+                .arg(name, largestAmountText(), text);
         return QStringLiteral("\"%1\" must be an amount of 0 or more with two decimals at most: "
                               "\"%2\"")
             .arg(name, text);
     case SavedBox::Percent: {
-        const std::optional<DecimalNumber> percent = ReadFullStopNumber(OptionNumberText(text));
-        if (percent && !percent->negative)
+        const QString asSaved = OptionNumberText(text);
+        const std::optional<DecimalNumber> percent = ReadFullStopNumber(asSaved);
+        if (!percent)
+            return QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"").arg(name, text);
+        if (percentWithinBounds(*percent))
             return QString();
-        return QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"").arg(name, text);
+        // Where the reading turns on the group separator ("8.875" is 8875 under de_DE), say how
+        // the text was read.
+        const QString read = LocaleNumberText(asSaved);
+        return QStringLiteral("\"%1\" must be a percentage from 0 to below 100: \"%2\"%3")
+            .arg(name, text,
+                 read == text ? QString() : QStringLiteral(" reads as %1").arg(read));
     }
     }
     return QString();

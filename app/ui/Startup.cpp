@@ -12,6 +12,7 @@
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 
 #include <QUrl>
 
@@ -35,6 +36,11 @@ bool StartProgram() {
     MakeBackupFolder();
     LoadBusinessIdentity();
     LoadInvoiceOptions(); // the setup window is created when it is first opened
+    // A settings file set aside, or an option out of bounds: the setup window opens at once.
+    if (PendingSetup()) {
+        FormService::Hide(Forms::Splash());
+        FormService::Show(Forms::Setup());
+    }
     return true;
 }
 

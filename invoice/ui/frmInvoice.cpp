@@ -13,6 +13,7 @@
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
 #include "invoice/ui/InvoiceArchive.h"
+#include "invoice/VerifyData.h"
 #include "invoice/ui/KeyFilterBoxes.h"
 #include "invoice/ui/frmShell.h"
 #include "print/ui/MoneyPrint.h"
@@ -210,8 +211,6 @@ void frmInvoice::buildControls() {
     Label2 = makeNamedLabel(fraData, "Label2", QStringLiteral("Price"), 570, 1200, 450);
     txtPrice = makeBox(fraData, "txtPrice", QStringLiteral("Enter the per Unit Price here"), 2493,
                        1071, 972, 330);
-    VerifyData::FilterDigitBox(txtQuantity);
-    VerifyData::FilterDecimalBox(txtPrice);
     cmdPost = makeButton(fraData, "cmdPost", QStringLiteral("Post to Invoice"),
                          QStringLiteral("Posts this Information to the Invoice Line"),
                          ButtonColour::Orange, 2055, 1450, 1410, 300);
@@ -285,6 +284,8 @@ void frmInvoice::buildControls() {
     lblMisc = makeNamedLabel(fraCompletion, "lblMisc", QStringLiteral("Charges/Credits"), 120, 1185,
                              1700);
     txtMisc = makeBox(fraCompletion, "txtMisc", QString(), 1980, 1095, 1212, 330);
+    for (LorvexTextBox* box : {txtQuantity, txtPrice, txtHours, txtTotalLabor, txtShip, txtMisc})
+        VerifyData::MakeNumberBox(box);
     lblDiscount =
         makeNamedLabel(fraCompletion, "lblDiscount", QStringLiteral("Discount"), 120, 1590, 1700);
     txtDiscount = makeBox(fraCompletion, "txtDiscount", QString(), 1980, 1470, 1212, 315, true);
@@ -499,9 +500,11 @@ void frmInvoice::refuse(QWidget* focusTarget) {
     if (!focusTarget)
         return;
     focusTarget->setFocus();
-    // The text the user is to correct stays as typed, selected.
-    if (auto* box = qobject_cast<QLineEdit*>(focusTarget))
+    // The text the user is to correct stays as typed, selected, and the reason stands beside it.
+    if (auto* box = qobject_cast<QLineEdit*>(focusTarget)) {
         box->selectAll();
+        showRefusalTip(box);
+    }
 }
 
 void frmInvoice::refocus(LorvexTextBox* box) {
@@ -511,6 +514,24 @@ void frmInvoice::refocus(LorvexTextBox* box) {
     box->setFocus();
     refocusing_ = nullptr;
     box->selectAll();
+    showRefusalTip(box);
+}
+
+void frmInvoice::showRefusalTip(QLineEdit* box) {
+    using VerifyData::NumberBox;
+    const std::pair<QLineEdit*, NumberBox> kinds[] = {
+        {txtPrice, NumberBox::Price},      {txtQuantity, NumberBox::Quantity},
+        {txtHours, NumberBox::Hours},      {txtTotalLabor, NumberBox::Amount},
+        {txtShip, NumberBox::Amount},      {txtMisc, NumberBox::SignedAmount}};
+    for (const auto& [numberBox, kind] : kinds) {
+        if (numberBox != box || box->text().isEmpty())
+            continue;
+        QString reason = VerifyData::RefusalTip(kind, box->text());
+        // A number the box reads, refused because an amount made from it would not fit.
+        if (reason.isEmpty())
+            reason = QStringLiteral("Too large an amount: %1").arg(box->text());
+        VerifyData::ShowRefusalTip(box, reason);
+    }
 }
 
 void frmInvoice::ClearInvoice() {

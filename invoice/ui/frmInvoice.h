@@ -12,6 +12,7 @@
 class LorvexTextBox;
 class QAction;
 class QCheckBox;
+class QLineEdit;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -193,6 +194,8 @@ private:
     void showTotals();
     void refuse(QWidget* focusTarget);
     void refocus(LorvexTextBox* box);
+    // The reason a number box's text was refused, as a tip at the box.
+    void showRefusalTip(QLineEdit* box);
     void setFrameCaption();
     // Whether a focus event of one of the amount boxes comes from the user or the program
     // moving the focus inside this window (not from a window or popup coming and going).

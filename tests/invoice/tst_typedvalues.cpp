@@ -1,7 +1,7 @@
 // What the user types is what the invoice takes, in many locales, without any window: random
-// keystroke and paste sequences into the model of each number box (its key filter, the one-line
-// rule of a paste, Backspace), the value each box's reader takes from the text against QLocale's
-// own conversion, and invoices built from the accepted texts, whose printed lines, parts and
+// keystroke and paste sequences into the model of each number box (every key reaches the box as
+// it types there, the keypad's decimal key the locale's separator; the one-line rule of a paste;
+// Backspace), the value each box's reader takes from the text against QLocale's own conversion, and invoices built from the accepted texts, whose printed lines, parts and
 // total add up. The sequences come from a fixed seed per locale, so a failure repeats; the
 // failing text is named.
 #include "app/Codepage.h"
@@ -27,12 +27,15 @@ using Refusal = InvoiceDraft::Refusal;
 // stop.
 enum class Box { Price, Quantity, Hours, Amount, Percent };
 
-// The characters a user of any locale may type or paste into a number box.
+// The characters a user of any locale may type or paste into a number box: digits of both
+// scripts and full width, every separator and sign in ASCII and full width, letters and symbols
+// that are no part of a number.
 QStringList alphabet(const QLocale& locale) {
     QStringList keys;
     for (int d = 0; d <= 9; ++d) {
         keys << QString::number(d);
         keys << QString(QChar(locale.zeroDigit().front().unicode() + d));
+        keys << QString(QChar(0xFF10 + d));
     }
     keys << "."
          << ","
@@ -41,45 +44,47 @@ QStringList alphabet(const QLocale& locale) {
          << " "
          << "'"
          << "a"
+         << "/"
+         << "("
+         << ")"
          << "x" << QString::fromUtf8("٫") << QString::fromUtf8("٬") << QString(QChar(0x202F))
-         << QString(QChar(0x2019)) << locale.decimalPoint() << locale.groupSeparator();
+         << QString(QChar(0x2019)) << QString(QChar(0xFF0C)) << QString(QChar(0xFF0E))
+         << QString(QChar(0xFF0B)) << QString(QChar(0xFF0D)) << locale.decimalPoint()
+         << locale.groupSeparator();
     return keys;
 }
 
-// A character that is part of how some locale writes numbers: such a key is never dropped
-// without a beep.
-bool partOfANumber(QChar c) {
-    return c.category() == QChar::Number_DecimalDigit || QStringLiteral(".,-+'").contains(c) ||
-           c == QChar(0x066B) || c == QChar(0x066C) || c == QChar(0x2019) || c.isSpace();
-}
-
-// The box as the user edits it, the caret at its end: keys through the box's filter, pastes
-// through the one-line rule, Backspace.
+// The box as the user edits it, the caret at its end: keys as the box types them (the keypad's
+// decimal key among them), pastes through the one-line rule, Backspace.
 struct BoxModel {
     Box box;
     QString text;
-    const RecordedServices& services; // counts the beeps
 
-    // Types one key; answers whether it was dropped without a beep.
-    bool type(const QString& key) {
-        const int before = services.beeps;
-        int result = 1;
-        const int code =
-            AnsiCode(key.front().unicode()) >= 0 ? AnsiCode(key.front().unicode()) : NotInCodePage;
-        if (box == Box::Price)
-            result = VerifyData::VerifyDecimalKey(code, text, key);
-        else if (box == Box::Quantity)
-            result = VerifyData::VerifyDigitKey(code, key);
-        if (result != 0)
-            text += key;
-        // Dropped in silence: only a leading zero of an amount, which changes no amount.
-        const bool silent = result == 0 && services.beeps == before;
-        return silent && partOfANumber(key.front()) &&
-               !(box == Box::Price && text.isEmpty() && key.front().digitValue() == 0);
-    }
+    // Types one key: it always reaches the box.
+    void type(const QString& key, bool keypad) { text += VerifyData::NumberKeyText(key, keypad); }
     void paste(const QString& clip) { text += OneLineText(clip); }
     void backspace() { text.chop(1); }
 };
+
+// The text as QLocale reads what the user meant: the full-width forms as their ASCII forms, and
+// the ASCII apostrophe as U+2019 where the locale groups with it (Qt 6.4's toDouble refuses both
+// as typed).
+QString meant(QString text) {
+    const bool apostropheGroups = QLocale().groupSeparator() == QString(QChar(0x2019));
+    QString out;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            out += QChar(u'0' + (u - 0xFF10));
+        else if (u >= 0xFF0B && u <= 0xFF0E)
+            out += QChar(u"+,-."[u - 0xFF0B]);
+        else if (u == u'\'' && apostropheGroups)
+            out += QChar(0x2019);
+        else
+            out += c;
+    }
+    return out;
+}
 
 // The number of a text in the form QLocale::toDouble reads, for the forms the boxes accept and
 // QLocale does not (the documented exceptions): a sign after the number or apart from it, any
@@ -121,7 +126,8 @@ QString plainNumber(QString text) {
 }
 
 // QLocale's own reading of a text, or of its plain number.
-std::optional<double> oracle(const QString& text) {
+std::optional<double> oracle(QString text) {
+    text = meant(text);
     const QLocale locale;
     bool ok = false;
     double value = locale.toDouble(text, &ok);
@@ -137,11 +143,15 @@ std::optional<double> oracle(const QString& text) {
 // ("0,123": far more likely a misplaced decimal).
 bool documentedRefusal(const QString& text) {
     const QLocale locale;
-    QString trimmed = text.trimmed();
+    QString trimmed = meant(text).trimmed();
     if (!trimmed.isEmpty() && QStringLiteral("+-").contains(trimmed.front()))
         trimmed = trimmed.mid(1);
-    return trimmed.contains(locale.groupSeparator()) && !trimmed.isEmpty() &&
-           trimmed.front().digitValue() == 0;
+    const QString group = locale.groupSeparator();
+    const bool grouped = trimmed.contains(group) ||
+                         (group.front().isSpace() &&
+                          std::any_of(trimmed.begin(), trimmed.end(),
+                                      [](QChar c) { return c.isSpace(); }));
+    return grouped && !trimmed.isEmpty() && trimmed.front().digitValue() == 0;
 }
 
 // The amount a double stands for, rounded to `decimals` places as the boxes take it.
@@ -182,17 +192,20 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
     int taken = 0;
     for (int round = 0; round < 1500; ++round) {
         const Box box = static_cast<Box>(round % 5);
-        BoxModel model{box, QString(), services};
+        BoxModel model{box, QString()};
         const int steps = 1 + random.bounded(9);
         for (int step = 0; step < steps; ++step) {
             const int what = random.bounded(10);
             if (what < 7) {
                 const QString key = keys[random.bounded(keys.size())];
                 const QString before = model.text;
-                const bool silent = model.type(key);
-                QVERIFY2(!silent,
-                         qPrintable(
-                             QString("key \"%1\" dropped silently after \"%2\"").arg(key, before)));
+                const bool keypad = random.bounded(5) == 0;
+                model.type(key, keypad);
+                const QString typed =
+                    keypad && (key == "." || key == "," || key == QString::fromUtf8("٫"))
+                        ? QLocale().decimalPoint()
+                        : key;
+                QCOMPARE(model.text, before + typed);
             } else if (what < 9) {
                 QString clip;
                 for (int n = 1 + random.bounded(4); n > 0; --n)

@@ -113,5 +113,6 @@ void ResetCoreState() {
     SoundAlarm = false;
     ShowPrompts = false;
     LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
+    LorvexRoutines::ClearPendingSetup();
     InvoiceNumber.clear();
 }
