@@ -216,7 +216,10 @@ std::optional<QByteArray> readSettingsFile(const QString& name, const char* form
         bytes = ReadDataFile(name).bytes;
         fault = fileFault(bytes, forms);
     } else {
-        // An ordinary file or a link (a link to anything else fails here, named with the reason).
+        // An ordinary file, or a link: never restored through, and read through only when it leads
+        // to an ordinary file (a link to anything else fails here, named with the reason).
+        if (entry.kind == DataFileEntry::Kind::Link)
+            DataFileExists(name);
         const DataFileBytes read = ReadDataFile(name);
         bytes = read.bytes;
         fault = read.cut ? QStringLiteral("it is longer than a settings file can be")

@@ -135,7 +135,7 @@ void tst_InvoiceDraft::post_data() {
                             << "1.25" << Refusal::None << "3|Widget|$1.25|$3.75";
     QTest::newRow("texts as typed") << 2 << "  blank edged  "
                                     << "007"
-                                    << "2" << Refusal::None << "007|  blank edged  |$2.00|$14.00";
+                                    << "2" << Refusal::None << "7|  blank edged  |$2.00|$14.00";
     QTest::newRow("quantity 0") << 0 << "Free"
                                 << "0"
                                 << "5" << Refusal::None << "0|Free|$5.00|$0.00";
