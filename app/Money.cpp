@@ -482,8 +482,8 @@ QString LocaleNumberText(const QString& fullStopText) {
     if (!ReadFullStopNumber(fullStopText))
         return fullStopText;
     const QLocale locale;
-    const char16_t zero = locale.zeroDigit().size() == 1 ? locale.zeroDigit().front().unicode()
-                                                         : char16_t(u'0');
+    const char16_t zero =
+        locale.zeroDigit().size() == 1 ? locale.zeroDigit().front().unicode() : char16_t(u'0');
     QString text;
     for (QChar c : fullStopText) {
         if (c == u'.')

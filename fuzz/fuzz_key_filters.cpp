@@ -39,10 +39,9 @@ bool taken(NumberBox box, const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
-    static const QLocale locales[] = {QLocale(QStringLiteral("en_US")),
-                                      QLocale(QStringLiteral("de_DE")),
-                                      QLocale(QStringLiteral("de_CH")),
-                                      QLocale(QStringLiteral("ja_JP"))};
+    static const QLocale locales[] = {
+        QLocale(QStringLiteral("en_US")), QLocale(QStringLiteral("de_DE")),
+        QLocale(QStringLiteral("de_CH")), QLocale(QStringLiteral("ja_JP"))};
     const QLocale& locale = locales[data[0] & 3];
     if (QLocale() != locale)
         QLocale::setDefault(locale);

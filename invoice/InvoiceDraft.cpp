@@ -90,6 +90,7 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
         return {Refusal::NoQuantity};
     if (lineCount_ >= MaxLines)
         return {Refusal::Full};
+    const InvoiceDraft before = *this;
     const MoneyReading unitPrice = InvoiceTotals::PriceOf(price);
     if (!unitPrice.ok())
         return {Refusal::PriceNotANumber};
@@ -101,11 +102,13 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
     if (!next)
         return {Refusal::TooLarge};
     // The quantity as the locale writes that number ("1,500", "٣"), not the keys that typed it.
-    lines_[lineCount_] = Line{QLocale().toString(qlonglong(*count)), description,
-                              FormatCurrency(unitPrice.value),
-                              FormatCurrency(*extension), *extension};
+    lines_[lineCount_] =
+        Line{QLocale().toString(qlonglong(*count)), description, FormatCurrency(unitPrice.value),
+             FormatCurrency(*extension), *extension};
     amounts_ = *next;
     ++lineCount_;
+    if (undoneForPaper(before))
+        return {Refusal::PastItsColumn};
     return {Refusal::None, lineCount_};
 }
 
@@ -180,9 +183,12 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     const auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
     if (!next)
         return refused(Refusal::TooLarge, Focus::LaborTotal);
+    const InvoiceDraft before = *this;
     amounts_ = *next;
     acceptedLabor_ = amounts_.Labor;
     step_ = Step::Amounts;
+    if (undoneForPaper(before))
+        return refused(Refusal::PastItsColumn, Focus::LaborTotal);
     return taken(acceptedLabor_, AfterLabor());
 }
 
@@ -212,11 +218,26 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
                                          : InvoiceTotals::WithMisc(onPaper, reading.value);
     if (!next)
         return refused(Refusal::TooLarge, here, read);
+    const InvoiceDraft before = *this;
     pending(addOn) = false;
     next->Labor = amounts_.Labor;
     amounts_ = *next;
+    if (undoneForPaper(before))
+        return refused(Refusal::PastItsColumn, here, read);
     // The step stores exactly the amount read, so the box shows that amount.
     return taken(reading.value, addOn == AddOn::Shipping ? AfterShipping() : Focus::Print);
+}
+
+bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before) {
+    if (!measure_)
+        return false;
+    std::optional<MoneyPrint::Overprint> past =
+        MoneyPrint::AmountPastItsColumn(PrintData(), measure_);
+    if (!past)
+        return false;
+    *this = before;
+    overprint_ = std::move(past);
+    return true;
 }
 
 InvoicePrintData InvoiceDraft::PrintData() const {

@@ -9,6 +9,7 @@
 #include "invoice/CustomerBlock.h"
 #include "invoice/InvoiceSettings.h"
 #include "invoice/InvoiceTotals.h"
+#include "print/AmountColumns.h"
 #include "print/PrintData.h"
 
 #include <QString>
@@ -44,6 +45,7 @@ public:
         NotANumber,         // an amount's text reads as no amount
         Negative,           // hours, labor or shipping below zero (a credit is miscellaneous)
         NotEntered,         // leaving an amount box whose entry was not taken
+        PastItsColumn,      // an amount would overprint its neighbours on paper (LastOverprint)
     };
 
     // A post answers the row (1 to MaxLines) it filled, a deletion the row it removed (the lines
@@ -195,7 +197,17 @@ public:
     // the caller's.
     InvoicePrintData PrintData() const;
 
+    // The printing font's measure: with it, a post, an accepted labor or a shipping or
+    // miscellaneous amount that would push an amount of the paper past its column is refused
+    // (PastItsColumn). Without it (the default) nothing is measured.
+    void SetMeasure(MoneyPrint::TextMeasure measure) { measure_ = std::move(measure); }
+    // The amount the last refusal PastItsColumn found, with the largest that fits its column.
+    const std::optional<MoneyPrint::Overprint>& LastOverprint() const { return overprint_; }
+
 private:
+    // After a step: when an amount now passes its column, the draft goes back to `before` and
+    // keeps what passed; answers whether it did.
+    bool undoneForPaper(const InvoiceDraft& before);
     // The labor "Calculate" gives for these hours, or why it gives none.
     AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }
@@ -213,6 +225,8 @@ private:
     bool shipPending_ = false;
     bool miscPending_ = false;
     bool laborPending_ = false;
+    MoneyPrint::TextMeasure measure_;
+    std::optional<MoneyPrint::Overprint> overprint_;
 };
 
 // Everything the printed invoice shows: the draft's part (PrintData), the business identity, the

@@ -23,7 +23,7 @@ namespace {
 struct DataItem {
     bool quoted = false;
     bool open = false; // a quote left open: the item ran to the line end
-    QByteArray bytes; // between the quotes, or the bare word without surrounding blanks
+    QByteArray bytes;  // between the quotes, or the bare word without surrounding blanks
 };
 
 bool isLineEnd(char c) {
@@ -498,8 +498,7 @@ QString UnsavableReason(const QString& name, const QString& text, SavedBox kind)
         // the text was read.
         const QString read = LocaleNumberText(asSaved);
         return QStringLiteral("\"%1\" must be a percentage from 0 to below 100: \"%2\"%3")
-            .arg(name, text,
-                 read == text ? QString() : QStringLiteral(" reads as %1").arg(read));
+            .arg(name, text, read == text ? QString() : QStringLiteral(" reads as %1").arg(read));
     }
     }
     return QString();

@@ -12,11 +12,12 @@
 #include "invoice/CustomerRecords.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "invoice/VerifyData.h"
+#include "invoice/ui/InvoiceArchive.h"
 #include "invoice/ui/KeyFilterBoxes.h"
 #include "invoice/ui/frmShell.h"
 #include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 namespace {
 
@@ -140,6 +142,8 @@ frmInvoice::frmInvoice() {
     setObjectName(QStringLiteral("frmInvoice"));
     setWindowTitle(QStringLiteral("Invoice Creation"));
     buildControls();
+    // No amount may overprint its neighbours on paper: the draft measures in the printing font.
+    draft_.SetMeasure(PrinterDeviceSurface::PrintingFontMeasure());
 }
 
 frmInvoice::~frmInvoice() {
@@ -517,16 +521,23 @@ void frmInvoice::refocus(LorvexTextBox* box) {
     showRefusalTip(box);
 }
 
+QString frmInvoice::overprintTip() const {
+    const auto& past = draft_.LastOverprint();
+    return past ? MoneyPrint::OverprintText(*past) : QString();
+}
+
 void frmInvoice::showRefusalTip(QLineEdit* box) {
     using VerifyData::NumberBox;
     const std::pair<QLineEdit*, NumberBox> kinds[] = {
-        {txtPrice, NumberBox::Price},      {txtQuantity, NumberBox::Quantity},
-        {txtHours, NumberBox::Hours},      {txtTotalLabor, NumberBox::Amount},
-        {txtShip, NumberBox::Amount},      {txtMisc, NumberBox::SignedAmount}};
+        {txtPrice, NumberBox::Price}, {txtQuantity, NumberBox::Quantity},
+        {txtHours, NumberBox::Hours}, {txtTotalLabor, NumberBox::Amount},
+        {txtShip, NumberBox::Amount}, {txtMisc, NumberBox::SignedAmount}};
     for (const auto& [numberBox, kind] : kinds) {
         if (numberBox != box || box->text().isEmpty())
             continue;
         QString reason = VerifyData::RefusalTip(kind, box->text());
+        if (!refusalTip_.isEmpty())
+            reason = std::exchange(refusalTip_, QString());
         // A number the box reads, refused because an amount made from it would not fit.
         if (reason.isEmpty())
             reason = QStringLiteral("Too large an amount: %1").arg(box->text());
@@ -725,6 +736,15 @@ void frmInvoice::cmdPrint_Click() {
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
     if (refuseWhilePending())
         return;
+    // Checked again before the print dialog opens: no amount overprints its neighbours.
+    if (const auto past = MoneyPrint::AmountPastItsColumn(
+            PrintData(), PrinterDeviceSurface::PrintingFontMeasure())) {
+        if (SoundAlarm)
+            Services::Beep();
+        Services::MsgBox(QStringList{MoneyPrint::OverprintText(*past) + u'.',
+                                     QStringLiteral("Nothing was printed.")});
+        return;
+    }
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
     steps.selectPrinter = [] {
@@ -803,6 +823,9 @@ void frmInvoice::cmdPost_Click() {
     case Refusal::QuantityNotANumber:
     case Refusal::TooLarge:
         return refuse(txtQuantity);
+    case Refusal::PastItsColumn:
+        refusalTip_ = overprintTip();
+        return refuse(txtPrice);
     default: // no description, or no room for another line
         return refuse(cboDescription);
     }
@@ -880,6 +903,8 @@ void frmInvoice::txtTotalLabor_LostFocus() {
 
 void frmInvoice::Command1_Click() {
     const InvoiceDraft::AmountAnswer labor = draft_.AcceptLabor(taxSettings());
+    if (labor.refusal == InvoiceDraft::Refusal::PastItsColumn)
+        refusalTip_ = overprintTip();
     if (!labor.ok()) {
         // Back into the labor total box to correct its text, or on to "Redo" when there is none.
         if (labor.focus == InvoiceDraft::Focus::LaborTotal)
@@ -962,6 +987,8 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) 
     if (!amount.ok()) {
         if (box->text() != amount.text)
             box->setText(amount.text);
+        if (amount.refusal == InvoiceDraft::Refusal::PastItsColumn)
+            refusalTip_ = overprintTip();
         return refocus(box);
     }
     box->setText(amount.text);

@@ -393,8 +393,7 @@ class Road:
         s.click(setup, *SETUP_OPTIONS_TAB)
         self.setup_subtab(setup, "Labor Charges")
         s.click(setup, *SETUP_OPT_CAL)
-        # The hourly rate box filters its keys (no Ctrl+A): empty it with backspaces.
-        self.replace_text(setup, SETUP_TXT_RATE, "45.50", ("End",) + ("BackSpace",) * 8)
+        self.replace_text(setup, SETUP_TXT_RATE, "45.50")
 
         self.begin("setup: tax material and labor at 6.25 %")
         self.setup_subtab(setup, "Sales Tax")

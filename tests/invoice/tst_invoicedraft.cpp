@@ -55,6 +55,7 @@ class tst_InvoiceDraft : public QObject {
     Q_OBJECT
     PinnedLocale locale{"en_US"};
 private slots:
+    void amountsPastTheirColumnRefused();
     void post_data();
     void post();
     void deleteLine_data();
@@ -511,6 +512,36 @@ void tst_InvoiceDraft::printData() {
     QCOMPARE(exact.discount, units(400));
     QCOMPARE(exact.subTotal + exact.tax + exact.labor + exact.shipping + exact.misc,
              exact.grandTotal);
+}
+
+// With the printing font's measure, each step that would push an amount of the paper past its
+// column is refused and changes nothing; the draft names the amount and the largest that fits.
+// Here a line amount has 16 characters of room and the TOTAL six.
+void tst_InvoiceDraft::amountsPastTheirColumnRefused() {
+    const TaxSettings noTax{TaxMode::None, "0"};
+    InvoiceDraft draft;
+    draft.SetMeasure([](const QString& text, int points, bool) {
+        return (points == 12 ? 1000.0 : 100.0) * static_cast<double>(text.size());
+    });
+    QVERIFY(draft.Post("Item", "1", "10", noTax).ok()); // TOTAL $10.00
+    const InvoiceDraft::LineAnswer past = draft.Post("Item", "1", "90", noTax);
+    QCOMPARE(past.refusal, Refusal::PastItsColumn);
+    QCOMPARE(draft.LineCount(), qint16(1));
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(10));
+    QVERIFY(draft.LastOverprint());
+    QCOMPARE(draft.LastOverprint()->text, QString("$100.00"));
+    QCOMPARE(FormatCurrency(draft.LastOverprint()->largest), QString("$99.99"));
+    InvoiceDraft::AddOns chosen;
+    chosen.shipping = true;
+    QVERIFY(draft.Continue(chosen, InvoiceSettings()).ok());
+    draft.EnterAmount(InvoiceDraft::AddOn::Shipping);
+    const InvoiceDraft::AmountAnswer shipping =
+        draft.LeaveAmount(InvoiceDraft::AddOn::Shipping, "90");
+    QCOMPARE(shipping.refusal, Refusal::PastItsColumn);
+    QCOMPARE(draft.Amounts().Ship, Money());
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(10));
+    QVERIFY(draft.LeaveAmount(InvoiceDraft::AddOn::Shipping, "9").ok());
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(19));
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceDraft)

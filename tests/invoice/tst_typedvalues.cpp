@@ -1,9 +1,9 @@
 // What the user types is what the invoice takes, in many locales, without any window: random
 // keystroke and paste sequences into the model of each number box (every key reaches the box as
 // it types there, the keypad's decimal key the locale's separator; the one-line rule of a paste;
-// Backspace), the value each box's reader takes from the text against QLocale's own conversion, and invoices built from the accepted texts, whose printed lines, parts and
-// total add up. The sequences come from a fixed seed per locale, so a failure repeats; the
-// failing text is named.
+// Backspace), the value each box's reader takes from the text against QLocale's own conversion, and
+// invoices built from the accepted texts, whose printed lines, parts and total add up. The
+// sequences come from a fixed seed per locale, so a failure repeats; the failing text is named.
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
@@ -147,10 +147,10 @@ bool documentedRefusal(const QString& text) {
     if (!trimmed.isEmpty() && QStringLiteral("+-").contains(trimmed.front()))
         trimmed = trimmed.mid(1);
     const QString group = locale.groupSeparator();
-    const bool grouped = trimmed.contains(group) ||
-                         (group.front().isSpace() &&
-                          std::any_of(trimmed.begin(), trimmed.end(),
-                                      [](QChar c) { return c.isSpace(); }));
+    const bool grouped =
+        trimmed.contains(group) ||
+        (group.front().isSpace() &&
+         std::any_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c.isSpace(); }));
     return grouped && !trimmed.isEmpty() && trimmed.front().digitValue() == 0;
 }
 

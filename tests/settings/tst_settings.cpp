@@ -263,11 +263,11 @@ void TestSettings::damagedFilesSetAside_data() {
     both("a device", Entry::Device, QByteArray(), "it is a device");
     for (bool backup : {false, true}) {
         QTest::addRow("options, fewer items%s", backup ? ", copy in Backup" : "")
-            << true << Entry::Bytes << r.left(44) + "\r\n" << backup
-            << "it holds 6 items instead of 18";
+            << true << Entry::Bytes << r.left(44) + "\r\n"
+            << backup << "it holds 6 items instead of 18";
         QTest::addRow("options, extra items%s", backup ? ", copy in Backup" : "")
-            << true << Entry::Bytes << r.chopped(2) + ",7\r\n" << backup
-            << "it holds 19 items instead of 18";
+            << true << Entry::Bytes << r.chopped(2) + ",7\r\n"
+            << backup << "it holds 19 items instead of 18";
         QTest::addRow("options, a word for a Boolean%s", backup ? ", copy in Backup" : "")
             << true << Entry::Bytes << "yes" + r.mid(7) << backup
             << "item 1 is not #TRUE# or #FALSE#";
@@ -275,11 +275,13 @@ void TestSettings::damagedFilesSetAside_data() {
             << true << Entry::Bytes << QByteArray(r).replace(",0,0,0,", ",2,0,0,") << backup
             << "item 7 is not a check-box state, 0 or 1";
         QTest::addRow("business, ten items%s", backup ? ", copy in Backup" : "")
-            << false << Entry::Bytes << FormatBusinessIdentity(sampleBusiness()).chopped(2) + ",\"x\"\r\n"
+            << false << Entry::Bytes
+            << FormatBusinessIdentity(sampleBusiness()).chopped(2) + ",\"x\"\r\n"
             << backup << "it holds 10 items instead of 9";
         QTest::addRow("business, a Boolean among the texts%s", backup ? ", copy in Backup" : "")
-            << false << Entry::Bytes << QByteArray("\"a\",#TRUE#,\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n")
-            << backup << "item 2 is not a text";
+            << false << Entry::Bytes
+            << QByteArray("\"a\",#TRUE#,\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n") << backup
+            << "item 2 is not a text";
     }
 }
 
@@ -397,10 +399,10 @@ void TestSettings::readableFilesReadAsBefore_data() {
     QTest::newRow("items on separate lines") << QByteArray(r).replace(',', "\n") << "6.25";
     QTest::newRow("a rate read by its leading number")
         << QByteArray(r).replace("\"6.25\"", "\"8.25%\"") << "8.25%";
-    QTest::newRow("a rate that is no number") << QByteArray(r).replace("\"6.25\"", "\"six\"")
-                                              << "six";
-    QTest::newRow("a check-box state written 01") << QByteArray(r).replace(",0,0,0,", ",01,0,0,")
-                                                  << "6.25";
+    QTest::newRow("a rate that is no number")
+        << QByteArray(r).replace("\"6.25\"", "\"six\"") << "six";
+    QTest::newRow("a check-box state written 01")
+        << QByteArray(r).replace(",0,0,0,", ",01,0,0,") << "6.25";
 }
 
 void TestSettings::readableFilesReadAsBefore() {
@@ -427,25 +429,24 @@ void TestSettings::optionOutOfBoundsKept_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("line");
     const QByteArray r = RatedOptionsLine;
-    QTest::newRow("tax rate 8875") << QByteArray(r).replace("\"6.25\"", "\"8875\"")
-                                   << int(SetupBox::TaxRate)
-                                   << "FreeInfo.txt holds a tax rate of \"8875\", read as 8875 %: "
-                                      "it must be from 0 to below 100 %.";
+    QTest::newRow("tax rate 8875")
+        << QByteArray(r).replace("\"6.25\"", "\"8875\"") << int(SetupBox::TaxRate)
+        << "FreeInfo.txt holds a tax rate of \"8875\", read as 8875 %: "
+           "it must be from 0 to below 100 %.";
     QTest::newRow("tax rate 100") << QByteArray(r).replace("\"6.25\"", "\"100\"")
                                   << int(SetupBox::TaxRate)
                                   << "FreeInfo.txt holds a tax rate of \"100\", read as 100 %: it "
                                      "must be from 0 to below 100 %.";
-    QTest::newRow("negative tax rate") << QByteArray(r).replace("\"6.25\"", "\"-1\"")
-                                       << int(SetupBox::TaxRate)
-                                       << "FreeInfo.txt holds a tax rate of \"-1\", read as -1 %: "
-                                          "it must be from 0 to below 100 %.";
+    QTest::newRow("negative tax rate")
+        << QByteArray(r).replace("\"6.25\"", "\"-1\"") << int(SetupBox::TaxRate)
+        << "FreeInfo.txt holds a tax rate of \"-1\", read as -1 %: "
+           "it must be from 0 to below 100 %.";
     QTest::newRow("discount 150") << QByteArray(r).replace("\"1.5\"", "\"150\"")
                                   << int(SetupBox::Discount)
                                   << "FreeInfo.txt holds a discount of \"150\", read as 150 %: it "
                                      "must be from 0 to below 100 %.";
     QTest::newRow("hourly rate past the money type")
-        << QByteArray(r).replace("\"45\"", "\"99999999999999999999\"")
-        << int(SetupBox::HourlyRate)
+        << QByteArray(r).replace("\"45\"", "\"99999999999999999999\"") << int(SetupBox::HourlyRate)
         << "FreeInfo.txt holds an hourly rate of \"99999999999999999999\": it must be no larger "
            "than $922,337,203,685,477.58.";
 }

@@ -10,8 +10,10 @@
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "print/AmountColumns.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
 #include "settings/ui/frmSetup.h"
 #include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
@@ -315,6 +317,7 @@ private slots:
     void typedKeysReachTheBoxAndAreJudgedWhole();
     void addOnRefusalShowsWhy_data();
     void addOnRefusalShowsWhy();
+    void amountsFitTheirColumns();
     void setupPercentsAsTheLocaleWritesThem_data();
     void setupPercentsAsTheLocaleWritesThem();
     void wholeCurrencyAddsUp();
@@ -746,7 +749,8 @@ void tst_Invoice::lineValuesReadWholeOrRefused() {
     }
     QCOMPARE(w->LineCount, 1);
     // The quantity as the locale writes that number.
-    QCOMPARE(w->TextMatrix(1, 1), QLocale().toString(qlonglong(*InvoiceTotals::QuantityOf(quantity))));
+    QCOMPARE(w->TextMatrix(1, 1),
+             QLocale().toString(qlonglong(*InvoiceTotals::QuantityOf(quantity))));
     QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(Money::fromUnits(extension)));
     QCOMPARE(w->Total, Money::fromUnits(extension));
 }
@@ -763,30 +767,40 @@ void tst_Invoice::typedKeysReachTheBoxAndAreJudgedWhole_data() {
     QTest::addColumn<QString>("tip");      // the refusal's; empty: posted
     QTest::addColumn<qint64>("extension"); // units, when posted
     QTest::addColumn<QString>("shownQuantity");
-    QTest::newRow("slash in the price") << "en_US" << true << "1" << "9/99"
+    QTest::newRow("slash in the price") << "en_US" << true << "1"
+                                        << "9/99"
                                         << "Not an amount: 9/99" << qint64(0) << "";
-    QTest::newRow("slash in the price, no alarm") << "en_US" << false << "1" << "9/99"
+    QTest::newRow("slash in the price, no alarm") << "en_US" << false << "1"
+                                                  << "9/99"
                                                   << "Not an amount: 9/99" << qint64(0) << "";
-    QTest::newRow("letter in the price") << "en_US" << true << "1" << "9a99"
+    QTest::newRow("letter in the price") << "en_US" << true << "1"
+                                         << "9a99"
                                          << "Not an amount: 9a99" << qint64(0) << "";
-    QTest::newRow("slash in the quantity") << "en_US" << true << "2/5" << "1.00"
+    QTest::newRow("slash in the quantity") << "en_US" << true << "2/5"
+                                           << "1.00"
                                            << "Not a whole number: 2/5" << qint64(0) << "";
-    QTest::newRow("parenthesised price") << "en_US" << true << "1" << "(12.50)"
-                                         << "Not a number of 0 or more: (12.50)" << qint64(0)
-                                         << "";
-    QTest::newRow("fr_FR full stop and comma") << "fr_FR" << true << "1" << "1.234,50"
+    QTest::newRow("parenthesised price") << "en_US" << true << "1"
+                                         << "(12.50)"
+                                         << "Not a number of 0 or more: (12.50)" << qint64(0) << "";
+    QTest::newRow("fr_FR full stop and comma") << "fr_FR" << true << "1"
+                                               << "1.234,50"
                                                << "Not an amount: 1.234,50" << qint64(0) << "";
-    QTest::newRow("sv_SE full stop and comma") << "sv_SE" << true << "1" << "1.234,50"
+    QTest::newRow("sv_SE full stop and comma") << "sv_SE" << true << "1"
+                                               << "1.234,50"
                                                << "Not an amount: 1.234,50" << qint64(0) << "";
-    QTest::newRow("ja_JP full width") << "ja_JP" << true << QString::fromUtf8("２")
-                                      << QString::fromUtf8("１２．００") << "" << qint64(240000)
-                                      << "2";
-    QTest::newRow("de_CH apostrophe") << "de_CH" << true << "1'000" << "1'234.50" << ""
-                                      << qint64(12345000000) << QString::fromUtf8("1’000");
+    QTest::newRow("ja_JP full width")
+        << "ja_JP" << true << QString::fromUtf8("２") << QString::fromUtf8("１２．００") << ""
+        << qint64(240000) << "2";
+    QTest::newRow("de_CH apostrophe") << "de_CH" << true << "1'000"
+                                      << "1'234.50"
+                                      << "" << qint64(12345000000) << QString::fromUtf8("1’000");
     QTest::newRow("grouped quantity shown as the locale writes it")
-        << "en_US" << true << "1500" << "2" << "" << qint64(30000000) << "1,500";
-    QTest::newRow("leading zeros of a quantity") << "en_US" << true << "007" << "2" << ""
-                                                 << qint64(140000) << "7";
+        << "en_US" << true << "1500"
+        << "2"
+        << "" << qint64(30000000) << "1,500";
+    QTest::newRow("leading zeros of a quantity") << "en_US" << true << "007"
+                                                 << "2"
+                                                 << "" << qint64(140000) << "7";
 }
 
 void tst_Invoice::typedKeysReachTheBoxAndAreJudgedWhole() {
@@ -826,16 +840,55 @@ void tst_Invoice::typedKeysReachTheBoxAndAreJudgedWhole() {
     QCOMPARE(w->PrintData().rows.front().quantity, w->TextMatrix(1, 1));
 }
 
+// No amount overprints its neighbours on paper: a post whose line total would pass its column,
+// measured in the printing font, is refused with the largest that fits; that one posts.
+void tst_Invoice::amountsFitTheirColumns() {
+    Fixture fixture;
+    PinnedLocale pin("en_US");
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    const MoneyPrint::TextMeasure measure = PrinterDeviceSurface::PrintingFontMeasure();
+    const Money largest = MoneyPrint::LargestFitting(MoneyPrint::AmountColumn::LineTotal, measure);
+    QVERIFY(largest > Money::fromWhole(99'999'999));        // $99,999,999.99 fits
+    QVERIFY(largest < Money::fromWhole(100'000'000'000LL)); // twelve digits do not
+    click(w->cmdInvoice);
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    TypeInto(w->txtQuantity, "1");
+    TypeInto(w->txtPrice, "123456789012");
+    QToolTip::hideText();
+    click(w->cmdPost);
+    QCOMPARE(w->LineCount, 0);
+    QCOMPARE(focused(), w->txtPrice);
+    QCOMPARE(QToolTip::text(), "$123,456,789,012.00 does not fit its column on the printed "
+                               "invoice; the largest that fits is " +
+                                   FormatCurrency(largest));
+    w->txtPrice->selectAll();
+    TypeInto(w->txtPrice, ReadLocaleDecimal(FormatCurrency(largest).mid(1))
+                              ? FormatCurrency(largest).mid(1)
+                              : QString());
+    click(w->cmdPost);
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(largest));
+}
+
 // The hours, labor, shipping and miscellaneous boxes refuse a text the same way, the reason
 // beside the box.
 void tst_Invoice::addOnRefusalShowsWhy_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("hours") << "txtHours" << "4/5" << "Not a number of hours: 4/5";
-    QTest::newRow("labor") << "txtTotalLabor" << "45/50" << "Not an amount: 45/50";
-    QTest::newRow("shipping") << "txtShip" << "-12" << "Not a number of 0 or more: -12";
-    QTest::newRow("shipping, a letter") << "txtShip" << "1x2" << "Not an amount: 1x2";
+    QTest::newRow("hours") << "txtHours"
+                           << "4/5"
+                           << "Not a number of hours: 4/5";
+    QTest::newRow("labor") << "txtTotalLabor"
+                           << "45/50"
+                           << "Not an amount: 45/50";
+    QTest::newRow("shipping") << "txtShip"
+                              << "-12"
+                              << "Not a number of 0 or more: -12";
+    QTest::newRow("shipping, a letter") << "txtShip"
+                                        << "1x2"
+                                        << "Not an amount: 1x2";
 }
 
 void tst_Invoice::addOnRefusalShowsWhy() {

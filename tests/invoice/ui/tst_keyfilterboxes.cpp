@@ -61,9 +61,14 @@ void TestKeyFilterBoxes::keypadDecimal_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("keyText");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("de_DE, a full stop from the keypad") << "de_DE" << "." << "12,5";
-    QTest::newRow("en_US, a comma from the keypad") << "en_US" << "," << "12.5";
-    QTest::newRow("ar_SA") << "ar_SA" << "." << QString::fromUtf8("12٫5");
+    QTest::newRow("de_DE, a full stop from the keypad") << "de_DE"
+                                                        << "."
+                                                        << "12,5";
+    QTest::newRow("en_US, a comma from the keypad") << "en_US"
+                                                    << ","
+                                                    << "12.5";
+    QTest::newRow("ar_SA") << "ar_SA"
+                           << "." << QString::fromUtf8("12٫5");
 }
 
 void TestKeyFilterBoxes::keypadDecimal() {
@@ -106,8 +111,8 @@ void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales_data() {
     QTest::newRow("en_US a minus, kept") << "en_US"
                                          << "-5"
                                          << "-5" << 0;
-    QTest::newRow("ja_JP full width") << "ja_JP" << QString::fromUtf8("１２．５０")
-                                      << QString::fromUtf8("１２．５０") << 0;
+    QTest::newRow("ja_JP full width")
+        << "ja_JP" << QString::fromUtf8("１２．５０") << QString::fromUtf8("１２．５０") << 0;
 }
 
 void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales() {
@@ -163,8 +168,7 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted_data() {
     row("fr_FR", "1 234,50", 12345000, "1234.50", "1234,50");
     row("fr_FR", "1\u202F234,50", 12345000, "1234.50", "1234,50");
     row("de_CH", "1'234.50", 12345000, "1234.50", "1234.50");
-    row("ar_SA", QString::fromUtf8("١٬٢٣٤٫٥٠"), 12345000, "1234.50",
-        QString::fromUtf8("١٢٣٤٫٥٠"));
+    row("ar_SA", QString::fromUtf8("١٬٢٣٤٫٥٠"), 12345000, "1234.50", QString::fromUtf8("١٢٣٤٫٥٠"));
     row("fr_FR", "1 23,50", -1);
     row("ja_JP", "1,234", 12340000, "1234", "1234");
     row("ja_JP", "1,23", -1);

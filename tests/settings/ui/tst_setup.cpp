@@ -1001,7 +1001,6 @@ void TestSetup::closeBoxOffersToSaveEdits() {
     }
 }
 
-
 // A FreeInfo.txt that cannot be read whole: named, set aside, and the setup window opens right
 // after the message on the first-run entries with a line naming the file set aside; Continue
 // leads back to it until the entries are saved.
@@ -1012,8 +1011,8 @@ void TestSetup::damagedOptionsOpenTheSetup() {
     folder.write("FreeInfo.txt", "#TRUE#,#FALSE#\r\n");
     bool setupShownAtMessage = true;
     services.onMessage = [&](const Services::MessageRequest&) {
-        setupShownAtMessage = FormService::Find<frmSetup>() &&
-                              FormService::Find<frmSetup>()->isVisible();
+        setupShownAtMessage =
+            FormService::Find<frmSetup>() && FormService::Find<frmSetup>()->isVisible();
     };
     QVERIFY(LorvexRoutines::StartProgram());
     QCOMPARE(services.messages.size(), 1);
@@ -1054,8 +1053,7 @@ void TestSetup::optionOutOfBoundsOpensItsBox_data() {
         << QByteArray(line).replace("%RATE%", "8875").replace("%DISCOUNT%", "1.5") << "cboRate"
         << "8.875";
     QTest::newRow("discount 150")
-        << QByteArray(line).replace("%RATE%", "6.0").replace("%DISCOUNT%", "150")
-        << "cboDiscount"
+        << QByteArray(line).replace("%RATE%", "6.0").replace("%DISCOUNT%", "150") << "cboDiscount"
         << "1.5";
 }
 
@@ -1100,23 +1098,38 @@ void TestSetup::boundsRefusedOnSave_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message"); // empty: saved
     QTest::newRow("de_DE tax 8.875 groups")
-        << "de_DE" << "cboRate" << "8.875"
+        << "de_DE"
+        << "cboRate"
+        << "8.875"
         << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: \"8.875\" reads as 8875";
     QTest::newRow("es_ES tax 8.875 groups")
-        << "es_ES" << "cboRate" << "8.875"
+        << "es_ES"
+        << "cboRate"
+        << "8.875"
         << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: \"8.875\" reads as 8875";
-    QTest::newRow("de_DE tax 8,875") << "de_DE" << "cboRate" << "8,875" << "";
-    QTest::newRow("tax 150") << "en_US" << "cboRate" << "150"
+    QTest::newRow("de_DE tax 8,875") << "de_DE"
+                                     << "cboRate"
+                                     << "8,875"
+                                     << "";
+    QTest::newRow("tax 150") << "en_US"
+                             << "cboRate"
+                             << "150"
                              << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: "
                                 "\"150\"";
-    QTest::newRow("discount 100") << "en_US" << "cboDiscount" << "100"
+    QTest::newRow("discount 100") << "en_US"
+                                  << "cboDiscount"
+                                  << "100"
                                   << "\"Discount (% if Paid in)\" must be a percentage from 0 to "
                                      "below 100: \"100\"";
-    QTest::newRow("hourly rate with a slash") << "en_US" << "txtRate" << "45/50"
+    QTest::newRow("hourly rate with a slash") << "en_US"
+                                              << "txtRate"
+                                              << "45/50"
                                               << "\"Hourly Rate (0.00)\" must be an amount of 0 "
                                                  "or more with two decimals at most: \"45/50\"";
     QTest::newRow("hourly rate past the money type")
-        << "en_US" << "txtRate" << "1000000000000000"
+        << "en_US"
+        << "txtRate"
+        << "1000000000000000"
         << "\"Hourly Rate (0.00)\" must be an amount no larger than $922,337,203,685,477.58: "
            "\"1000000000000000\"";
 }
@@ -1156,9 +1169,15 @@ void TestSetup::numbersShownAsTheLocaleWritesThem_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QString>("hourly");
-    QTest::newRow("en_US") << "en_US" << "6.25" << "45.50";
-    QTest::newRow("fr_FR") << "fr_FR" << "6,25" << "45,50";
-    QTest::newRow("de_DE") << "de_DE" << "6,25" << "45,50";
+    QTest::newRow("en_US") << "en_US"
+                           << "6.25"
+                           << "45.50";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "6,25"
+                           << "45,50";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "6,25"
+                           << "45,50";
     QTest::newRow("ar_SA") << "ar_SA" << QString::fromUtf8("٦٫٢٥") << QString::fromUtf8("٤٥٫٥٠");
 }
 
