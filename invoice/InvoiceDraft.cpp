@@ -107,7 +107,7 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
              FormatCurrency(*extension), *extension};
     amounts_ = *next;
     ++lineCount_;
-    if (undoneForPaper(before))
+    if (undoneForPaper(before, true))
         return {Refusal::PastItsColumn};
     return {Refusal::None, lineCount_};
 }
@@ -187,7 +187,7 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     amounts_ = *next;
     acceptedLabor_ = amounts_.Labor;
     step_ = Step::Amounts;
-    if (undoneForPaper(before))
+    if (undoneForPaper(before, false))
         return refused(Refusal::PastItsColumn, Focus::LaborTotal);
     return taken(acceptedLabor_, AfterLabor());
 }
@@ -222,17 +222,30 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
     pending(addOn) = false;
     next->Labor = amounts_.Labor;
     amounts_ = *next;
-    if (undoneForPaper(before))
+    if (undoneForPaper(before, false))
         return refused(Refusal::PastItsColumn, here, read);
     // The step stores exactly the amount read, so the box shows that amount.
     return taken(reading.value, addOn == AddOn::Shipping ? AfterShipping() : Focus::Print);
 }
 
-bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before) {
+bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before, bool newLine) {
     if (!measure_)
         return false;
-    std::optional<MoneyPrint::Overprint> past =
-        MoneyPrint::AmountPastItsColumn(PrintData(), measure_);
+    // The amounts the step changed: the line it posted, and the totals. The lines before fit
+    // already, so a post takes as long at line 50 as at line 1.
+    InvoicePrintData paper;
+    if (newLine && lineCount_ > 0) {
+        const Line& line = LineAt(lineCount_);
+        paper.rows.append(
+            InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
+    }
+    paper.subTotal = FormatCurrency(amounts_.Total);
+    paper.labor = FormatCurrency(acceptedLabor_);
+    paper.shipping = FormatCurrency(amounts_.Ship);
+    paper.misc = FormatCurrency(amounts_.Misc);
+    paper.tax = FormatCurrency(amounts_.Tax);
+    paper.grandTotal = FormatCurrency(amounts_.GrandTotal);
+    std::optional<MoneyPrint::Overprint> past = MoneyPrint::AmountPastItsColumn(paper, measure_);
     if (!past)
         return false;
     *this = before;

@@ -205,9 +205,10 @@ public:
     const std::optional<MoneyPrint::Overprint>& LastOverprint() const { return overprint_; }
 
 private:
-    // After a step: when an amount now passes its column, the draft goes back to `before` and
-    // keeps what passed; answers whether it did.
-    bool undoneForPaper(const InvoiceDraft& before);
+    // After a step: when an amount it changed (the line it posted with `newLine`, a total) now
+    // passes its column, the draft goes back to `before` and keeps what passed; answers whether
+    // it did.
+    bool undoneForPaper(const InvoiceDraft& before, bool newLine);
     // The labor "Calculate" gives for these hours, or why it gives none.
     AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }

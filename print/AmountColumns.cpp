@@ -45,27 +45,46 @@ ColumnRoom roomOf(AmountColumn column, const TextMeasure& measure) {
     return {10, false, 0, RightEdge};
 }
 
+// The TOTAL shares its line with the discount note when one prints (PrintTerms), else with the
+// thanks.
+ColumnRoom grandTotalRoom(const InvoicePrintData& data, const TextMeasure& measure) {
+    ColumnRoom room = roomOf(AmountColumn::GrandTotal, measure);
+    if (!data.discount.isEmpty() && data.discount != QStringLiteral("$0.00") &&
+        data.discount != FormatCurrency(Money()))
+        room.left =
+            std::max(room.left, TermsStart +
+                                    measure(QStringLiteral("Deduct a Discount of ") +
+                                                data.discount + QStringLiteral(" if Paid in ") +
+                                                data.discountDays + QStringLiteral(" days"),
+                                            10, true) +
+                                    Gap);
+    return room;
+}
+
 bool fits(const QString& text, const ColumnRoom& room, const TextMeasure& measure) {
     return measure(text, room.points, room.bold) <= room.right - room.left;
 }
-} // namespace
 
-Money LargestFitting(AmountColumn column, const TextMeasure& measure) {
-    const ColumnRoom room = roomOf(column, measure);
+// The largest amount of the form 99…9 in the currency's own unit whose text fits the room.
+Money largestIn(const ColumnRoom& room, const TextMeasure& measure) {
     std::int64_t step = 1; // one unit of the currency, in ten-thousandths
     for (int d = CurrencyDecimals(); d < 4; ++d)
         step *= 10;
     Money largest;
     std::int64_t nines = 9;
-    for (int digits = 1; digits <= 18; ++digits, nines = nines * 10 + 9) {
-        if (nines > std::numeric_limits<std::int64_t>::max() / step)
-            break;
+    for (int digits = 1; digits <= 18 && nines <= std::numeric_limits<std::int64_t>::max() / step;
+         ++digits, nines = nines * 10 + 9) {
         const Money amount = Money::fromUnits(nines * step);
         if (!fits(FormatCurrency(amount), room, measure))
             break;
         largest = amount;
     }
     return largest;
+}
+} // namespace
+
+Money LargestFitting(AmountColumn column, const TextMeasure& measure) {
+    return largestIn(roomOf(column, measure), measure);
 }
 
 std::optional<Overprint> AmountPastItsColumn(const InvoicePrintData& data,
@@ -87,7 +106,11 @@ std::optional<Overprint> AmountPastItsColumn(const InvoicePrintData& data,
          {&data.subTotal, &data.labor, &data.shipping, &data.misc, &data.tax})
         if (auto past = check(AmountColumn::Total, AmountText(*total)))
             return past;
-    return check(AmountColumn::GrandTotal, AmountText(data.grandTotal));
+    const QString grandTotal = AmountText(data.grandTotal);
+    const ColumnRoom room = grandTotalRoom(data, measure);
+    if (grandTotal.isEmpty() || fits(grandTotal, room, measure))
+        return std::nullopt;
+    return Overprint{AmountColumn::GrandTotal, grandTotal, largestIn(room, measure)};
 }
 
 QString OverprintText(const Overprint& overprint) {

@@ -58,6 +58,7 @@ class TestAmountColumns : public QObject {
 private slots:
     void largestFitsOnePastIsNamed_data();
     void largestFitsOnePastIsNamed();
+    void totalBesideTheDiscountNote();
     void eachCurrencyFormat_data();
     void eachCurrencyFormat();
 };
@@ -101,6 +102,26 @@ void TestAmountColumns::largestFitsOnePastIsNamed() {
     QCOMPARE(OverprintText(*named),
              past + " does not fit its column on the printed invoice; the largest that fits is " +
                  largest);
+}
+
+// The TOTAL shares its line with the discount note when one prints: the note's end is its left
+// edge then.
+void TestAmountColumns::totalBesideTheDiscountNote() {
+    PinnedLocale pinned("en_US");
+    InvoicePrintData data = withAmount(AmountColumn::GrandTotal, "$10.00");
+    QVERIFY(!AmountPastItsColumn(data, fixedWidth));
+    data.discount = "$1.00";
+    data.discountDays = QString(47, u'9'); // the note ends 576 twips before the right edge
+    const auto named = AmountPastItsColumn(data, fixedWidth);
+    QVERIFY(named);
+    QCOMPARE(named->column, AmountColumn::GrandTotal);
+    QCOMPARE(FormatCurrency(named->largest), QString("$9.99"));
+    data.grandTotal = "$9.99";
+    QVERIFY(!AmountPastItsColumn(data, fixedWidth));
+    FixedSurface surface;
+    PrintInvoiceOn(surface, data);
+    const auto [neighbour, left] = edges(surface.Pages().front(), "$9.99");
+    QVERIFY2(left >= neighbour, qPrintable(QString("%1 < %2").arg(left).arg(neighbour)));
 }
 
 // The largest that fits is one number per currency format: whole yen, three decimals of the
