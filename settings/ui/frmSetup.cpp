@@ -407,14 +407,14 @@ void frmSetup::showPendingSetup() {
     using LorvexRoutines::SetupBox;
     const std::optional<LorvexRoutines::SetupDemand> pending = LorvexRoutines::PendingSetup();
     if (!pending) {
-        if (lblPending->isVisible()) {
+        if (!lblPending->isHidden()) {
             lblPending->hide();
             resize(width(), height() - TwipsToPixels(600));
         }
         return;
     }
     lblPending->setText(pending->lines.join(u'\n'));
-    if (!lblPending->isVisible()) {
+    if (lblPending->isHidden()) {
         lblPending->show();
         resize(width(), height() + TwipsToPixels(600));
     }
