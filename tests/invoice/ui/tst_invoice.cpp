@@ -318,6 +318,7 @@ private slots:
     void addOnRefusalShowsWhy_data();
     void addOnRefusalShowsWhy();
     void amountsFitTheirColumns();
+    void printChecksTheColumnsFirst();
     void setupPercentsAsTheLocaleWritesThem_data();
     void setupPercentsAsTheLocaleWritesThem();
     void wholeCurrencyAddsUp();
@@ -869,6 +870,30 @@ void tst_Invoice::amountsFitTheirColumns() {
     click(w->cmdPost);
     QCOMPARE(w->LineCount, 1);
     QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(largest));
+}
+
+// "&Print" checks every amount against its column before the print dialog opens: a discount note
+// of long days leaves the TOTAL no room, and nothing prints (the dialog is never reached).
+void tst_Invoice::printChecksTheColumnsFirst() {
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax::None;
+    options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    Forms::Setup()->cboDays->setEditText(QString(40, u'9') + " calendar days after delivery");
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "1000");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->Discount, Money::fromWhole(15));
+    click(w->cmdPrint);
+    QCOMPARE(fixture.services.messages.size(), 1);
+    QVERIFY2(fixture.services.messages[0].text.startsWith(
+                 "$1,000.00 does not fit its column on the printed invoice; the largest that "
+                 "fits is "),
+             qPrintable(fixture.services.messages[0].text));
+    QVERIFY(fixture.services.messages[0].text.endsWith("Nothing was printed."));
 }
 
 // The hours, labor, shipping and miscellaneous boxes refuse a text the same way, the reason
