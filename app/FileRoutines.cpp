@@ -1,6 +1,6 @@
 // The data folder, its Backup folder and the routines that read and write its files.
+#include "app/FileRoutines.h"
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +20,7 @@
 
 LorvexFailure::LorvexFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-namespace LorvexRoutines {
+namespace FileRoutines {
 namespace {
 
 QString programFolderOverride;
@@ -452,4 +452,4 @@ QString SetDataFileAside(const QString& name) {
     return aside;
 }
 
-} // namespace LorvexRoutines
+} // namespace FileRoutines

@@ -437,6 +437,27 @@ int CurrencyDecimals() {
     return currencyPattern(QLocale()).decimals;
 }
 
+MoneyReading ReadLocalePrice(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->fractionDigits.size() > 2)
+        return MoneyReading{};
+    return RoundedMoney(*number, CurrencyDecimals());
+}
+
+std::optional<std::int64_t> ReadLocaleQuantity(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->point)
+        return std::nullopt;
+    std::int64_t quantity = 0;
+    for (QChar c : number->integerDigits) {
+        const int digit = c.unicode() - u'0';
+        if (quantity > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return std::nullopt;
+        quantity = quantity * 10 + digit;
+    }
+    return quantity;
+}
+
 MoneyReading TakeAmount(const QString& text) {
     return partsToMoney(splitNumber(text, localeRules()), CurrencyDecimals());
 }

@@ -6,9 +6,8 @@
 // decimal separator for the keypad's decimal key. The box's reason for a refusal is empty exactly
 // when its reader takes the whole text.
 #include "app/Money.h"
+#include "app/VerifyData.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/InvoiceTotals.h"
-#include "invoice/VerifyData.h"
 
 #include <QLocale>
 
@@ -18,9 +17,9 @@ using VerifyData::NumberBox;
 bool taken(NumberBox box, const QString& text) {
     switch (box) {
     case NumberBox::Price:
-        return InvoiceTotals::PriceOf(text).ok();
+        return ReadLocalePrice(text).ok();
     case NumberBox::Quantity:
-        return InvoiceTotals::QuantityOf(text).has_value();
+        return ReadLocaleQuantity(text).has_value();
     case NumberBox::Hours: {
         const auto hours = ReadLocaleDecimal(text);
         return hours && !hours->negative && RoundedMoney(*hours, 4).ok();

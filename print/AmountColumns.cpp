@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 namespace {
 // Room kept between an amount and what prints left of it.
 constexpr double Gap = 72;
@@ -119,4 +119,4 @@ QString OverprintText(const Overprint& overprint) {
         .arg(overprint.text, FormatCurrency(overprint.largest));
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

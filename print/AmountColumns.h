@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 // The width of a text in the printing font of the given size and weight, in twips.
 using TextMeasure = std::function<double(const QString& text, int points, bool bold)>;
@@ -40,4 +40,4 @@ std::optional<Overprint> AmountPastItsColumn(const InvoicePrintData& data,
 // invoice; the largest that fits is $9,999,999,999.99".
 QString OverprintText(const Overprint& overprint);
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -16,14 +16,14 @@
 
 #include <QUrl>
 
-namespace LorvexRoutines {
+namespace Startup {
 namespace {
 bool ended = false;
 }
 
 bool StartProgram() {
     DesktopServices::Install();
-    MakeProgramFolder(); // the lock lives there
+    FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);
@@ -32,12 +32,12 @@ bool StartProgram() {
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves();
-    MakeBackupFolder();
-    LoadBusinessIdentity();
-    LoadInvoiceOptions(); // the setup window is created when it is first opened
+    FileRoutines::RemoveInterruptedSaves();
+    FileRoutines::MakeBackupFolder();
+    Settings::LoadBusinessIdentity();
+    SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
     // A settings file set aside, or an option out of bounds: the setup window opens at once.
-    if (PendingSetup()) {
+    if (Settings::PendingSetup()) {
         FormService::Hide(Forms::Splash());
         FormService::Show(Forms::Setup());
     }
@@ -83,4 +83,4 @@ void ReportUnexpectedFailure(const QString& message) {
     Services::Terminate(1);
 }
 
-} // namespace LorvexRoutines
+} // namespace Startup

@@ -1,21 +1,19 @@
 #include "invoice/ui/frmInvoice.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/VerifyData.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
+#include "app/ui/KeyFilterBoxes.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/CustomerBlock.h"
-#include "invoice/CustomerRecords.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/VerifyData.h"
-#include "invoice/ui/InvoiceArchive.h"
-#include "invoice/ui/KeyFilterBoxes.h"
 #include "invoice/ui/frmShell.h"
+#include "print/CustomerBlock.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "settings/ui/frmSetup.h"
@@ -392,7 +390,7 @@ void frmInvoice::buildControls() {
     connect(txtMisc, &LorvexTextBox::focusLost, this, Guard([this] { txtMisc_LostFocus(); }));
     connect(mnuPreview, &QAction::triggered, this, Guard([this] { mnuPreview_Click(); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
 
     resize(TwipsToPixels(7545), TwipsToPixels(6915) + menuBar()->sizeHint().height());
@@ -523,7 +521,7 @@ void frmInvoice::refocus(LorvexTextBox* box) {
 
 QString frmInvoice::overprintTip() const {
     const auto& past = draft_.LastOverprint();
-    return past ? MoneyPrint::OverprintText(*past) : QString();
+    return past ? PrintLayout::OverprintText(*past) : QString();
 }
 
 void frmInvoice::showRefusalTip(QLineEdit* box) {
@@ -673,7 +671,8 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 // ---- The main buttons ----
 
 void frmInvoice::cmdInvoice_Click() {
-    draft_.StartLines();
+    if (!draft_.StartLines())
+        return;
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -737,11 +736,11 @@ void frmInvoice::cmdPrint_Click() {
     if (refuseWhilePending())
         return;
     // Checked again before the print dialog opens: no amount overprints its neighbours.
-    if (const auto past = MoneyPrint::AmountPastItsColumn(
+    if (const auto past = PrintLayout::AmountPastItsColumn(
             PrintData(), PrinterDeviceSurface::PrintingFontMeasure())) {
         if (SoundAlarm)
             Services::Beep();
-        Services::MsgBox(QStringList{MoneyPrint::OverprintText(*past) + u'.',
+        Services::MsgBox(QStringList{PrintLayout::OverprintText(*past) + u'.',
                                      QStringLiteral("Nothing was printed.")});
         return;
     }
@@ -769,10 +768,7 @@ void frmInvoice::cmdPrint_Click() {
     };
     // The confirmed invoice and its customer are kept before the window forgets them; a copy
     // that cannot be written is reported and the close-out goes on.
-    steps.keepCopy = [this] {
-        InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber);
-        CustomerRecords::RememberPrintedCustomer(Forms::Shell()->Customer(), Services::Today());
-    };
+    steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(PrintData(), InvoiceNumber); };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
@@ -845,7 +841,8 @@ void frmInvoice::cmdCancel_Click() {
 // ---- Add-ons ----
 
 void frmInvoice::cmdComplete_Click() {
-    draft_.CompleteItems();
+    if (!draft_.CompleteItems())
+        return;
     fraCompletion->hide();
     cmdComplete->hide();
     fraInvoiceOptions->show();
@@ -871,8 +868,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
     if (answer.showCompletion)
         fraCompletion->show();
     cmdPrint->setEnabled(true);
-    if (answer.showLabor)
-        fraLabor->show();
+    // "Redo" without labor ends the labor step: its frame goes.
+    fraLabor->setVisible(answer.showLabor);
     if (answer.rateText)
         txtRate->setText(*answer.rateText);
     moveFocus(answer.focus);
@@ -957,8 +954,7 @@ void frmInvoice::moveFocus(InvoiceDraft::Focus focus) {
 // the program moves the focus, and they move it themselves: each runs its leave handling only
 // after its entry.
 
-void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
-                                void (frmInvoice::*leave)()) {
+void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) {
     if (!focusMoveCounts(box))
         return;
     if (refocusing_ == box) {
@@ -968,7 +964,10 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     const InvoiceDraft::EntryAnswer entry = draft_.EnterAmount(addOn);
     box->clear();
     if (entry.leaveAtOnce) {
-        (this->*leave)();
+        box->setText(entry.text);
+        txtGrandTotal->setText(FormatCurrency(GrandTotal));
+        setBoxColours(box, savedTextColour_, SavedBackColor);
+        moveFocus(entry.focus);
         return;
     }
     if (!entry.again) {
@@ -998,7 +997,7 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) 
 }
 
 void frmInvoice::txtShip_GotFocus() {
-    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::txtShip_LostFocus);
+    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping);
 }
 
 void frmInvoice::txtShip_LostFocus() {
@@ -1006,7 +1005,7 @@ void frmInvoice::txtShip_LostFocus() {
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::txtMisc_LostFocus);
+    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc);
 }
 
 void frmInvoice::txtMisc_LostFocus() {

@@ -50,7 +50,7 @@ public:
     static QFont DeviceFont(const SurfaceFont& font);
     // Widths of texts in the printing font, in twips, as a job measures them: for the columns of
     // the amounts (print/AmountColumns.h) before anything is printed.
-    static MoneyPrint::TextMeasure PrintingFontMeasure();
+    static PrintLayout::TextMeasure PrintingFontMeasure();
 
     // The sheet of a printer: its paper as it lies (letter when it names none) and the part of
     // it inside both the margins of its page layout and the printer's own.

@@ -9,9 +9,9 @@
 #include <QTest>
 #include <limits>
 
-using namespace MoneyPrint;
+using namespace PrintLayout;
 
-Q_DECLARE_METATYPE(MoneyPrint::AmountColumn)
+Q_DECLARE_METATYPE(PrintLayout::AmountColumn)
 
 namespace {
 // The measure of FixedSurface: 100 twips a character, in every font.

@@ -848,8 +848,9 @@ void tst_Invoice::amountsFitTheirColumns() {
     PinnedLocale pin("en_US");
     frmInvoice* w = fixture.open();
     QVERIFY(w);
-    const MoneyPrint::TextMeasure measure = PrinterDeviceSurface::PrintingFontMeasure();
-    const Money largest = MoneyPrint::LargestFitting(MoneyPrint::AmountColumn::LineTotal, measure);
+    const PrintLayout::TextMeasure measure = PrinterDeviceSurface::PrintingFontMeasure();
+    const Money largest =
+        PrintLayout::LargestFitting(PrintLayout::AmountColumn::LineTotal, measure);
     QVERIFY(largest > Money::fromWhole(99'999'999));        // $99,999,999.99 fits
     QVERIFY(largest < Money::fromWhole(100'000'000'000LL)); // twelve digits do not
     click(w->cmdInvoice);

@@ -152,7 +152,7 @@ void tst_TypedBoxes::setupRates() {
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale pinned(locale);
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSetup* setup = Forms::Setup();
     const QStringList keys = alphabet(QLocale());
     QRandomGenerator random(qHash(locale) ^ 0x5e7);
@@ -174,7 +174,7 @@ void tst_TypedBoxes::setupRates() {
         if (services.messages.size() == messages) {
             ++saved;
             const InvoiceOptionValues file =
-                LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt"));
+                Settings::ParseInvoiceOptions(folder.read("FreeInfo.txt"));
             const QString kept = hourly ? file.txtRate : file.cboRate;
             bool ok = false;
             const double read = QLocale::c().toDouble(kept, &ok);
