@@ -3,8 +3,13 @@
 
 #include "app/FileRoutines.h"
 #include "app/Money.h"
+#include "app/ProgramInfo.h"
+#include "app/Services.h"
+#include "settings/InvoiceOptions.h"
+#include "settings/SettingsFile.h"
 #include "settings/TaxIdentifiers.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 
@@ -337,15 +342,25 @@ BusinessDetailsReading LoadBusinessDetails() {
 }
 
 QString SetAsideBusinessDetails() {
-    QString name = BusinessDetailsFile + QStringLiteral(".damaged");
-    auto taken = [](const QString& candidate) {
-        const QFileInfo info(DataFilePath(candidate));
-        return info.exists() || info.isSymLink();
-    };
-    for (int n = 2; taken(name); ++n)
-        name = BusinessDetailsFile + QStringLiteral(".damaged%1").arg(n);
-    RenameDataFile(BusinessDetailsFile, name);
-    return DataFilePath(name);
+    return DataFilePath(SetDataFileAside(BusinessDetailsFile));
+}
+
+void ReadBusinessDetails() {
+    const BusinessDetailsReading reading = LoadBusinessDetails();
+    if (reading.ok())
+        return;
+    const QString shownName = QDir::toNativeSeparators(DataFilePath(BusinessDetailsFile));
+    const QString shownAside = QDir::toNativeSeparators(SetAsideBusinessDetails());
+    Services::MsgBox(
+        QStringList{QStringLiteral("The business details %1 could not be read.").arg(shownName),
+                    reading.damage, QStringLiteral("It was kept as %1.").arg(shownAside),
+                    QStringLiteral("The setup window opens on its European Details tab: enter "
+                                   "the details again and save them.")},
+        ProgramTitle());
+    demandSetup(QStringLiteral("%1 could not be read and was kept as %2; the European details "
+                               "are empty.")
+                    .arg(shownName, shownAside),
+                SetupBox::Details);
 }
 
 void SaveBusinessDetails() {

@@ -78,9 +78,12 @@ void SetCurrentBusinessDetails(const BusinessDetailsRecord& record);
 // Reads the file into the details in force (all empty without a file). A damaged file leaves
 // them empty and answers its damage; it is not touched here.
 BusinessDetailsReading LoadBusinessDetails();
-// Sets a damaged file aside as "BusinessDetails.ini.damaged" (or the next free name) and
-// answers the name it now has.
+// Sets a damaged file aside as "BusinessDetails.ini.damaged" (or "... (2)" and so on, as every
+// settings file) and answers the path it now has.
 QString SetAsideBusinessDetails();
+// Start-up's reading: LoadBusinessDetails, and a damaged file set aside, named in a message, and
+// the setup pending on the European Details page (PendingSetup).
+void ReadBusinessDetails();
 // Writes the details in force: the file replaced atomically, or removed while every key is
 // empty, so that an empty record leaves no file behind.
 void SaveBusinessDetails();

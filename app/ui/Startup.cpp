@@ -39,19 +39,12 @@ bool StartProgram() {
     FileRoutines::MakeBackupFolder();
     Settings::LoadBusinessIdentity();
     SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
-    const Settings::BusinessDetailsReading details = Settings::LoadBusinessDetails();
-    if (!details.ok()) {
-        // Damaged details are not absent ones: the file is kept aside and the owner enters
-        // them again in the setup.
-        const QString aside = Settings::SetAsideBusinessDetails();
-        Services::MsgBox(QStringList{
-            QStringLiteral("The business details file BusinessDetails.ini could not be read."),
-            details.damage, QStringLiteral("It was kept as ") + aside + QStringLiteral("."),
-            QStringLiteral("Enter the details again in the setup.")});
-        frmSetup* setup = Forms::Setup();
-        setup->OpenOnDetailsTab();
-        FormService::Show(setup);
+    // Damaged business details are set aside and named, and the setup is pending on them.
+    Settings::ReadBusinessDetails();
+    // A settings file set aside, or an option out of bounds: the setup window opens at once.
+    if (Settings::PendingSetup()) {
         FormService::Hide(Forms::Splash());
+        FormService::Show(Forms::Setup());
     }
     return true;
 }

@@ -70,9 +70,6 @@ public:
     BusinessDetailsPage* pageDetails = nullptr;
     // Selects the "European Details" tab.
     void SelectDetailsTab();
-    // The next activation opens on the "European Details" tab (after a damaged details file was
-    // set aside at start-up) instead of the first.
-    void OpenOnDetailsTab() { openOnDetails_ = true; }
 
     // Options
     QGroupBox* fraLabor = nullptr;
@@ -106,6 +103,9 @@ public:
 
     QPushButton* cmdQuit = nullptr;
     QLabel* Image1 = nullptr;
+    // Under the buttons while start-up's findings wait for a save (PendingSetup): the settings
+    // file set aside, or the option out of bounds.
+    QLabel* lblPending = nullptr;
     QAction* mnuPerf = nullptr;
 
 protected:
@@ -130,7 +130,8 @@ private:
     bool saveEntries();
     // The business boxes or the options differ from what was loaded or saved last.
     bool hasUnsavedEdits() const;
+    // Shows start-up's findings and moves to the box to correct, while they wait for a save.
+    void showPendingSetup();
     InvoiceOptionValues savedOptions_;
-    bool openOnDetails_ = false;
     void mnuPerf_Click();
 };

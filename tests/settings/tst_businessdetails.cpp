@@ -186,10 +186,10 @@ void TestBusinessDetails::loadSaveAndSetAside() {
     QVERIFY(!damaged.ok());
     QVERIFY(CurrentBusinessDetails().isEmpty());
     QVERIFY(folder.exists("BusinessDetails.ini"));
-    QCOMPARE(SetAsideBusinessDetails(), folder.file("BusinessDetails.ini.damaged2"));
+    QCOMPARE(SetAsideBusinessDetails(), folder.file("BusinessDetails.ini.damaged (2)"));
     QVERIFY(!folder.exists("BusinessDetails.ini"));
     QCOMPARE(folder.read("BusinessDetails.ini.damaged"), QByteArray("older"));
-    QCOMPARE(folder.read("BusinessDetails.ini.damaged2"), QByteArray("[Payment]\nIban=DE00\n"));
+    QCOMPARE(folder.read("BusinessDetails.ini.damaged (2)"), QByteArray("[Payment]\nIban=DE00\n"));
     // A file far too large is damaged, not read in part.
     folder.write("BusinessDetails.ini", QByteArray("; ") + QByteArray(70000, 'x'));
     QVERIFY(LoadBusinessDetails().damage.contains("larger"));

@@ -10,6 +10,7 @@
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
 #include "settings/BusinessDetails.h"
+#include "settings/InvoiceOptions.h"
 #include "settings/ui/DetailsPage.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
@@ -147,15 +148,24 @@ void tst_DetailsPage::damagedFileAtStartUp() {
     QCOMPARE(services.messages.size(), 1);
     const QString message = services.messages[0].text;
     QVERIFY2(message.contains("BusinessDetails.ini could not be read") &&
-                 message.contains("IBAN") && message.contains("BusinessDetails.ini.damaged"),
+                 message.contains("IBAN") && message.contains("BusinessDetails.ini.damaged") &&
+                 message.contains("European Details"),
              qPrintable(message));
     QVERIFY(!folder.exists("BusinessDetails.ini"));
     QCOMPARE(folder.read("BusinessDetails.ini.damaged"), QByteArray("[Payment]\nIban=DE00\n"));
+    QVERIFY(Settings::CurrentBusinessDetails().isEmpty());
+    // The setup opens at once on the details page, its first box focused, the finding shown
+    // until the entries are saved.
     frmSetup* setup = FormService::Find<frmSetup>();
     QVERIFY(setup && setup->isVisible());
     QVERIFY(!Forms::Splash()->isVisible());
     QCOMPARE(setup->tabInfo->currentWidget(), static_cast<QWidget*>(setup->pageDetails));
-    QVERIFY(Settings::CurrentBusinessDetails().isEmpty());
+    QTRY_VERIFY(combo(setup, "cboCountry")->hasFocus());
+    QVERIFY(Settings::PendingSetup());
+    QVERIFY(Settings::PendingSetup()->lines.join(' ').contains("European details are empty"));
+    setup->cmdQuit->click();
+    QVERIFY(!Settings::PendingSetup());
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
 }
 
 void tst_DetailsPage::reducedRateInLineEntry() {
