@@ -80,8 +80,8 @@ QString StateText(InvoiceState state) {
 }
 
 std::optional<InvoiceState> StateOfText(const QString& text) {
-    for (InvoiceState s : {InvoiceState::Printed, InvoiceState::Confirmed, InvoiceState::Kept,
-                           InvoiceState::NoCopy})
+    for (InvoiceState s :
+         {InvoiceState::Printed, InvoiceState::Confirmed, InvoiceState::Kept, InvoiceState::NoCopy})
         if (StateText(s) == text)
             return s;
     return std::nullopt;
@@ -381,12 +381,12 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.journalPending = next().toInt() != 0;
     in.journalLine = next().toInt();
     BusinessIdentityRecord& b = p.business;
-    for (QString* field : {&b.Name, &b.Address, &b.POBox, &b.City, &b.St, &b.Zip, &b.Tel, &b.Fax,
-                           &b.FEIN})
+    for (QString* field :
+         {&b.Name, &b.Address, &b.POBox, &b.City, &b.St, &b.Zip, &b.Tel, &b.Fax, &b.FEIN})
         *field = text();
-    for (QString* field : {&p.customerName, &p.customerStreet, &p.customerSecondLine,
-                           &p.customerCity, &p.customerState, &p.customerZip, &p.customerAccount,
-                           &p.reference})
+    for (QString* field :
+         {&p.customerName, &p.customerStreet, &p.customerSecondLine, &p.customerCity,
+          &p.customerState, &p.customerZip, &p.customerAccount, &p.reference})
         *field = text();
     p.remittance = next().toInt() != 0;
     p.colour = next().toInt() != 0;
@@ -487,8 +487,7 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
     if (!QFileInfo(info.absolutePath()).isWritable())
         Fail(path, QStringLiteral("its folder cannot be written"));
 
-    d_->connection =
-        QStringLiteral("lorvex-store-%1").arg(ConnectionCounter.fetchAndAddRelaxed(1));
+    d_->connection = QStringLiteral("lorvex-store-%1").arg(ConnectionCounter.fetchAndAddRelaxed(1));
     d_->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d_->connection);
     if (!d_->db.isValid())
         Fail(path, QStringLiteral("the SQLite driver of Qt SQL is missing (package "
@@ -501,11 +500,7 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
         // The lock is held from the first read to the close: no other program writes the store
         // while this one has it; with it, the write-ahead log needs no shared-memory file.
         d_->script("PRAGMA locking_mode = EXCLUSIVE;");
-        const QString mode =
-            d_->value(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower();
-        if (mode != u"wal")
-            Fail(path, QStringLiteral("its journal could not be set up (%1)").arg(mode));
-        d_->script("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        // What the file is, read before anything is written to it.
         const int version = d_->value(QStringLiteral("PRAGMA user_version")).toInt();
         if (version > SchemaVersion)
             Fail(path, QStringLiteral("it was written by a newer version of the program (store "
@@ -513,10 +508,15 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
                                       "it is")
                            .arg(version)
                            .arg(SchemaVersion));
-        Transaction transaction(*d_);
         if (version == 0 &&
             d_->value(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() != 0)
             Fail(path, QStringLiteral("it is a database of another program; it was left as it is"));
+        const QString mode =
+            d_->value(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower();
+        if (mode != u"wal")
+            Fail(path, QStringLiteral("its journal could not be set up (%1)").arg(mode));
+        d_->script("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        Transaction transaction(*d_);
         for (int v = version; v < SchemaVersion; ++v)
             d_->script(Migrations[v]);
         if (version != SchemaVersion)
@@ -590,9 +590,8 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
     const qint64 id = insert.lastInsertId().toLongLong();
     for (qsizetype i = 0; i < in.data.rows.size(); ++i) {
         const InvoicePrintRow& row = in.data.rows[i];
-        const QVariant price = i < in.linePrices.size()
-                                   ? QVariant(qint64(in.linePrices[i].units()))
-                                   : QVariant(QMetaType(QMetaType::LongLong));
+        const QVariant price = i < in.linePrices.size() ? QVariant(qint64(in.linePrices[i].units()))
+                                                        : QVariant(QMetaType(QMetaType::LongLong));
         const QVariant extension = i < in.lineExtensions.size()
                                        ? QVariant(qint64(in.lineExtensions[i].units()))
                                        : QVariant(QMetaType(QMetaType::LongLong));
@@ -755,9 +754,9 @@ QList<StoredCustomer> InvoiceStore::matchingCustomers(const QString& text, int l
 }
 
 std::optional<StoredCustomer> InvoiceStore::customer(const QString& name) const {
-    QSqlQuery q = d_->run(
-        QStringLiteral("SELECT %1 FROM customer WHERE name_key = ?").arg(CustomerColumns()),
-        {CustomerRecords::NameKey(name)});
+    QSqlQuery q =
+        d_->run(QStringLiteral("SELECT %1 FROM customer WHERE name_key = ?").arg(CustomerColumns()),
+                {CustomerRecords::NameKey(name)});
     if (!q.next())
         return std::nullopt;
     return CustomerOfRow(q);
@@ -865,7 +864,10 @@ ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
             const JournalContents contents = JournalEntries(reading.lines, reading.badLines);
             for (const JournalEntry& entry : contents.entries) {
                 const auto skip = [&](const QString& why) {
-                    plan.skipped << QStringLiteral("%1 line %2: %3").arg(journalName).arg(entry.line).arg(why);
+                    plan.skipped << QStringLiteral("%1 line %2: %3")
+                                        .arg(journalName)
+                                        .arg(entry.line)
+                                        .arg(why);
                 };
                 if (!entry.date.isValid()) {
                     skip(QStringLiteral("its date is no date"));
@@ -874,8 +876,8 @@ ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
                 QList<std::optional<Money>> amounts;
                 for (int c = SubTotalColumn; c <= DiscountColumn; ++c)
                     amounts << JournalAmount(entry.text(JournalColumn(c)));
-                if (!entry.amountsRead || std::any_of(amounts.begin(), amounts.end(),
-                                                      [](const auto& a) { return !a; })) {
+                if (!entry.amountsRead ||
+                    std::any_of(amounts.begin(), amounts.end(), [](const auto& a) { return !a; })) {
                     skip(QStringLiteral("an amount is no plain amount"));
                     continue;
                 }
@@ -911,18 +913,23 @@ ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
         const auto records = ParseCsv(*customers);
         const QStringList header = CustomerRecords::Header();
         if (!records) {
-            plan.skipped << QStringLiteral("%1: it is not well-formed CSV in UTF-8").arg(customersName);
+            plan.skipped
+                << QStringLiteral("%1: it is not well-formed CSV in UTF-8").arg(customersName);
         } else if (!records->isEmpty() && records->first() != header) {
-            plan.skipped << QStringLiteral("%1: its first line is not its header").arg(customersName);
+            plan.skipped
+                << QStringLiteral("%1: its first line is not its header").arg(customersName);
         } else {
             QSet<QString> keys;
             for (qsizetype i = 1; i < records->size(); ++i) {
                 const QStringList& r = records->at(i);
                 const auto skip = [&](const QString& why) {
-                    plan.skipped << QStringLiteral("%1 line %2: %3").arg(customersName).arg(i + 1).arg(why);
+                    plan.skipped
+                        << QStringLiteral("%1 line %2: %3").arg(customersName).arg(i + 1).arg(why);
                 };
                 if (r.size() != header.size()) {
-                    skip(QStringLiteral("it has %1 fields, not %2").arg(r.size()).arg(header.size()));
+                    skip(QStringLiteral("it has %1 fields, not %2")
+                             .arg(r.size())
+                             .arg(header.size()));
                     continue;
                 }
                 // Each record on its own through the one reader of the list.

@@ -42,15 +42,15 @@ struct StoredInvoice {
     InvoicePrintData data; // everything the paper shows; data.invoiceNumber is the bare "45-1"
     // The exact amounts of the lines, in the order of data.rows (none for an imported invoice).
     QList<Money> linePrices, lineExtensions;
-    QString currency;     // the locale's currency (ISO code) the amounts are shown in
+    QString currency; // the locale's currency (ISO code) the amounts are shown in
     int currencyDecimals = 2;
-    QString options;      // the options in force when it was printed, as text
+    QString options; // the options in force when it was printed, as text
     PrintSheet sheet = PrintSheet::Letter();
-    QString pdfFile;      // the PDF copy, relative to the Invoices folder; empty when none
-    QString copyFault;    // why the PDF copy could not be written (NoCopy)
-    bool totalsOnly = false; // moved in from the journal: known by its totals only
+    QString pdfFile;             // the PDF copy, relative to the Invoices folder; empty when none
+    QString copyFault;           // why the PDF copy could not be written (NoCopy)
+    bool totalsOnly = false;     // moved in from the journal: known by its totals only
     bool journalPending = false; // its journal line is still to be appended
-    int journalLine = 0;  // for an imported invoice: its line in journal.csv
+    int journalLine = 0;         // for an imported invoice: its line in journal.csv
 };
 
 // A remembered customer: the customer window's seven boxes and the day of the last print.
@@ -97,9 +97,9 @@ public:
 
     // What opening found.
     struct Opening {
-        bool created = false;       // there was no store: a new one was made
-        bool uncleanEnd = false;    // the program that had it last did not close it
-        QString quickCheck;         // after an unclean end: "ok", or what quick_check found
+        bool created = false;    // there was no store: a new one was made
+        bool uncleanEnd = false; // the program that had it last did not close it
+        QString quickCheck;      // after an unclean end: "ok", or what quick_check found
     };
     // Opens the store at a full path, making it when there is none. Anything but an ordinary
     // file of this program's database in its place (a link, a pipe, a folder, another kind of
