@@ -79,8 +79,15 @@ void MoveIn(InvoiceStore& store) {
 // next start.
 void WriteJournalLine(InvoiceStore& store, const StoredInvoice& in) {
     try {
-        InvoiceArchive::AppendJournalLine(
-            InvoiceArchive::JournalFields(in.data, in.data.invoiceNumber, in.pdfFile));
+        const QStringList fields =
+            InvoiceArchive::JournalFields(in.data, in.data.invoiceNumber, in.pdfFile);
+        // A stop between the line and its mark leaves the line last in the journal: it is not
+        // written twice.
+        const QByteArray line = InvoiceArchive::JournalRecord(fields);
+        const QFileInfo journal(DataFilePath(InvoiceArchive::JournalName));
+        if (!journal.isFile() || journal.size() < line.size() ||
+            ReadDataFilePart(InvoiceArchive::JournalName, -line.size(), line.size()) != line)
+            InvoiceArchive::AppendJournalLine(fields);
         store.markJournalWritten(in.id);
     } catch (const LorvexFailure& failure) {
         Show(QStringList{JournalFailedLine.arg(in.data.invoiceNumber)} + Lines(failure.message()));

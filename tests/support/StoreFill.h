@@ -56,8 +56,9 @@ inline void AddInvoices(const InvoiceStore& store, const StoredInvoice& sample, 
                               "FROM invoice AS i, invoice_line AS l WHERE l.invoice_id = %1 AND "
                               "i.id <> %1")
                    .arg(id));
-    Run(store, QStringLiteral("UPDATE invoice SET state = 'kept', journal_pending = 0 WHERE id = %1")
-                   .arg(id));
+    Run(store,
+        QStringLiteral("UPDATE invoice SET state = 'kept', journal_pending = 0 WHERE id = %1")
+            .arg(id));
     Run(store, QStringLiteral("COMMIT"));
 }
 
