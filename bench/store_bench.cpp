@@ -85,12 +85,11 @@ int Measure(const QString& folder, int runs) {
         InvoiceCounterState counter = InvoiceCounter::Load(Today);
         const double next = Ms(timer);
         timer.restart();
-        const StoredInvoice in =
-            [&] {
-                StoredInvoice s = Sample(QStringLiteral("Customer %1").arg(50000 + run));
-                s.data.invoiceNumber = InvoiceCounter::NumberText(counter);
-                return s;
-            }();
+        const StoredInvoice in = [&] {
+            StoredInvoice s = Sample(QStringLiteral("Customer %1").arg(50000 + run));
+            s.data.invoiceNumber = InvoiceCounter::NumberText(counter);
+            return s;
+        }();
         const qint64 id = ProgramStore::RecordPrinted(in);
         ProgramStore::ConfirmPrinted(id);
         counter = InvoiceCounter::Update(counter);
@@ -157,7 +156,8 @@ int main(int argc, char** argv) {
     const auto row = [&](const QString& what, const Store& s,
                          const std::vector<double> Store::*values, const QString& target) {
         const double a = Median(s.*values), b = Median(empty.*values);
-        BenchTable::Row(what, BenchTable::Ms(a), BenchTable::Ms(b) + QStringLiteral(" (empty store)"),
+        BenchTable::Row(what, BenchTable::Ms(a),
+                        BenchTable::Ms(b) + QStringLiteral(" (empty store)"),
                         BenchTable::Ratio(a / b), target);
     };
     row(QStringLiteral("Store's part of the close-out (printed, confirmed with its customer, "

@@ -3,6 +3,7 @@
 #include "app/LorvexRoutines.h"
 #include "app/Services.h"
 #include "invoice/TrimSpaces.h"
+#include "records/ProgramStore.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -143,6 +144,22 @@ CustomerList LoadCustomers() {
 void SaveCustomers(const CustomerList& list) {
     MakeDataFolder(InvoiceArchive::FolderName);
     ReplaceDataFile(FileName, list.ToCsv());
+}
+
+QList<CustomerFields> OfferedCustomers(const QString& text, int limit) {
+    QList<CustomerFields> offered;
+    if (InvoiceStore* store = ProgramStore::Store())
+        for (const StoredCustomer& c : store->matchingCustomers(text, limit))
+            offered << c.fields;
+    return offered;
+}
+
+void ForgetRememberedCustomer(const QString& name) {
+    InvoiceStore* store = ProgramStore::Store();
+    if (!store)
+        throw LorvexFailure(ProgramStore::Fault().isEmpty() ? ProgramStore::NotOpenLine
+                                                            : ProgramStore::Fault());
+    store->forgetCustomer(name);
 }
 
 void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day) {

@@ -97,6 +97,7 @@ const std::array<const char*, 1> Migrations{
     "CREATE TABLE invoice ("
     " id INTEGER PRIMARY KEY,"
     " year INTEGER NOT NULL, number TEXT NOT NULL, day INTEGER NOT NULL, serial INTEGER NOT NULL,"
+    " number_printed TEXT NOT NULL,"
     " date TEXT NOT NULL,"
     " state TEXT NOT NULL CHECK (state IN ('printed', 'confirmed', 'kept', 'nocopy')),"
     " totals_only INTEGER NOT NULL DEFAULT 0, journal_pending INTEGER NOT NULL DEFAULT 0,"
@@ -138,7 +139,8 @@ const std::array<const char*, 1> Migrations{
     "CREATE INDEX customer_used ON customer (used);"};
 
 const char* const InvoiceColumns =
-    "id, year, number, day, serial, date, state, totals_only, journal_pending, journal_line,"
+    "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
+    "journal_line,"
     " business_name, business_address, business_pobox, business_city, business_st, business_zip,"
     " business_tel, business_fax, business_fein,"
     " customer_name, customer_street, customer_second_line, customer_city, customer_state,"
@@ -300,9 +302,10 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
     const InvoicePrintData& p = in.data;
     const BusinessIdentityRecord& b = p.business;
     return {in.year,
-            p.invoiceNumber,
+            in.key(),
             in.day,
             in.serial,
+            p.invoiceNumber,
             p.date.toString(Qt::ISODate),
             StateText(in.state),
             in.totalsOnly ? 1 : 0,
@@ -372,9 +375,10 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.id = next().toLongLong();
     in.year = next().toInt();
     InvoicePrintData& p = in.data;
-    p.invoiceNumber = text();
+    in.number = text();
     in.day = next().toInt();
     in.serial = next().toInt();
+    p.invoiceNumber = text();
     p.date = QDate::fromString(text(), Qt::ISODate);
     in.state = StateOfText(text()).value_or(InvoiceState::Printed);
     in.totalsOnly = next().toInt() != 0;
@@ -567,7 +571,8 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
     StoredInvoice in = invoice;
     in.state = InvoiceState::Printed;
     in.year = in.data.date.year();
-    if (const auto ds = ParseInvoiceNumber(in.data.invoiceNumber)) {
+    in.number = in.key();
+    if (const auto ds = ParseInvoiceNumber(in.number)) {
         in.day = ds->day;
         in.serial = ds->serial;
     }
@@ -575,11 +580,10 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
     if (!in.totalsOnly &&
         d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE year = ? AND number = ? "
                                  "AND totals_only = 0"),
-                  {in.year, in.data.invoiceNumber})
+                  {in.year, in.number})
                 .toInt() != 0)
-        Fail(path_, QStringLiteral("invoice %1 of %2 is recorded already")
-                        .arg(in.data.invoiceNumber)
-                        .arg(in.year));
+        Fail(path_,
+             QStringLiteral("invoice %1 of %2 is recorded already").arg(in.number).arg(in.year));
     QString placeholders = QStringLiteral("?");
     const QVariantList values = NotNull(InvoiceValues(in));
     for (qsizetype i = 1; i < values.size(); ++i)
@@ -680,18 +684,19 @@ std::optional<StoredInvoice> InvoiceStore::invoice(qint64 id) const {
                                              "total_text, price, extension FROM invoice_line "
                                              "WHERE invoice_id = ? ORDER BY position"),
                               {id});
-    bool exact = true;
+    bool prices = true, extensions = true;
     while (lines.next()) {
         in.data.rows << InvoicePrintRow{lines.value(0).toString(), lines.value(1).toString(),
                                         lines.value(2).toString(), lines.value(3).toString()};
-        exact = exact && !lines.value(4).isNull() && !lines.value(5).isNull();
+        prices = prices && !lines.value(4).isNull();
+        extensions = extensions && !lines.value(5).isNull();
         in.linePrices << Money::fromUnits(lines.value(4).toLongLong());
         in.lineExtensions << Money::fromUnits(lines.value(5).toLongLong());
     }
-    if (!exact) {
+    if (!prices)
         in.linePrices.clear();
+    if (!extensions)
         in.lineExtensions.clear();
-    }
     return in;
 }
 
@@ -887,7 +892,7 @@ ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
                 in.journalLine = entry.line;
                 in.year = entry.date.year();
                 InvoicePrintData& p = in.data;
-                p.invoiceNumber = entry.text(NumberColumn);
+                in.number = p.invoiceNumber = entry.text(NumberColumn);
                 p.date = entry.date;
                 p.customerName = entry.text(CustomerColumn);
                 p.reference = entry.text(ReferenceColumn);

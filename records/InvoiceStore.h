@@ -34,13 +34,18 @@ QString StateName(InvoiceState state);
 
 // One invoice as the store keeps it.
 struct StoredInvoice {
+    // The bare number: `number`, or the printed one where no other is given.
+    QString key() const { return number.isEmpty() ? data.invoiceNumber : number; }
+
     qint64 id = 0; // the store's own key; 0 before it is stored
     int year = 0;  // the year of its date: "4-1" comes back every year
     int day = 0;   // the number's day of the year and serial (0 when the number has no such form)
     int serial = 0;
     InvoiceState state = InvoiceState::Printed;
-    InvoicePrintData data; // everything the paper shows; data.invoiceNumber is the bare "45-1"
-    // The exact amounts of the lines, in the order of data.rows (none for an imported invoice).
+    QString number;        // the bare number "45-1" (empty: data.invoiceNumber is the bare one)
+    InvoicePrintData data; // everything the paper shows, data.invoiceNumber as printed
+    // The exact amounts of the lines, in the order of data.rows: each list whole or empty (none
+    // for an imported invoice).
     QList<Money> linePrices, lineExtensions;
     QString currency; // the locale's currency (ISO code) the amounts are shown in
     int currencyDecimals = 2;

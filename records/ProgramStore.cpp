@@ -79,8 +79,7 @@ void MoveIn(InvoiceStore& store) {
 // next start.
 void WriteJournalLine(InvoiceStore& store, const StoredInvoice& in) {
     try {
-        const QStringList fields =
-            InvoiceArchive::JournalFields(in.data, in.data.invoiceNumber, in.pdfFile);
+        const QStringList fields = InvoiceArchive::JournalFields(in.data, in.key(), in.pdfFile);
         // A stop between the line and its mark leaves the line last in the journal: it is not
         // written twice.
         const QByteArray line = InvoiceArchive::JournalRecord(fields);
@@ -90,7 +89,7 @@ void WriteJournalLine(InvoiceStore& store, const StoredInvoice& in) {
             InvoiceArchive::AppendJournalLine(fields);
         store.markJournalWritten(in.id);
     } catch (const LorvexFailure& failure) {
-        Show(QStringList{JournalFailedLine.arg(in.data.invoiceNumber)} + Lines(failure.message()));
+        Show(QStringList{JournalFailedLine.arg(in.key())} + Lines(failure.message()));
     }
 }
 
@@ -105,7 +104,7 @@ bool WriteStoredCopy(InvoiceStore& store, qint64 id, const WriteCopy& writeCopy,
         const QString pdf = writeCopy(*in);
         store.markKept(id, pdf);
         if (sayWhenMade)
-            Show({CopyMadeLine.arg(in->data.invoiceNumber, pdf)});
+            Show({CopyMadeLine.arg(in->key(), pdf)});
         return true;
     } catch (const LorvexFailure& failure) {
         fault = failure.message();
@@ -116,7 +115,7 @@ bool WriteStoredCopy(InvoiceStore& store, qint64 id, const WriteCopy& writeCopy,
         return false; // said at an earlier start already in these words
     store.markNoCopy(id, fault);
     if (!sayWhenMade || in->state != InvoiceState::NoCopy)
-        Show(QStringList{CopyFailedLine.arg(in->data.invoiceNumber)} + Lines(fault));
+        Show(QStringList{CopyFailedLine.arg(in->key())} + Lines(fault));
     return false;
 }
 
@@ -151,7 +150,7 @@ void Recover(const QDate& today, const WriteCopy& writeCopy, const PrintAgain& p
     try {
         bool counterDue = false;
         for (const StoredInvoice& in : TheStore->unfinished()) {
-            const QString number = in.data.invoiceNumber;
+            const QString number = in.key();
             switch (in.state) {
             case InvoiceState::Printed: {
                 const bool printed =
@@ -253,7 +252,7 @@ void Reset() {
 StoredInvoice StoredInvoiceOf(const InvoicePrintData& data, const QString& number) {
     StoredInvoice in;
     in.data = data;
-    in.data.invoiceNumber = number;
+    in.number = number;
     in.data.date = InvoiceArchive::PrintedDay(data);
     in.currency = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     in.currencyDecimals = CurrencyDecimals();

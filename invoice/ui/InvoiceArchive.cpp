@@ -29,13 +29,13 @@ QString FileBase(const QString& number) {
 
 // The invoice drawn by the printing routine as the PDF document for the data file `name`, on
 // the sheet the program's printer printed it on: the same paper, the pages placed the same.
-QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name) {
+QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
+                     const PrintSheet& sheet) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(DataFilePath(name));
     printer.setDocName(MoneyPrint::JobName(number));
-    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document,
-                                 PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
+    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document, sheet);
     try {
         MoneyPrint::PrintInvoiceOn(surface, data);
         return surface.PdfDocument();
@@ -49,17 +49,31 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
 
 } // namespace
 
-QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+namespace {
+// The PDF copy in the year's folder under the first free name; its path relative to Invoices.
+QString WritePdfCopy(const InvoicePrintData& data, const QString& number, const PrintSheet& sheet) {
     const QString year = QString::number(PrintedDay(data).year());
     const QString yearFolder = FolderName + u'/' + year;
     MakeDataFolder(yearFolder);
     const QString pdf =
         FreeFileName(DataFilePath(yearFolder), FileBase(number), QStringLiteral(".pdf"));
     const QString name = yearFolder + u'/' + pdf;
-    ReplaceDataFile(name, RenderPdf(data, number, name));
-    const QString relative = year + u'/' + pdf;
+    ReplaceDataFile(name, RenderPdf(data, number, name, sheet));
+    return year + u'/' + pdf;
+}
+} // namespace
+
+QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+    const QString relative =
+        WritePdfCopy(data, number, PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
     AppendJournalLine(JournalFields(data, number, relative));
     return relative;
+}
+
+QString WriteStoredCopy(const StoredInvoice& invoice) {
+    // Never over a file already there: a copy left by a stop before its record was marked stays
+    // beside the new one, as does anything else of that name.
+    return WritePdfCopy(invoice.data, invoice.key(), invoice.sheet);
 }
 
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {

@@ -5,6 +5,7 @@
 #include "app/Money.h"
 #include "invoice/InvoiceJournal.h"
 #include "print/PrintData.h"
+#include "records/InvoiceStore.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,6 +21,11 @@ namespace InvoiceArchive {
 // to the journal for a PDF that could not be kept. The journal line is appended as
 // AppendJournalLine does.
 QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
+
+// The PDF copy of an invoice of the store, from its stored data on the sheet it was printed on,
+// into "Invoices/<year>/<number>.pdf" (no journal line: the store writes it). Answers its path
+// relative to the Invoices folder; LorvexFailure when it cannot be written.
+QString WriteStoredCopy(const StoredInvoice& invoice);
 
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.

@@ -36,7 +36,8 @@ StoredInvoice Invoice(const QString& number, const QDate& date = QDate(2026, 2, 
     p.customerCity = QStringLiteral(" Hamburg ");
     p.customerZip = QStringLiteral("20095");
     p.customerAccount = QStringLiteral("040-1234");
-    p.invoiceNumber = number;
+    in.number = number;
+    p.invoiceNumber = QStringLiteral("Inv# ") + number;
     p.reference = QStringLiteral("PO 77");
     p.date = date;
     p.rows = {{QStringLiteral("3"), QStringLiteral("Widget, long ") + QString(300, u'w'),
@@ -159,7 +160,8 @@ void tst_InvoiceStore::invoiceReadsBackWhole() {
     QCOMPARE(read->serial, 3);
     QCOMPARE(read->state, InvoiceState::Printed);
     QCOMPARE(a.business, b.business);
-    QCOMPARE(a.invoiceNumber, b.invoiceNumber);
+    QCOMPARE(a.invoiceNumber, QStringLiteral("Inv# 45-3")); // as printed
+    QCOMPARE(read->number, QStringLiteral("45-3"));
     QCOMPARE(a.date, b.date);
     QCOMPARE(a.remittance, b.remittance);
     QCOMPARE(a.colour, b.colour);
@@ -624,7 +626,7 @@ void tst_InvoiceStore::importPlan() {
         PlanImport(journal == "-" ? nullptr : &journal, customers == "-" ? nullptr : &customers);
     QStringList planned;
     for (const StoredInvoice& in : plan.invoices) {
-        planned << in.data.invoiceNumber;
+        planned << in.key();
         QVERIFY(in.totalsOnly);
         QCOMPARE(in.state, InvoiceState::Kept);
     }

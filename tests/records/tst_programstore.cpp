@@ -37,10 +37,10 @@ struct FakeCopies {
         return [this](const StoredInvoice& in) {
             if (!fail.isEmpty())
                 throw LorvexFailure(QStringLiteral("The file could not be written.\r\nFile: ") +
-                                    QStringLiteral("2026/%1.pdf").arg(in.data.invoiceNumber) +
+                                    QStringLiteral("2026/%1.pdf").arg(in.key()) +
                                     QStringLiteral("\r\nError: ") + fail);
-            written << in.data.invoiceNumber;
-            return QStringLiteral("2026/%1.pdf").arg(in.data.invoiceNumber);
+            written << in.key();
+            return QStringLiteral("2026/%1.pdf").arg(in.key());
         };
     }
 };
@@ -226,7 +226,7 @@ void tst_ProgramStore::nextStart() {
     for (int a : answers)
         services.answers << (a ? Services::Answer::Yes : Services::Answer::No);
     QList<QString> again;
-    Recover(Day, copies.step(), [&](const StoredInvoice& in) { again << in.data.invoiceNumber; });
+    Recover(Day, copies.step(), [&](const StoredInvoice& in) { again << in.key(); });
     const auto in = Store()->invoice(id);
     QCOMPARE(
         in ? (in->state == InvoiceState::Kept ? QStringLiteral("kept") : QStringLiteral("other"))

@@ -28,7 +28,7 @@ inline ProgramStore::WriteCopy Writer() {
     return [](const StoredInvoice& in) {
         const QString year = QString::number(in.data.date.year());
         LorvexRoutines::MakeDataFolder(QStringLiteral("/Invoices/") + year);
-        const QString relative = year + u'/' + in.data.invoiceNumber + QStringLiteral(".pdf");
+        const QString relative = year + u'/' + in.key() + QStringLiteral(".pdf");
         LorvexRoutines::ReplaceDataFile(QStringLiteral("/Invoices/") + relative,
                                         "%PDF-1.4\n" + QByteArray(20000, 'x') + "\n%%EOF\n");
         return relative;
