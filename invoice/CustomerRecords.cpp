@@ -148,18 +148,27 @@ void SaveCustomers(const CustomerList& list) {
 
 QList<CustomerFields> OfferedCustomers(const QString& text, int limit) {
     QList<CustomerFields> offered;
-    if (InvoiceStore* store = ProgramStore::Store())
+    if (InvoiceStore* store = ProgramStore::Store()) {
         for (const StoredCustomer& c : store->matchingCustomers(text, limit))
             offered << c.fields;
+        return offered;
+    }
+    // Without a store (one that could not be opened is named at start-up) the list the old
+    // program kept is offered, as it was.
+    const CustomerList list = LoadCustomers();
+    for (const qsizetype i : list.Matching(text))
+        offered << list.records()[i].fields;
     return offered;
 }
 
 void ForgetRememberedCustomer(const QString& name) {
-    InvoiceStore* store = ProgramStore::Store();
-    if (!store)
-        throw LorvexFailure(ProgramStore::Fault().isEmpty() ? ProgramStore::NotOpenLine
-                                                            : ProgramStore::Fault());
-    store->forgetCustomer(name);
+    if (InvoiceStore* store = ProgramStore::Store()) {
+        store->forgetCustomer(name);
+        return;
+    }
+    CustomerList list = LoadCustomers();
+    if (list.Forget(name))
+        SaveCustomers(list);
 }
 
 void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day) {

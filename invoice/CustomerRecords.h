@@ -71,10 +71,10 @@ CustomerList LoadCustomers();
 void SaveCustomers(const CustomerList& list);
 // The remembered customers whose name contains the text (case ignored, surrounding spaces of the
 // text ignored), most recently used first, at most `limit`: a query of the invoice store, where
-// they live since it moved in customers.csv. None while no store is open.
+// they live since it moved in customers.csv; the file's list where no store is open.
 QList<CustomerFields> OfferedCustomers(const QString& text, int limit = 200);
-// Forgets the remembered customer of this name in the invoice store. Throws LorvexFailure when
-// the store cannot be written or none is open.
+// Forgets the remembered customer of this name in the invoice store (in the file where no store
+// is open). Throws LorvexFailure when it cannot be written.
 void ForgetRememberedCustomer(const QString& name);
 
 // After a confirmed print: remembers the customer's boxes as printed on `day`. A file that cannot

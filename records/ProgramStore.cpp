@@ -18,6 +18,8 @@ using namespace LorvexRoutines;
 
 std::unique_ptr<InvoiceStore> TheStore;
 QString TheFault;
+// The store's path that Open was last tried on: tried once per data folder and run.
+QString TriedPath;
 
 // At most this many of the lines not moved in are named one by one in the message.
 constexpr int NamedLines = 20;
@@ -123,26 +125,48 @@ QString DateText(const QDate& date) {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+void OpenStore(const QDate& today, bool sayFault);
+
+// The store of the current data folder: the one open, or opened now when start-up has not tried
+// this folder yet (a program pointed at another folder, a test).
+void EnsureOpen() {
+    const QString path = DataFilePath(FileName);
+    if (TheStore && TheStore->path() == path)
+        return;
+    if (TriedPath != path)
+        OpenStore(Services::Today(), false); // the refusal that follows names the fault
+}
+
 } // namespace
 
 void Open(const QDate& today) {
+    OpenStore(today, true);
+}
+
+namespace {
+void OpenStore(const QDate& today, bool sayFault) {
     Reset();
     const QString path = DataFilePath(FileName);
+    TriedPath = path;
     auto store = std::make_unique<InvoiceStore>();
+    bool created = false;
     try {
         MakeDataFolder(InvoiceArchive::FolderName);
         DataFileExists(FileName); // restores a missing store from Backup
-        store->open(path);
+        created = store->open(path).created;
         if (!store->importDone())
             MoveIn(*store);
     } catch (const LorvexFailure& failure) {
         TheFault = failure.message();
-        Show(Lines(TheFault) << NotOpenLine);
+        if (sayFault)
+            Show(Lines(TheFault) << NotOpenLine);
         return;
     }
     TheStore = std::move(store);
-    BackUp(today, false);
+    if (!created)
+        BackUp(today, false); // once a day; a new store has nothing to keep yet
 }
+} // namespace
 
 void Recover(const QDate& today, const WriteCopy& writeCopy, const PrintAgain& printAgain) {
     if (!TheStore)
@@ -230,6 +254,11 @@ bool IsOpen() {
     return TheStore && TheStore->isOpen();
 }
 
+bool Ready() {
+    EnsureOpen();
+    return IsOpen();
+}
+
 InvoiceStore* Store() {
     return TheStore.get();
 }
@@ -247,6 +276,7 @@ void Reset() {
     }
     TheStore.reset();
     TheFault.clear();
+    TriedPath.clear();
 }
 
 StoredInvoice StoredInvoiceOf(const InvoicePrintData& data, const QString& number) {
@@ -260,6 +290,7 @@ StoredInvoice StoredInvoiceOf(const InvoicePrintData& data, const QString& numbe
 }
 
 qint64 RecordPrinted(const StoredInvoice& invoice) {
+    EnsureOpen();
     if (!TheStore)
         throw LorvexFailure((TheFault.isEmpty() ? QString() : TheFault + QStringLiteral("\r\n")) +
                             NotOpenLine);
@@ -272,6 +303,7 @@ void DiscardPrinted(qint64 id) {
 }
 
 void ConfirmPrinted(qint64 id) {
+    EnsureOpen();
     if (!TheStore)
         throw LorvexFailure(NotOpenLine);
     TheStore->confirm(id);

@@ -62,6 +62,9 @@ void BackUp(const QDate& today, bool atEnd);
 void Close(const QDate& today);
 
 bool IsOpen();
+// Whether a store is open, opening the data folder's store first when start-up has not tried it
+// (a program pointed at another folder, a test): asked before anything is printed.
+bool Ready();
 // The store open now; nullptr when none is.
 InvoiceStore* Store();
 // Why no store is open: the message shown at start-up.

@@ -1,6 +1,13 @@
 #pragma once
 // The program-wide instance of each window. Each accessor answers the open instance, creating
-// it (without showing it) when none is open.
+// it (without showing it) when none is open. Between the invoice window and the invoice store,
+// which it knows both, it hands on the print command's record.
+#include "app/Money.h"
+#include "print/PrintData.h"
+
+#include <QList>
+#include <QString>
+
 class frmSplash;
 class frmSetup;
 class frmShell;
@@ -15,4 +22,16 @@ frmShell* Shell();
 frmInvoice* Invoice();
 frmInvoices* Invoices();
 frmAbout* About();
+
+// The print command's record of the invoice in the invoice store (records/ProgramStore.h): why
+// nothing can be recorded now (empty when it can); the invoice recorded as printed and not
+// answered, from the one print data made for paper, copy and record, on the sheet of the job
+// (its key; LorvexFailure when it cannot be recorded); taken back; confirmed with its
+// customer; its PDF copy and journal line once the counter is saved.
+QString PrintRecordFault();
+qint64 RecordPrintedInvoice(const InvoicePrintData& data, const QString& number,
+                            const QList<Money>& lineExtensions);
+void DiscardPrintedInvoice(qint64 id);
+void ConfirmPrintedInvoice(qint64 id);
+void KeepConfirmedInvoice(qint64 id);
 } // namespace Forms
