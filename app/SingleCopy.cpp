@@ -1,7 +1,7 @@
 // The single-copy lock.
 #include "app/SingleCopy.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ void RefuseOtherThanFile(const QString& path, const struct stat& entry) {
         reason = QStringLiteral("Not an ordinary file but a pipe (FIFO).");
     else
         reason = QStringLiteral("Not an ordinary file.");
-    LorvexRoutines::FailFile(Written, path, reason);
+    FileRoutines::FailFile(Written, path, reason);
 }
 
 // A lock file that is there already is held by a running copy exactly when that copy holds the
@@ -58,7 +58,7 @@ bool RemoveStaleLock(const QString& path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return true; // the copy that held it has just ended
-        LorvexRoutines::FailFile(Written, path, qt_error_string(errno));
+        FileRoutines::FailFile(Written, path, qt_error_string(errno));
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -80,7 +80,7 @@ bool RemoveStaleLock(const QString& path) {
     const int error = errno;
     ::close(fd);
     if (removed != 0 && error != ENOENT)
-        LorvexRoutines::FailFile(
+        FileRoutines::FailFile(
             Written, path,
             QStringLiteral("A lock that no running copy holds could not be removed: %1")
                 .arg(qt_error_string(error)));
@@ -90,7 +90,7 @@ bool RemoveStaleLock(const QString& path) {
 
 QString LockPath() {
     // A hidden name: no data file begins with a full stop, and listings of the data files skip it.
-    return LorvexRoutines::ProgramFolder() + QStringLiteral("/.%1.lock").arg(ProgramTitle());
+    return FileRoutines::ProgramFolder() + QStringLiteral("/.%1.lock").arg(ProgramTitle());
 }
 
 bool Acquire() {
@@ -108,10 +108,10 @@ bool Acquire() {
         // A read-only or full folder: QLockFile keeps no reason of its own, but the failed call
         // left the system's in errno.
         const int error = errno;
-        LorvexRoutines::FailFile(Written, LockPath(),
-                                 error != 0 && error != EEXIST
-                                     ? qt_error_string(error)
-                                     : QStringLiteral("The lock file could not be made."));
+        FileRoutines::FailFile(Written, LockPath(),
+                               error != 0 && error != EEXIST
+                                   ? qt_error_string(error)
+                                   : QStringLiteral("The lock file could not be made."));
     }
     heldLock = std::move(lock);
     return true;

@@ -6,7 +6,7 @@
 // the store at start-up. Median wall times.
 //
 //   bench_store [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
@@ -59,7 +59,7 @@ void Quiet() {
 
 // In a child: fills the folder's store.
 int Fill(const QString& folder, int invoices, int customers) {
-    LorvexRoutines::SetProgramFolder(folder);
+    FileRoutines::SetProgramFolder(folder);
     Quiet();
     ProgramStore::Open(Today);
     StoreFill::AddInvoices(*ProgramStore::Store(), Sample(QStringLiteral("Ada")), invoices);
@@ -70,7 +70,7 @@ int Fill(const QString& folder, int invoices, int customers) {
 
 // In a child: prints "<close-out> <next invoice> <keystroke> <open>" in ms, medians.
 int Measure(const QString& folder, int runs) {
-    LorvexRoutines::SetProgramFolder(folder);
+    FileRoutines::SetProgramFolder(folder);
     Quiet();
     QElapsedTimer timer;
     timer.start();

@@ -3,8 +3,8 @@
 // that is not taken is named; what is taken, written back as the program writes the files,
 // is taken again the same.
 #include "fuzz/FuzzCheck.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
 
 #include <QSet>
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(skipped.startsWith(QStringLiteral("journal.csv")) ||
                    skipped.startsWith(QStringLiteral("customers.csv")));
     // Each whole line of the journal is either taken or named.
-    const InvoiceArchive::JournalReading reading = InvoiceArchive::ParseJournal(journal);
+    const InvoiceJournal::JournalReading reading = InvoiceJournal::ParseJournal(journal);
     qsizetype journalSkipped = 0;
     for (const QString& skipped : plan.skipped)
         journalSkipped += skipped.startsWith(QStringLiteral("journal.csv line ")) ? 1 : 0;
@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Written back as the program wrote them, and moved in again: the same.
     QByteArray rewritten =
-        "\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader());
+        "\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader());
     for (const StoredInvoice& in : plan.invoices)
-        rewritten += InvoiceArchive::JournalRecord(
+        rewritten += InvoiceJournal::JournalRecord(
             {in.data.invoiceNumber, in.data.date.toString(Qt::ISODate), in.data.customerName,
              in.data.reference, QString(), QString(), QString(), QString(), QString(), QString(),
              QString(), in.pdfFile});

@@ -1,9 +1,9 @@
 #include "records/InvoiceStore.h"
 
-#include "app/LorvexRoutines.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
-#include "invoice/TrimSpaces.h"
+#include "app/FileRoutines.h"
+#include "app/TrimSpaces.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -851,7 +851,7 @@ bool BackUpStore(const InvoiceStore& store, const QString& backupPath, const QDa
 // ---- Moving in the old files ----
 
 ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
-    using namespace InvoiceArchive;
+    using namespace InvoiceJournal;
     ImportPlan plan;
     const QString journalName = QStringLiteral("journal.csv");
     const QString customersName = QStringLiteral("customers.csv");

@@ -8,7 +8,7 @@
 // program has it open, so that no other program writes it behind the program's back. Every
 // change is one transaction: a failure (a full disk, a locked file) leaves it as it was before.
 #include "app/Money.h"
-#include "invoice/CustomerBlock.h"
+#include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 #include "print/PrintSheet.h"
 

@@ -1,11 +1,11 @@
 #include "records/ProgramStore.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "invoice/CustomerRecords.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +14,7 @@
 namespace ProgramStore {
 namespace {
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 std::unique_ptr<InvoiceStore> TheStore;
 QString TheFault;
@@ -50,7 +50,7 @@ std::optional<QByteArray> ReadOldFile(const QString& name, QStringList* skipped)
 // The old files moved in at the store's first start, in one transaction.
 void MoveIn(InvoiceStore& store) {
     QStringList unreadable;
-    const std::optional<QByteArray> journal = ReadOldFile(InvoiceArchive::JournalName, &unreadable);
+    const std::optional<QByteArray> journal = ReadOldFile(InvoiceJournal::JournalName, &unreadable);
     const std::optional<QByteArray> customers = ReadOldFile(CustomerRecords::FileName, &unreadable);
     ImportPlan plan = PlanImport(journal ? &*journal : nullptr, customers ? &*customers : nullptr);
     plan.skipped = unreadable + plan.skipped;
@@ -81,14 +81,14 @@ void MoveIn(InvoiceStore& store) {
 // next start.
 void WriteJournalLine(InvoiceStore& store, const StoredInvoice& in) {
     try {
-        const QStringList fields = InvoiceArchive::JournalFields(in.data, in.key(), in.pdfFile);
+        const QStringList fields = InvoiceJournal::JournalFields(in.data, in.key(), in.pdfFile);
         // A stop between the line and its mark leaves the line last in the journal: it is not
         // written twice.
-        const QByteArray line = InvoiceArchive::JournalRecord(fields);
-        const QFileInfo journal(DataFilePath(InvoiceArchive::JournalName));
+        const QByteArray line = InvoiceJournal::JournalRecord(fields);
+        const QFileInfo journal(DataFilePath(InvoiceJournal::JournalName));
         if (!journal.isFile() || journal.size() < line.size() ||
-            ReadDataFilePart(InvoiceArchive::JournalName, -line.size(), line.size()) != line)
-            InvoiceArchive::AppendJournalLine(fields);
+            ReadDataFilePart(InvoiceJournal::JournalName, -line.size(), line.size()) != line)
+            InvoiceJournal::AppendJournalLine(fields);
         store.markJournalWritten(in.id);
     } catch (const LorvexFailure& failure) {
         Show(QStringList{JournalFailedLine.arg(in.key())} + Lines(failure.message()));
@@ -151,7 +151,7 @@ void OpenStore(const QDate& today, bool sayFault) {
     auto store = std::make_unique<InvoiceStore>();
     bool created = false;
     try {
-        MakeDataFolder(InvoiceArchive::FolderName);
+        MakeDataFolder(InvoiceJournal::FolderName);
         DataFileExists(FileName); // restores a missing store from Backup
         created = store->open(path).created;
         if (!store->importDone())
@@ -283,7 +283,7 @@ StoredInvoice StoredInvoiceOf(const InvoicePrintData& data, const QString& numbe
     StoredInvoice in;
     in.data = data;
     in.number = number;
-    in.data.date = InvoiceArchive::PrintedDay(data);
+    in.data.date = InvoiceJournal::PrintedDay(data);
     in.currency = QLocale().currencySymbol(QLocale::CurrencyIsoCode);
     in.currencyDecimals = CurrencyDecimals();
     return in;

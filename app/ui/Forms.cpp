@@ -4,13 +4,13 @@
 #include "app/ui/FormService.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/ProgramStore.h"
+#include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/frmSetup.h"
 
@@ -55,8 +55,8 @@ qint64 RecordPrintedInvoice(const InvoicePrintData& data, const QString& number,
     StoredInvoice invoice = ProgramStore::StoredInvoiceOf(data, number);
     invoice.lineExtensions = lineExtensions;
     // The options in force, as their file writes them.
-    invoice.options = FromAnsi(
-        LorvexRoutines::FormatInvoiceOptions(LorvexRoutines::CurrentInvoiceOptions()).trimmed());
+    invoice.options =
+        FromAnsi(Settings::FormatInvoiceOptions(Settings::CurrentInvoiceOptions()).trimmed());
     invoice.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
     return ProgramStore::RecordPrinted(invoice);
 }

@@ -11,17 +11,17 @@
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/ProgramStore.h"
+#include "records/ui/InvoiceArchive.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
 
 #include <QUrl>
 
-namespace LorvexRoutines {
+namespace Startup {
 namespace {
 bool ended = false;
 
@@ -73,7 +73,7 @@ void PrintStoredAgain(const StoredInvoice& stored) {
 
 bool StartProgram() {
     DesktopServices::Install();
-    MakeProgramFolder(); // the lock lives there
+    FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);
@@ -82,10 +82,10 @@ bool StartProgram() {
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves();
-    MakeBackupFolder();
-    LoadBusinessIdentity();
-    LoadInvoiceOptions(); // the setup window is created when it is first opened
+    FileRoutines::RemoveInterruptedSaves();
+    FileRoutines::MakeBackupFolder();
+    Settings::LoadBusinessIdentity();
+    SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
     // The record of printed invoices; then what a stop left part-way is finished, before any
     // new number can be handed out.
     ProgramStore::Open(Services::Today());
@@ -133,4 +133,4 @@ void ReportUnexpectedFailure(const QString& message) {
     Services::Terminate(1);
 }
 
-} // namespace LorvexRoutines
+} // namespace Startup

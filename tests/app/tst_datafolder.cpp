@@ -3,7 +3,7 @@
 // both ways.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes) {

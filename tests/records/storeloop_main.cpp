@@ -12,7 +12,7 @@
 //   lorvex_storeloop <program folder> [--finish]
 //
 // With --finish it only finishes what the last stop left, closes the store and ends.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "invoice/InvoiceCounter.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lorvex_storeloop <folder>\n");
         return 2;
     }
-    LorvexRoutines::SetProgramFolder(app.arguments().at(1));
+    FileRoutines::SetProgramFolder(app.arguments().at(1));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QDate today(2026, 2, 14);
     Services::SetTodayProvider([today] { return today; });

@@ -2,9 +2,9 @@
 // states of the close-out and the transitions they refuse, the day's serials, the remembered
 // customers, odd files in the store's place, a full store, an unclean end, moving in the old
 // journal and customer list, and the backup copy.
-#include "app/LorvexRoutines.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
+#include "app/FileRoutines.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
 #include "support/TestSupport.h"
 
@@ -104,12 +104,12 @@ QByteArray Bytes(const QString& path) {
 
 QByteArray Journal(const QByteArray& lines, bool bom = true) {
     return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
-           InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader()) + lines;
+           InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()) + lines;
 }
 
 QByteArray JournalLine(const QString& number, const QString& date, const QString& total,
                        const QString& customer = QStringLiteral("Ada")) {
-    return InvoiceArchive::JournalRecord({number, date, customer, QString(),
+    return InvoiceJournal::JournalRecord({number, date, customer, QString(),
                                           QStringLiteral("10.00"), QStringLiteral("0.50"),
                                           QString(), QString(), QString(), total, QString(),
                                           QStringLiteral("2026/") + number + ".pdf"});
@@ -568,7 +568,7 @@ void tst_InvoiceStore::importPlan_data() {
         JournalLine(QStringLiteral("45-1"), QStringLiteral("2026-02-14"), QStringLiteral("10.50")) +
         JournalLine(QStringLiteral("45-2"), QStringLiteral("2026-02-14"), QStringLiteral("-3.00"),
                     QStringLiteral("=SUM(A1)"));
-    const QByteArray customersHeader = InvoiceArchive::CsvRecord(CustomerRecords::Header());
+    const QByteArray customersHeader = InvoiceJournal::CsvRecord(CustomerRecords::Header());
     QTest::newRow("no files") << none << none << QStringList() << QStringList() << QStringList();
     QTest::newRow("journal with its mark")
         << Journal(two) << none << QStringList{"45-1", "45-2"} << QStringList() << QStringList();

@@ -2,10 +2,10 @@
 // in once, a store that cannot be opened refusing every record, the close-out's steps, and what
 // the next start does with each state a stop can leave (the question back, a confirmed invoice
 // finished, a copy that could not be written tried again).
-#include "app/LorvexRoutines.h"
-#include "invoice/CustomerRecords.h"
+#include "app/FileRoutines.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 #include "records/ProgramStore.h"
 #include "support/TestSupport.h"
 
@@ -47,7 +47,7 @@ struct FakeCopies {
 
 QStringList JournalNumbers() {
     QStringList numbers;
-    if (const auto reading = InvoiceArchive::ReadJournal())
+    if (const auto reading = InvoiceJournal::ReadJournal())
         for (const QStringList& line : reading->lines)
             numbers << line.first();
     return numbers;
@@ -82,13 +82,13 @@ void tst_ProgramStore::oldFilesMovedInOnce() {
     TempProgramFolder folder;
     RecordedServices services;
     const QByteArray journal =
-        "\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader()) +
-        InvoiceArchive::JournalRecord({"45-1", "2026-02-14", "Ada", "", "1.00", "", "", "", "",
+        "\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()) +
+        InvoiceJournal::JournalRecord({"45-1", "2026-02-14", "Ada", "", "1.00", "", "", "", "",
                                        "1.00", "", "2026/45-1.pdf"}) +
         "45-2,broken\r\n" +
-        InvoiceArchive::JournalRecord(
+        InvoiceJournal::JournalRecord(
             {"45-3", "2026-02-14", "Bob", "", "2.00", "", "", "", "", "2.00", "", "2026/45-3.pdf"});
-    const QByteArray customers = InvoiceArchive::CsvRecord(CustomerRecords::Header()) +
+    const QByteArray customers = InvoiceJournal::CsvRecord(CustomerRecords::Header()) +
                                  "Ada,1 Elm,,Springfield,IL,62704,,2026-02-14\r\n";
     folder.write(QStringLiteral("Invoices/journal.csv"), journal);
     folder.write(QStringLiteral("Invoices/customers.csv"), customers);

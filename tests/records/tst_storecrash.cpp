@@ -6,8 +6,8 @@
 //
 // The test command runs a short loop; the stress run sets LORVEX_STORE_KILLS (1,000 or more) and
 // LORVEX_STORE_INVOICES (100,000) and a longer timeout (scripts/store-stress.sh).
-#include "app/LorvexRoutines.h"
-#include "invoice/InvoiceJournal.h"
+#include "app/FileRoutines.h"
+#include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
 #include "support/StoreCopy.h"
 #include "support/StoreFill.h"
@@ -152,7 +152,7 @@ void tst_StoreCrash::killedCloseOutsLoseNothing() {
         QVERIFY2(kept.contains(number), qPrintable(number));
     QCOMPARE(store.invoiceCount() - filled, qint64(kept.size()));
     // Every kept invoice has its journal line, once.
-    const auto journal = InvoiceArchive::ReadJournal();
+    const auto journal = InvoiceJournal::ReadJournal();
     QVERIFY(journal && journal->fault.isEmpty());
     QStringList lines;
     for (const QStringList& line : journal->lines)

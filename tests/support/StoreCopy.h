@@ -1,7 +1,7 @@
 #pragma once
 // An invoice for the store's loops and its copy: the PDF copy stands in as a file of the size of
 // a one-page invoice, written as the archive writes its copies (atomically, below Invoices/<year>).
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "records/ProgramStore.h"
 
 #include <QDate>
@@ -27,10 +27,10 @@ inline StoredInvoice Invoice(const QString& customer, const QDate& date, const Q
 inline ProgramStore::WriteCopy Writer() {
     return [](const StoredInvoice& in) {
         const QString year = QString::number(in.data.date.year());
-        LorvexRoutines::MakeDataFolder(QStringLiteral("/Invoices/") + year);
+        FileRoutines::MakeDataFolder(QStringLiteral("/Invoices/") + year);
         const QString relative = year + u'/' + in.key() + QStringLiteral(".pdf");
-        LorvexRoutines::ReplaceDataFile(QStringLiteral("/Invoices/") + relative,
-                                        "%PDF-1.4\n" + QByteArray(20000, 'x') + "\n%%EOF\n");
+        FileRoutines::ReplaceDataFile(QStringLiteral("/Invoices/") + relative,
+                                      "%PDF-1.4\n" + QByteArray(20000, 'x') + "\n%%EOF\n");
         return relative;
     };
 }

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
 #include "records/ProgramStore.h"
@@ -13,11 +13,11 @@
 #include <QTest>
 
 TempProgramFolder::TempProgramFolder() {
-    LorvexRoutines::SetProgramFolder(dir_.path());
+    FileRoutines::SetProgramFolder(dir_.path());
 }
 
 TempProgramFolder::~TempProgramFolder() {
-    LorvexRoutines::SetProgramFolder(QString());
+    FileRoutines::SetProgramFolder(QString());
     // Leave the folder removable even when a test made it read-only.
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -128,6 +128,6 @@ void ResetCoreState() {
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;
     ShowPrompts = false;
-    LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
+    Settings::SetCurrentInvoiceOptions(InvoiceOptionValues());
     InvoiceNumber.clear();
 }

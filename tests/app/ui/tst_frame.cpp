@@ -1,5 +1,5 @@
 // Start-up, the single-copy rule, the window service, the main menu, the about box and shutdown.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ui/Controls.h"
 #include "app/ui/DesktopServices.h"
 #include "app/ui/FormService.h"
@@ -10,8 +10,8 @@
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
@@ -153,7 +153,7 @@ void TestFrame::accessKeyClicksAtOnce() {
 void TestFrame::firstStartCreatesOnlyBackup() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"});
     // The main menu window alone: the setup window is created when it is first opened.
     const QList<LorvexForm*> forms = FormService::OpenForms();
@@ -177,7 +177,7 @@ void TestFrame::secondCopyIsRefused() {
 
     QLockFile firstCopy(SingleCopy::LockPath());
     QVERIFY(firstCopy.tryLock(0));
-    QVERIFY(!LorvexRoutines::StartProgram());
+    QVERIFY(!Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
     QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
@@ -225,7 +225,7 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     QCOMPARE(first.readLine(), QByteArray("started\n"));
 
     qputenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit());
-    QVERIFY(!LorvexRoutines::StartProgram());
+    QVERIFY(!Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
     QVERIFY(FormService::OpenForms().isEmpty());
@@ -233,7 +233,7 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     first.kill(); // no clean-up of any kind: the lock file stays
     QVERIFY(first.waitForFinished(10000));
     QVERIFY(QFileInfo::exists(SingleCopy::LockPath()));
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(Forms::Splash()->isVisible());
 }
@@ -366,12 +366,12 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
     {
         QLockFile running(SingleCopy::LockPath());
         QVERIFY(running.tryLock(0));
-        QVERIFY(!LorvexRoutines::StartProgram());
+        QVERIFY(!Startup::StartProgram());
     }
     for (const QString& name : leftovers)
         QVERIFY2(folder.exists(name), qPrintable(name));
 
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QStringList expected = kept;
     expected << "Backup"
              << "FreeInfo.txt.lorvex-save-Link12"
@@ -387,7 +387,7 @@ void TestFrame::mainMenuLabelsFollowTheDate() {
     TempProgramFolder folder;
     RecordedServices services;
     services.today = QDate(2026, 12, 31);
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QCOMPARE(splash->lblVersion->text(), QString("Version 1.0.0"));
     QVERIFY(splash->lblLegalNotice->text().endsWith("2026"));
@@ -404,7 +404,7 @@ void TestFrame::mainMenuLabelsFollowTheDate() {
 void TestFrame::continueFollowsTheBusinessFile() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     // No business file: the first setup opens.
     splash->cmdContinue->click();
@@ -451,7 +451,7 @@ void TestFrame::closeBoxOfAnyWindowEndsTheProgram() {
     QFETCH(QString, window);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     LorvexForm* target = Forms::Splash();
     if (window == "frmSetup")
         target = Forms::Setup();
@@ -484,7 +484,7 @@ void TestFrame::closeBoxOfAnyWindowEndsTheProgram() {
 void TestFrame::exitClosesNewestFirstWithoutQuestion() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     Forms::Setup(); // both exist hidden
     Forms::Shell();
     frmSplash* splash = Forms::Splash();
@@ -499,7 +499,7 @@ void TestFrame::exitClosesNewestFirstWithoutQuestion() {
 void TestFrame::programCloseDoesNotEndTheProgram() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     FormService::Hide(Forms::Splash());
     frmInvoice* invoice = Forms::Invoice();
     FormService::Show(invoice);
@@ -548,7 +548,7 @@ void TestFrame::activationIsTheProgramsOwn() {
 void TestFrame::webLinks() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuVisit->trigger();
     splash->mnuBasic->trigger();
@@ -586,7 +586,7 @@ void TestFrame::webLinkTheDesktopCannotOpen() {
     QFETCH(QString, address);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QWidget* window = splash;
     std::function<void()> follow;
@@ -646,7 +646,7 @@ void TestFrame::webLinkTheDesktopCannotOpen() {
 void TestFrame::printedInvoicesMenu() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QStringList items;
     for (QAction* action : splash->mnuFiles->menu()->actions())
@@ -694,7 +694,7 @@ void TestFrame::printedInvoicesMenu() {
 void TestFrame::aboutBox() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuAbout->trigger();
     frmAbout* about = FormService::Find<frmAbout>();
@@ -733,7 +733,7 @@ void TestFrame::aboutBox() {
 void TestFrame::wrappedNoticesKeepToTheirWidth() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuAbout->trigger();
     frmAbout* about = FormService::Find<frmAbout>();
@@ -763,7 +763,7 @@ void TestFrame::wrappedNoticesKeepToTheirWidth() {
 void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     for (LorvexForm* form :
          {static_cast<LorvexForm*>(Forms::Splash()), static_cast<LorvexForm*>(Forms::Setup())}) {
         auto* overflow = form->menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
@@ -780,14 +780,14 @@ void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
     QStyle* style = QApplication::style();
     ResetProgramState();
     TempProgramFolder again;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(QApplication::style(), style);
 }
 
 void TestFrame::unexpectedFailureIsReportedAndStops() {
     TempProgramFolder folder;
     RecordedServices services;
-    auto handler = Guard([] { LorvexRoutines::ReadDataFile("\\Missing.txt"); });
+    auto handler = Guard([] { FileRoutines::ReadDataFile("\\Missing.txt"); });
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
@@ -883,7 +883,7 @@ void TestFrame::enterPressesTheFocusedButton() {
     QFETCH(int, key);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QWidget* window = nullptr;
     std::function<bool()> pressed;

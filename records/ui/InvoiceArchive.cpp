@@ -1,0 +1,111 @@
+#include "records/ui/InvoiceArchive.h"
+
+#include "app/FileRoutines.h"
+#include "app/LorvexVariables.h"
+#include "app/Services.h"
+#include "print/PrintLayout.h"
+#include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
+#include "records/CustomerRecords.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QUrl>
+#include <algorithm>
+#include <cstdint>
+
+namespace InvoiceArchive {
+namespace {
+
+using namespace FileRoutines;
+
+// The invoice number as a file name: anything but letters, digits and hyphens becomes "_".
+QString FileBase(const QString& number) {
+    QString base = number.trimmed();
+    for (QChar& c : base)
+        if (!(c.isLetterOrNumber() || c == u'-'))
+            c = u'_';
+    return base.isEmpty() ? QStringLiteral("invoice") : base;
+}
+
+// The invoice drawn by the printing routine as the PDF document for the data file `name`, on
+// the sheet the program's printer printed it on: the same paper, the pages placed the same.
+QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
+                     const PrintSheet& sheet) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(DataFilePath(name));
+    printer.setDocName(MoneyPrint::JobName(number));
+    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document, sheet);
+    try {
+        PrintLayout::PrintInvoiceOn(surface, data);
+        return surface.PdfDocument();
+    } catch (const LorvexFailure&) {
+        throw;
+    } catch (const std::exception& error) {
+        FailFile(QStringLiteral("The file could not be written."), DataFilePath(name),
+                 QString::fromUtf8(error.what()));
+    }
+}
+
+} // namespace
+
+namespace {
+// The PDF copy in the year's folder under the first free name; its path relative to Invoices.
+QString WritePdfCopy(const InvoicePrintData& data, const QString& number, const PrintSheet& sheet) {
+    const QString year = QString::number(InvoiceJournal::PrintedDay(data).year());
+    const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
+    MakeDataFolder(yearFolder);
+    const QString pdf = InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(number),
+                                                     QStringLiteral(".pdf"));
+    const QString name = yearFolder + u'/' + pdf;
+    ReplaceDataFile(name, RenderPdf(data, number, name, sheet));
+    return year + u'/' + pdf;
+}
+} // namespace
+
+QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+    const QString relative =
+        WritePdfCopy(data, number, PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
+    InvoiceJournal::AppendJournalLine(InvoiceJournal::JournalFields(data, number, relative));
+    return relative;
+}
+
+QString WriteStoredCopy(const StoredInvoice& invoice) {
+    // Never over a file already there: a copy left by a stop before its record was marked stays
+    // beside the new one, as does anything else of that name.
+    return WritePdfCopy(invoice.data, invoice.key(), invoice.sheet);
+}
+
+void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {
+    try {
+        ArchiveInvoice(data, number);
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(failure.message());
+    } catch (const std::exception& failure) {
+        Services::MsgBox(QString::fromUtf8(failure.what()));
+    }
+}
+
+void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
+                          const CustomerFields& customer, const QDate& day) {
+    KeepPrintedInvoice(data, number);
+    CustomerRecords::RememberPrintedCustomer(customer, day);
+}
+
+void OpenInvoicesFolder() {
+    try {
+        MakeDataFolder(InvoiceJournal::FolderName);
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(failure.message());
+        return;
+    }
+    if (!Services::OpenUrl(QUrl::fromLocalFile(DataFilePath(InvoiceJournal::FolderName))))
+        Services::MsgBox(QStringList{
+            QStringLiteral("The desktop could not open the folder of printed invoices."),
+            QStringLiteral("Folder: ") +
+                QDir::toNativeSeparators(DataFilePath(InvoiceJournal::FolderName)),
+            QStringLiteral("Its files can be opened from any file manager.")});
+}
+
+} // namespace InvoiceArchive
