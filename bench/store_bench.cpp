@@ -77,7 +77,9 @@ int Measure(const QString& folder, int runs) {
     ProgramStore::Open(Today);
     const double open = Ms(timer);
     std::vector<double> closeOuts, nexts, keys;
-    const ProgramStore::WriteCopy copy = [](const StoredInvoice& in) {
+    const ProgramStore::WriteCopy copy = [](const StoredInvoice& in,
+                                            const ProgramStore::PlannedCopy& planned) {
+        planned(QStringLiteral("2026/%1.pdf").arg(in.key()));
         return QStringLiteral("2026/%1.pdf").arg(in.data.invoiceNumber);
     };
     for (int run = -1; run < runs; ++run) { // the first round warms up

@@ -635,6 +635,16 @@ void InvoiceStore::confirm(qint64 id) {
     transaction.commit();
 }
 
+void InvoiceStore::planCopy(qint64 id, const QString& pdfFile) {
+    Transaction transaction(*d_);
+    QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET pdf_file = ? WHERE id = ? AND "
+                                              "state IN ('confirmed', 'nocopy')"),
+                               {pdfFile, id});
+    if (update.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    transaction.commit();
+}
+
 void InvoiceStore::markKept(qint64 id, const QString& pdfFile) {
     Transaction transaction(*d_);
     QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET state = 'kept', pdf_file = ?, "

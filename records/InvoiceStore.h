@@ -123,6 +123,9 @@ public:
     // The answer Yes: one transaction marks it confirmed, its journal line pending, and
     // remembers its customer.
     void confirm(qint64 id);
+    // The name its PDF copy is about to be written under (Confirmed or NoCopy), recorded first so
+    // that a copy begun before a stop is written again in its place, never beside it.
+    void planCopy(qint64 id, const QString& pdfFile);
     // Its PDF copy is kept (from Confirmed or NoCopy).
     void markKept(qint64 id, const QString& pdfFile);
     // Its PDF copy could not be written, and why (from Confirmed or NoCopy).

@@ -103,7 +103,8 @@ bool WriteStoredCopy(InvoiceStore& store, qint64 id, const WriteCopy& writeCopy,
         return false;
     QString fault;
     try {
-        const QString pdf = writeCopy(*in);
+        const QString pdf =
+            writeCopy(*in, [&](const QString& planned) { store.planCopy(id, planned); });
         store.markKept(id, pdf);
         if (sayWhenMade)
             Show({CopyMadeLine.arg(in->key(), pdf)});

@@ -40,8 +40,11 @@ inline const QString JournalFailedLine = QStringLiteral(
 
 // What the windows give for the PDF copy: it writes the copy of a stored invoice on its sheet
 // and answers its path relative to the Invoices folder ("2026/45-1.pdf"); LorvexFailure when it
-// cannot be written.
-using WriteCopy = std::function<QString(const StoredInvoice&)>;
+// cannot be written. The copy goes to the invoice's pdfFile where one is recorded (a copy begun
+// before a stop is written again in its place); otherwise the writer picks a free name and hands
+// it to `planned`, which records it, before it writes the file.
+using PlannedCopy = std::function<void(const QString&)>;
+using WriteCopy = std::function<QString(const StoredInvoice&, const PlannedCopy& planned)>;
 // Prints a stored invoice anew (the print dialog, the print, its confirmation), recording it as a
 // print of its own; the windows give it.
 using PrintAgain = std::function<void(const StoredInvoice&)>;

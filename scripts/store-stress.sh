@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BUILD_JOBS:-4}" --target tst_storecrash lorvex_storeloop >/dev/null
 LORVEX_STORE_KILLS=${1:-1000} LORVEX_STORE_INVOICES=${2:-100000} QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=7200000 \
-    build/tests/records/tst_storecrash -maxwarnings 0 2>&1 | grep -v '^message: '
+    build/tests/faults/tst_storecrash -maxwarnings 0 2>&1 | grep -v '^message: '

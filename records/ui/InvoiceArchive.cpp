@@ -71,10 +71,25 @@ QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
     return relative;
 }
 
-QString WriteStoredCopy(const StoredInvoice& invoice) {
-    // Never over a file already there: a copy left by a stop before its record was marked stays
-    // beside the new one, as does anything else of that name.
-    return WritePdfCopy(invoice.data, invoice.key(), invoice.sheet);
+QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned) {
+    const QString year = QString::number(invoice.data.date.year());
+    const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
+    // The name recorded before a stop, when it is one of this year's folder and no path.
+    QString relative = invoice.pdfFile;
+    const QString file = relative.section(u'/', 1);
+    if (relative.section(u'/', 0, 0) != year || file.isEmpty() || file.contains(u'/') ||
+        file.startsWith(u'.') || !file.endsWith(QStringLiteral(".pdf"))) {
+        MakeDataFolder(yearFolder);
+        relative = year + u'/' +
+                   InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(invoice.key()),
+                                                QStringLiteral(".pdf"));
+        if (planned)
+            planned(relative);
+    }
+    MakeDataFolder(yearFolder);
+    const QString name = InvoiceJournal::FolderName + u'/' + relative;
+    ReplaceDataFile(name, RenderPdf(invoice.data, invoice.key(), name, invoice.sheet));
+    return relative;
 }
 
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {

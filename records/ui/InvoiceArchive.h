@@ -7,6 +7,7 @@
 #include "print/PrintData.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
+#include "records/ProgramStore.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -25,9 +26,10 @@ namespace InvoiceArchive {
 QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
 
 // The PDF copy of an invoice of the store, from its stored data on the sheet it was printed on,
-// into "Invoices/<year>/<number>.pdf" (no journal line: the store writes it). Answers its path
+// into "Invoices/<year>/<number>.pdf", or the name recorded for it (ProgramStore::WriteCopy; no
+// journal line: the store writes it). Answers its path
 // relative to the Invoices folder; LorvexFailure when it cannot be written.
-QString WriteStoredCopy(const StoredInvoice& invoice);
+QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned);
 
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.

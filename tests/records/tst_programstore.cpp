@@ -34,7 +34,9 @@ struct FakeCopies {
     QString fail;
     QStringList written;
     WriteCopy step() {
-        return [this](const StoredInvoice& in) {
+        return [this](const StoredInvoice& in, const PlannedCopy& planned) {
+            if (planned)
+                planned(QStringLiteral("2026/%1.pdf").arg(in.key()));
             if (!fail.isEmpty())
                 throw LorvexFailure(QStringLiteral("The file could not be written.\r\nFile: ") +
                                     QStringLiteral("2026/%1.pdf").arg(in.key()) +

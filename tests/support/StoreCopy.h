@@ -25,10 +25,14 @@ inline StoredInvoice Invoice(const QString& customer, const QDate& date, const Q
 }
 
 inline ProgramStore::WriteCopy Writer() {
-    return [](const StoredInvoice& in) {
+    return [](const StoredInvoice& in, const ProgramStore::PlannedCopy& planned) {
         const QString year = QString::number(in.data.date.year());
         FileRoutines::MakeDataFolder(QStringLiteral("/Invoices/") + year);
-        const QString relative = year + u'/' + in.key() + QStringLiteral(".pdf");
+        QString relative = in.pdfFile;
+        if (relative.isEmpty()) {
+            relative = year + u'/' + in.key() + QStringLiteral(".pdf");
+            planned(relative);
+        }
         FileRoutines::ReplaceDataFile(QStringLiteral("/Invoices/") + relative,
                                       "%PDF-1.4\n" + QByteArray(20000, 'x') + "\n%%EOF\n");
         return relative;

@@ -1,8 +1,8 @@
-// Kills a process that keeps printing and closing out invoices on the store (tests/records/
+// Kills a process that keeps printing and closing out invoices on the store (tests/faults/
 // storeloop_main.cpp) at random instants of every step, on a store that already holds many
 // invoices: after every kill the store passes quick_check, holds every invoice confirmed so far,
 // and no number goes on paper twice without the question; at the end integrity_check passes and
-// the journal holds every kept invoice once.
+// the journal and the folder of copies hold every kept invoice once.
 //
 // The test command runs a short loop; the stress run sets LORVEX_STORE_KILLS (1,000 or more) and
 // LORVEX_STORE_INVOICES (100,000) and a longer timeout (scripts/store-stress.sh).
@@ -13,6 +13,7 @@
 #include "support/StoreFill.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
@@ -159,6 +160,11 @@ void tst_StoreCrash::killedCloseOutsLoseNothing() {
         lines << line.first();
     QCOMPARE(QSet<QString>(lines.begin(), lines.end()), kept);
     QCOMPARE(lines.size(), kept.size());
+    // One PDF copy each, none written beside another after a stop.
+    const QStringList copies = QDir(folder.file(QStringLiteral("Invoices/2026")))
+                                   .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    QCOMPARE(copies.filter(QStringLiteral(" (")), QStringList());
+    QCOMPARE(copies.size(), kept.size());
     QStringList spread;
     for (auto it = lastSteps.begin(); it != lastSteps.end(); ++it)
         spread << QStringLiteral("%1 after \"%2\"").arg(it.value()).arg(it.key());

@@ -1,4 +1,5 @@
-// Prints and closes out invoices in a loop on the program's store, as "&Print" does, for the
+// Prints and closes out invoices in a loop on the program's store, as "&Print" does (the print
+// command with the invoice window's record, the real counter and PDF copy, no printer), for the
 // crash-safety test to kill at random instants: at each start it finishes what the last stop
 // left (answering Yes to "was it printed correctly"), then records each invoice as printed,
 // answers Yes (or, every fifth, No), confirms it, saves the counter, writes the PDF copy and the
@@ -15,11 +16,14 @@
 #include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
+#include "app/ui/Forms.h"
 #include "invoice/InvoiceCounter.h"
+#include "invoice/PrintCommand.h"
 #include "records/ProgramStore.h"
-#include "support/StoreCopy.h"
+#include "records/ui/InvoiceArchive.h"
+#include "support/ConfirmedPrint.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QLocale>
 #include <cstdio>
 
@@ -31,7 +35,9 @@ void Say(const char* what, const QString& number) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (app.arguments().size() < 2) {
         std::fprintf(stderr, "usage: lorvex_storeloop <folder>\n");
         return 2;
@@ -52,7 +58,7 @@ int main(int argc, char** argv) {
     ProgramStore::Open(today);
     if (!ProgramStore::IsOpen())
         return 3;
-    ProgramStore::Recover(today, StoreCopy::Writer(), {});
+    ProgramStore::Recover(today, InvoiceArchive::WriteStoredCopy, {});
     if (app.arguments().contains(QStringLiteral("--finish"))) {
         ProgramStore::Close(today);
         return 0;
@@ -62,19 +68,40 @@ int main(int argc, char** argv) {
     for (long long round = 0;; ++round) {
         InvoiceCounterState counter = InvoiceCounter::Load(today);
         const QString number = InvoiceCounter::NumberText(counter);
-        const StoredInvoice in =
-            StoreCopy::Invoice(QStringLiteral("Customer %1").arg(round), today, number);
-        const qint64 id = ProgramStore::RecordPrinted(in);
-        Say("printed", number);
-        if (round % 5 == 4) {
-            ProgramStore::DiscardPrinted(id);
+        InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Customer %1").arg(round), today);
+        data.invoiceNumber = QStringLiteral("Inv# ") + number;
+        const bool yes = round % 5 != 4;
+        qint64 recorded = 0;
+        PrintCommandSteps steps;
+        steps.invoiceNumber = number;
+        steps.recordFault = [] { return Forms::PrintRecordFault(); };
+        steps.recordPrinted = [&] {
+            recorded = Forms::RecordPrintedInvoice(data, number, {data.exact.subTotal});
+            Say("printed", number);
+        };
+        steps.discardPrinted = [&] {
+            Forms::DiscardPrintedInvoice(recorded);
             Say("discarded", number);
-            continue;
-        }
-        ProgramStore::ConfirmPrinted(id);
-        Say("confirmed", number);
-        counter = InvoiceCounter::Update(counter);
-        ProgramStore::KeepConfirmed(id, StoreCopy::Writer());
-        Say("kept", number);
+        };
+        steps.confirmPrinted = [&] {
+            Forms::ConfirmPrintedInvoice(recorded);
+            Say("confirmed", number);
+        };
+        steps.selectPrinter = [] { return true; };
+        steps.setBusy = [](bool) {};
+        steps.printInvoice = [] {};
+        steps.askPrintedOk = [yes] { return yes; };
+        steps.askRetry = [] { return false; };
+        steps.updateCounter = [&] { counter = InvoiceCounter::Update(counter); };
+        steps.keepCopy = [&] {
+            Forms::KeepConfirmedInvoice(recorded);
+            Say("kept", number);
+        };
+        steps.clearInvoice = [] {};
+        steps.report = [](const QStringList& lines) {
+            std::fprintf(stderr, "report: %s\n", qPrintable(lines.join(u' ')));
+        };
+        steps.finish = [] {};
+        RunPrintCommand(steps);
     }
 }
