@@ -78,6 +78,8 @@ private slots:
     void nextStart_data();
     void nextStart();
     void missingStoreRestoredFromBackup();
+    void numbersOfTheStoreAreNotIssuedAgain_data();
+    void numbersOfTheStoreAreNotIssuedAgain();
 };
 
 void tst_ProgramStore::oldFilesMovedInOnce() {
@@ -263,6 +265,41 @@ void tst_ProgramStore::missingStoreRestoredFromBackup() {
     QVERIFY(IsOpen());
     QCOMPARE(Store()->invoice(id)->state, InvoiceState::Confirmed);
     QCOMPARE(HighestSerial(Day), 1);
+}
+
+// The counter moves past every number the store holds for the day and year, whatever the
+// counter file says: a clock set back, an old counter restored, a number awaiting its answer.
+void tst_ProgramStore::numbersOfTheStoreAreNotIssuedAgain_data() {
+    QTest::addColumn<QByteArray>("counter");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("next");
+    QTest::newRow("counter restored from an old copy") << QByteArray("45,1\r\n") << Day << "45-4";
+    QTest::newRow("clock set back a day") << QByteArray("46,2\r\n") << Day << "45-4";
+    QTest::newRow("the same day of another year counts not")
+        << QByteArray("45,1\r\n") << QDate(2027, 2, 14) << "45-1";
+    QTest::newRow("the day after") << QByteArray("45,4\r\n") << QDate(2026, 2, 15) << "46-2";
+}
+
+void tst_ProgramStore::numbersOfTheStoreAreNotIssuedAgain() {
+    QFETCH(QByteArray, counter);
+    QFETCH(QDate, today);
+    QFETCH(QString, next);
+    TempProgramFolder folder;
+    RecordedServices services;
+    Open(Day);
+    FakeCopies copies;
+    for (const char* number : {"45-1", "45-2"}) {
+        const qint64 id = RecordPrinted(StoredInvoiceOf(Paper(QStringLiteral("Ada")), number));
+        ConfirmPrinted(id);
+        KeepConfirmed(id, copies.step());
+    }
+    RecordPrinted(StoredInvoiceOf(Paper(QStringLiteral("Bob")), "45-3")); // not answered yet
+    InvoicePrintData tomorrow = Paper(QStringLiteral("Cy"));
+    tomorrow.date = QDate(2026, 2, 15);
+    RecordPrinted(StoredInvoiceOf(tomorrow, "46-1"));
+    folder.write(QStringLiteral("InvoiceCounter.txt"), counter);
+    QFile::remove(folder.file(QStringLiteral("Invoices/journal.csv"))); // never read for numbers
+    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), next);
 }
 
 QTEST_GUILESS_MAIN(tst_ProgramStore)

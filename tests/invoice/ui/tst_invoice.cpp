@@ -7,6 +7,7 @@
 #include "app/ui/Forms.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/PrintCommand.h"
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
@@ -39,6 +40,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,6 +362,8 @@ private slots:
     void unexpectedPrintingMeetsTheStandIns();
     void printWithFailingArchive_data();
     void printWithFailingArchive();
+    void printPastMidnightKeepsThePrintedDay();
+    void printIntoAFullStoreIsRefused();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -2090,6 +2094,63 @@ void tst_Invoice::print() {
                         "Miscellaneous,Total,Discount,PDF file\r\n"
                         "45-1,2026-02-14,Jane Doe,,10.00,0.60,0.00,0.00,0.00,10.60,0.00,"
                         "2026/45-1.pdf\r\n"));
+}
+
+// The paper, the record, the copy and the journal line come from one print data: Yes after
+// midnight keeps the day the paper shows.
+void tst_Invoice::printPastMidnightKeepsThePrintedDay() {
+    Fixture fixture;
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        if (message.text == "Was the Invoice Printed Correctly")
+            fixture.services.today = QDate(2026, 2, 15); // midnight passes before the answer
+    };
+    fixture.services.answers = {Answer::Yes};
+    startWithSubTotal(w, "10");
+    click(w->cmdPrint);
+    QTRY_VERIFY(!window || window->isClosing());
+    const std::optional<StoredInvoice> kept = ProgramStore::Store()->invoice(1);
+    QVERIFY(kept);
+    QCOMPARE(kept->data.date, QDate(2026, 2, 14));
+    QCOMPARE(kept->state, InvoiceState::Kept);
+    QVERIFY(fixture.folder.read("Invoices/journal.csv").contains("45-1,2026-02-14,"));
+}
+
+// A store that cannot take the record (full: its page limit reached) refuses the print before
+// the job: the message names the store and the reason, nothing is recorded, the number unused.
+void tst_Invoice::printIntoAFullStoreIsRefused() {
+    Fixture fixture;
+    int printed = 0;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) {
+        ++printed;
+        return true;
+    });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QVERIFY(ProgramStore::Ready());
+    QSqlQuery pages(ProgramStore::Store()->database());
+    QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+    const int used = pages.value(0).toInt();
+    pages.finish();
+    QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used)));
+    // An invoice of more lines than the room left in the store's pages.
+    startWithSubTotal(w, "10");
+    for (int i = 0; i < 30; ++i)
+        PostLine(w, QString(300, u'w'), "1", "1");
+    click(w->cmdPrint);
+    QCOMPARE(printed, 1);    // the dialog, then the record, which fails before the job
+    QVERIFY(w->isVisible()); // back to the invoice, to print once there is room
+    QCOMPARE(fixture.services.messages.size(), 1);
+    const QString text = fixture.services.messages[0].text;
+    QVERIFY2(text.startsWith(PrintCommand::NotRecordedLine) && text.contains("full") &&
+                 text.contains("invoices.sqlite") && text.contains(PrintCommand::NumberUnusedLine),
+             qPrintable(text));
+    QCOMPARE(ProgramStore::Store()->invoiceCount(), 0);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+    QVERIFY(!fixture.folder.exists("Invoices/journal.csv"));
 }
 
 void tst_Invoice::printWithFailingArchive_data() {
