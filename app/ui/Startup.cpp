@@ -7,6 +7,7 @@
 #include "app/ui/DesktopServices.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
+#include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
@@ -51,6 +52,7 @@ void PrintStoredAgain(const StoredInvoice& stored) {
     };
     steps.setBusy = [](bool) {};
     steps.printInvoice = [&] { MoneyPrint::PrintInvoice(stored.data); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
     steps.askPrintedOk = [] {
         return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
                                 QStringLiteral("Printing Confirmation"),
@@ -73,9 +75,10 @@ void PrintStoredAgain(const StoredInvoice& stored) {
 
 bool StartProgram() {
     DesktopServices::Install();
+    ProgramIcon::Install();            // every window's, the first message box's included
     FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
-        Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
+        Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramName(),
                          Services::Buttons::Ok);
         return false;
     }
@@ -129,7 +132,7 @@ void OpenWebPage(const QString& address) {
 void ReportUnexpectedFailure(const QString& message) {
     DesktopServices::Install();
     SingleCopy::Release(); // the program stops at once, without its static clean-up
-    Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
+    Services::MsgBox(message, ProgramName(), Services::Buttons::Ok);
     Services::Terminate(1);
 }
 
