@@ -89,7 +89,8 @@ int Measure(const QString& folder, int runs) {
         timer.restart();
         const StoredInvoice in = [&] {
             StoredInvoice s = Sample(QStringLiteral("Customer %1").arg(50000 + run));
-            s.data.invoiceNumber = InvoiceCounter::NumberText(counter);
+            s.number = InvoiceCounter::NumberText(counter);
+            s.data.invoiceNumber = QStringLiteral("Inv# ") + s.number;
             return s;
         }();
         const qint64 id = ProgramStore::RecordPrinted(in);

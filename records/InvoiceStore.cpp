@@ -432,7 +432,7 @@ void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, con
     d.run(QStringLiteral(
               "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
               "used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "(SELECT COALESCE(MAX(used), 0) + 1 FROM customer)) "
+              "COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
               "ON CONFLICT (name_key) DO UPDATE SET name = excluded.name, street = "
               "excluded.street, po = excluded.po, city = excluded.city, st = excluded.st, zip = "
               "excluded.zip, tel = excluded.tel, last_used = excluded.last_used, used = "
@@ -726,8 +726,7 @@ QList<StoredInvoice> InvoiceStore::unfinished() const {
 
 int InvoiceStore::highestSerial(int year, int day) const {
     return d_
-        ->value(QStringLiteral("SELECT COALESCE(MAX(serial), 0) FROM invoice WHERE year = ? AND "
-                               "day = ?"),
+        ->value(QStringLiteral("SELECT MAX(serial) FROM invoice WHERE year = ? AND day = ?"),
                 {year, day})
         .toInt();
 }

@@ -543,8 +543,7 @@ void tst_InvoiceStore::schemaOfANewStore() {
     }
     // The day's serials and the unfinished invoices are read from indexes.
     QVERIFY(q.exec(QStringLiteral(
-        "EXPLAIN QUERY PLAN SELECT COALESCE(MAX(serial), 0) FROM invoice WHERE year = 1 AND "
-        "day = 2")));
+        "EXPLAIN QUERY PLAN SELECT MAX(serial) FROM invoice WHERE year = 1 AND day = 2")));
     QVERIFY(q.next());
     QVERIFY2(q.value(3).toString().contains(QStringLiteral("invoice_day")),
              qPrintable(q.value(3).toString()));

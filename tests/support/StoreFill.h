@@ -26,7 +26,8 @@ inline void AddInvoices(const InvoiceStore& store, const StoredInvoice& sample, 
     if (invoices <= 0)
         return;
     StoredInvoice first = sample;
-    first.data.invoiceNumber = QStringLiteral("1-1");
+    first.number = QStringLiteral("1-1");
+    first.data.invoiceNumber = QStringLiteral("Inv# 1-1");
     first.data.date = QDate(1989, 1, 1);
     InvoiceStore& writable = const_cast<InvoiceStore&>(store);
     const qint64 id = writable.addPrinted(first);
