@@ -126,7 +126,7 @@ QString DateText(const QDate& date) {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
-void OpenStore(const QDate& today, bool sayFault);
+void OpenStore(bool sayFault);
 
 // The store of the current data folder: the one open, or opened now when start-up has not tried
 // this folder yet (a program pointed at another folder, a test).
@@ -135,26 +135,25 @@ void EnsureOpen() {
     if (TheStore && TheStore->path() == path)
         return;
     if (TriedPath != path)
-        OpenStore(Services::Today(), false); // the refusal that follows names the fault
+        OpenStore(false); // the refusal that follows names the fault
 }
 
 } // namespace
 
-void Open(const QDate& today) {
-    OpenStore(today, true);
+void Open(const QDate&) {
+    OpenStore(true);
 }
 
 namespace {
-void OpenStore(const QDate& today, bool sayFault) {
+void OpenStore(bool sayFault) {
     Reset();
     const QString path = DataFilePath(FileName);
     TriedPath = path;
     auto store = std::make_unique<InvoiceStore>();
-    bool created = false;
     try {
         MakeDataFolder(InvoiceJournal::FolderName);
         DataFileExists(FileName); // restores a missing store from Backup
-        created = store->open(path).created;
+        store->open(path);
         if (!store->importDone())
             MoveIn(*store);
     } catch (const LorvexFailure& failure) {
@@ -164,8 +163,6 @@ void OpenStore(const QDate& today, bool sayFault) {
         return;
     }
     TheStore = std::move(store);
-    if (!created)
-        BackUp(today, false); // once a day; a new store has nothing to keep yet
 }
 } // namespace
 
@@ -242,7 +239,7 @@ void BackUp(const QDate& today, bool atEnd) {
 void Close(const QDate& today) {
     if (!TheStore)
         return;
-    BackUp(today, true);
+    BackUp(today, false); // at the end, once a day: a copy of a store of years takes a second
     try {
         TheStore->close();
     } catch (const LorvexFailure& failure) {

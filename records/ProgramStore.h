@@ -59,9 +59,10 @@ void Open(const QDate& today);
 // completes every confirmed one (the counter past it, its PDF copy from the stored data, its
 // journal line), each with a message naming the invoice.
 void Recover(const QDate& today, const WriteCopy& writeCopy, const PrintAgain& printAgain);
-// Backs the store up into Backup (at most once a day; always when `atEnd`), then, at the end,
-// closes it with the mark of a clean end. Failures are shown, nothing stops.
-void BackUp(const QDate& today, bool atEnd);
+// Backs the store up into Backup: at most once a day unless `always`. Failures are shown,
+// nothing stops.
+void BackUp(const QDate& today, bool always);
+// At the end: the backup copy (the first end of the day), then the mark of a clean end.
 void Close(const QDate& today);
 
 bool IsOpen();

@@ -60,7 +60,7 @@ QStringList TempProgramFolder::entries() const {
             names << name;
     }
     // A folder that holds nothing but the store is the store's.
-    for (const QString folder : {QStringLiteral("Invoices"), QStringLiteral("Backup/Invoices")})
+    for (const QString& folder : {QStringLiteral("Invoices"), QStringLiteral("Backup/Invoices")})
         if (names.filter(QRegularExpression(u'^' + folder + u'/')).isEmpty() &&
             QFileInfo(dir_.path() + u'/' + folder).isDir() &&
             !QDir(dir_.path() + u'/' + folder)
