@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -821,9 +820,13 @@ void InvoiceStore::backupTo(const QString& path) const {
         Fail(path, QStringLiteral("the folder of the backup copy could not be made"));
     if (const QString odd = OddFileReason(path); !odd.isEmpty() && target.exists())
         Fail(path, odd);
-    const QString temporary =
-        path + QStringLiteral(".lorvex-save-%1")
-                   .arg(QRandomGenerator::global()->generate() % 1000000, 6, 10, QLatin1Char('0'));
+    // One temporary name, so that a copy cut short by a stop is cleared by the next one.
+    const QString temporary = path + QStringLiteral(".partial");
+    if (const QFileInfo left(temporary); left.exists() || left.isSymLink()) {
+        if (!left.isFile() || left.isSymLink() || !QFile::remove(temporary))
+            Fail(temporary, QStringLiteral("something that is not a copy left by the program is "
+                                           "in the way of the backup copy"));
+    }
     try {
         d_->run(QStringLiteral("VACUUM INTO ?"), {temporary});
     } catch (...) {

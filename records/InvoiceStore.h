@@ -166,7 +166,7 @@ public:
     // PRAGMA quick_check / integrity_check: "ok" or what they found.
     QString quickCheck() const;
     QString integrityCheck() const;
-    // A whole, consistent copy of the store at a full path (VACUUM INTO a temporary name beside
+    // A whole, consistent copy of the store at a full path (VACUUM INTO "<path>.partial" beside
     // it, then renamed over it), so that the copy is at every instant the old or the new one.
     void backupTo(const QString& path) const;
 

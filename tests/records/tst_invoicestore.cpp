@@ -706,6 +706,12 @@ void tst_InvoiceStore::backup() {
         QCOMPARE(read.invoice(id)->state, InvoiceState::Printed);
         read.close();
     }
+    // A copy cut short by a stop is cleared by the next one.
+    {
+        QFile partial(copy + QStringLiteral(".partial"));
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write("cut short");
+    }
     QVERIFY(BackUpStore(store, copy, QDate(2026, 2, 14), true));
     QVERIFY(BackUpStore(store, copy, QDate(2026, 2, 15), false));
     store.close();
