@@ -19,6 +19,7 @@
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 
 #include <QUrl>
 
@@ -93,6 +94,11 @@ bool StartProgram() {
     // new number can be handed out.
     ProgramStore::Open(Services::Today());
     ProgramStore::Recover(Services::Today(), InvoiceArchive::WriteStoredCopy, PrintStoredAgain);
+    // A settings file set aside, or an option out of bounds: the setup window opens at once.
+    if (Settings::PendingSetup()) {
+        FormService::Hide(Forms::Splash());
+        FormService::Show(Forms::Setup());
+    }
     return true;
 }
 

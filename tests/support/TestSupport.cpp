@@ -129,5 +129,6 @@ void ResetCoreState() {
     SoundAlarm = false;
     ShowPrompts = false;
     Settings::SetCurrentInvoiceOptions(InvoiceOptionValues());
+    Settings::ClearPendingSetup();
     InvoiceNumber.clear();
 }
