@@ -1,5 +1,11 @@
 #include "records/EInvoice.h"
+#include "invoice/InvoiceDraft.h"
+#include "invoice/InvoiceSettings.h"
+#include "print/PrintData.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QXmlStreamWriter>
 
 namespace EInvoice {
@@ -336,7 +342,235 @@ QByteArray WriteCii(const Facts& facts) {
     return out;
 }
 
-QList<Problem> Preflight(const Facts& facts) {
+Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
+              const InvoiceSettings& settings, const QString& currency, int currencyDecimals) {
+    const BusinessDetailsRecord& details = settings.details;
+    Facts f;
+    f.format = FormatNamed(details.Format);
+    f.number = data.invoiceNumber.trimmed();
+    f.issueDate = data.date;
+    bool daysOk = false;
+    const int days = details.TermsDays.trimmed().toInt(&daysOk);
+    if (daysOk && days >= 0 && data.date.isValid())
+        f.dueDate = data.date.addDays(days);
+    if (!data.exact.discount.isZero())
+        f.paymentTerms = QStringLiteral("Deduct a discount of %1 %2 if paid in %3 days")
+                             .arg(XmlAmount(data.exact.discount), currency, data.discountDays);
+    else if (f.dueDate.isValid())
+        f.paymentTerms = QStringLiteral("Payable within %1 days").arg(days);
+    f.currency = currency;
+    f.currencyDecimals = currencyDecimals;
+    if (f.format == Format::XRechnung)
+        f.buyerReference = data.reference.trimmed();
+    f.orderReference = data.reference.trimmed();
+
+    f.seller.name = data.business.Name.trimmed();
+    f.seller.street = data.business.Address.trimmed();
+    f.seller.secondLine = data.business.POBox.trimmed();
+    f.seller.city = data.business.City.trimmed();
+    f.seller.state = data.business.St.trimmed();
+    f.seller.zip = data.business.Zip.trimmed();
+    f.seller.country = details.Country;
+    f.seller.vatId = details.VatId;
+    f.seller.taxNumber = details.TaxNumber;
+    f.seller.contactName = details.ContactName;
+    f.seller.contactPhone = details.ContactPhone;
+    f.seller.contactEmail = details.ContactEmail;
+
+    f.buyer.name = data.customerName.trimmed();
+    f.buyer.street = data.customerStreet.trimmed();
+    f.buyer.secondLine = data.customerSecondLine.trimmed();
+    f.buyer.city = data.customerCity.trimmed();
+    f.buyer.state = data.customerState.trimmed();
+    f.buyer.zip = data.customerZip.trimmed();
+    f.buyer.country = details.Country;
+
+    f.iban = details.Iban;
+    f.bic = details.Bic;
+    f.exemptionReason = details.ExemptionReason.trimmed();
+    if (f.exemptionReason.isEmpty() && settings.tax.untaxed == VatCategory::Outside)
+        f.exemptionReason = QStringLiteral("Not subject to VAT");
+
+    // The parts in the draft's order: each line, then labor, shipping and the charge or credit.
+    const QList<InvoiceTotals::VatPart> parts = draft.VatParts(settings.tax);
+    const auto part = [&](int i) {
+        return i < parts.size() ? parts.at(i) : InvoiceTotals::VatPart{};
+    };
+    for (int row = 1; row <= draft.LineCount(); ++row) {
+        const InvoiceDraft::Line& line = draft.LineAt(row);
+        const InvoiceTotals::VatPart p = part(row - 1);
+        // The quantity as a plain number: the draft read it as a whole number.
+        const auto count = InvoiceTotals::QuantityOf(line.quantity);
+        f.lines.append({count ? QString::number(*count) : line.quantity, QStringLiteral("C62"),
+                        line.description.trimmed(), line.exactPrice, line.exactExtension,
+                        p.category, p.rateText});
+    }
+    const int extra = draft.LineCount();
+    const Money labor = draft.AcceptedLabor();
+    if (!labor.isZero()) {
+        const InvoiceTotals::VatPart p = part(extra);
+        if (!draft.LaborHours().isEmpty())
+            f.lines.append({draft.LaborHours(), QStringLiteral("HUR"), QStringLiteral("Labor"),
+                            draft.LaborRate(), labor, p.category, p.rateText});
+        else
+            f.lines.append({QStringLiteral("1"), QStringLiteral("C62"), QStringLiteral("Labor"),
+                            labor, labor, p.category, p.rateText});
+    }
+    const InvoiceTotals::VatPart ship = part(extra + 1);
+    if (!ship.base.isZero())
+        f.charges.append({true, ship.base, QStringLiteral("Shipping and handling"), ship.category,
+                          ship.rateText});
+    const InvoiceTotals::VatPart misc = part(extra + 2);
+    if (!misc.base.isZero()) {
+        if (misc.base.isNegative())
+            f.charges.append({false, Money() - misc.base, QStringLiteral("Credit"), misc.category,
+                              misc.rateText});
+        else
+            f.charges.append({true, misc.base, QStringLiteral("Miscellaneous charge"),
+                              misc.category, misc.rateText});
+    }
+    return f;
+}
+
+namespace {
+QJsonObject PartyJson(const Party& p) {
+    return {{"name", p.name},
+            {"street", p.street},
+            {"second", p.secondLine},
+            {"city", p.city},
+            {"zip", p.zip},
+            {"state", p.state},
+            {"country", p.country},
+            {"vat", p.vatId},
+            {"tax", p.taxNumber},
+            {"legal", p.legalId},
+            {"contact", p.contactName},
+            {"phone", p.contactPhone},
+            {"email", p.contactEmail}};
+}
+Party PartyOf(const QJsonObject& o) {
+    Party p;
+    p.name = o.value("name").toString();
+    p.street = o.value("street").toString();
+    p.secondLine = o.value("second").toString();
+    p.city = o.value("city").toString();
+    p.zip = o.value("zip").toString();
+    p.state = o.value("state").toString();
+    p.country = o.value("country").toString();
+    p.vatId = o.value("vat").toString();
+    p.taxNumber = o.value("tax").toString();
+    p.legalId = o.value("legal").toString();
+    p.contactName = o.value("contact").toString();
+    p.contactPhone = o.value("phone").toString();
+    p.contactEmail = o.value("email").toString();
+    return p;
+}
+// Amounts as decimal text of whole ten-thousandths: exact past 2^53.
+QString UnitsText(Money m) {
+    return QString::number(qint64(m.units()));
+}
+std::optional<Money> UnitsOf(const QJsonValue& v) {
+    bool ok = false;
+    const qint64 units = v.toString().toLongLong(&ok);
+    return ok ? std::optional<Money>(Money::fromUnits(units)) : std::nullopt;
+}
+int CategoryNumber(VatCategory c) {
+    return static_cast<int>(c);
+}
+std::optional<VatCategory> CategoryOf(const QJsonValue& v) {
+    const int n = v.toInt(-1);
+    if (n < 0 || n > CategoryNumber(VatCategory::Outside))
+        return std::nullopt;
+    return static_cast<VatCategory>(n);
+}
+} // namespace
+
+QByteArray FactsToJson(const Facts& f) {
+    QJsonArray lines, charges;
+    for (const Line& l : f.lines)
+        lines.append(QJsonObject{{"qty", l.quantity},
+                                 {"unit", l.unitCode},
+                                 {"name", l.name},
+                                 {"price", UnitsText(l.unitPrice)},
+                                 {"net", UnitsText(l.net)},
+                                 {"cat", CategoryNumber(l.category)},
+                                 {"rate", l.rateText}});
+    for (const Charge& c : f.charges)
+        charges.append(QJsonObject{{"charge", c.isCharge},
+                                   {"amount", UnitsText(c.amount)},
+                                   {"reason", c.reason},
+                                   {"cat", CategoryNumber(c.category)},
+                                   {"rate", c.rateText}});
+    const QJsonObject o{{"format", static_cast<int>(f.format)},
+                        {"number", f.number},
+                        {"issued", f.issueDate.toString(Qt::ISODate)},
+                        {"due", f.dueDate.toString(Qt::ISODate)},
+                        {"terms", f.paymentTerms},
+                        {"notes", QJsonArray::fromStringList(f.notes)},
+                        {"currency", f.currency},
+                        {"decimals", f.currencyDecimals},
+                        {"buyerRef", f.buyerReference},
+                        {"orderRef", f.orderReference},
+                        {"seller", PartyJson(f.seller)},
+                        {"buyer", PartyJson(f.buyer)},
+                        {"lines", lines},
+                        {"charges", charges},
+                        {"exemption", f.exemptionReason},
+                        {"iban", f.iban},
+                        {"bic", f.bic}};
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+
+std::optional<Facts> FactsFromJson(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    const QJsonObject o = doc.object();
+    Facts f;
+    const int format = o.value("format").toInt(-1);
+    if (format < 0 || format > static_cast<int>(Format::XRechnung))
+        return std::nullopt;
+    f.format = static_cast<Format>(format);
+    f.number = o.value("number").toString();
+    f.issueDate = QDate::fromString(o.value("issued").toString(), Qt::ISODate);
+    f.dueDate = QDate::fromString(o.value("due").toString(), Qt::ISODate);
+    f.paymentTerms = o.value("terms").toString();
+    for (const QJsonValue& v : o.value("notes").toArray())
+        f.notes << v.toString();
+    f.currency = o.value("currency").toString();
+    f.currencyDecimals = o.value("decimals").toInt(2);
+    f.buyerReference = o.value("buyerRef").toString();
+    f.orderReference = o.value("orderRef").toString();
+    f.seller = PartyOf(o.value("seller").toObject());
+    f.buyer = PartyOf(o.value("buyer").toObject());
+    for (const QJsonValue& v : o.value("lines").toArray()) {
+        const QJsonObject l = v.toObject();
+        const auto price = UnitsOf(l.value("price"));
+        const auto net = UnitsOf(l.value("net"));
+        const auto cat = CategoryOf(l.value("cat"));
+        if (!price || !net || !cat)
+            return std::nullopt;
+        f.lines.append({l.value("qty").toString(), l.value("unit").toString(),
+                        l.value("name").toString(), *price, *net, *cat,
+                        l.value("rate").toString()});
+    }
+    for (const QJsonValue& v : o.value("charges").toArray()) {
+        const QJsonObject c = v.toObject();
+        const auto amount = UnitsOf(c.value("amount"));
+        const auto cat = CategoryOf(c.value("cat"));
+        if (!amount || !cat)
+            return std::nullopt;
+        f.charges.append({c.value("charge").toBool(), *amount, c.value("reason").toString(), *cat,
+                          c.value("rate").toString()});
+    }
+    f.exemptionReason = o.value("exemption").toString();
+    f.iban = o.value("iban").toString();
+    f.bic = o.value("bic").toString();
+    return f;
+}
+
+QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     QList<Problem> problems;
     const auto need = [&](bool ok, const QString& item, const QString& where) {
         if (!ok)
@@ -401,8 +635,13 @@ QList<Problem> Preflight(const Facts& facts) {
          QStringLiteral("a currency of at most two decimals"),
          QStringLiteral("the system's locale"));
     need(!subUnit, QStringLiteral("amounts in whole cents"), QStringLiteral("Invoice window"));
-    need(ComputeTotals(facts).has_value(), QStringLiteral("totals that fit the money type"),
+    const auto totals = ComputeTotals(facts);
+    need(totals.has_value(), QStringLiteral("totals that fit the money type"),
          QStringLiteral("Invoice window"));
+    if (paper && totals)
+        need(totals->tax == paper->exact.tax && totals->grandTotal == paper->exact.grandTotal,
+             QStringLiteral("a tax worked out per VAT rate (the paper's tax differs)"),
+             details + QStringLiteral("Country or VAT ID"));
     if (facts.format == Format::XRechnung) {
         need(!facts.buyerReference.trimmed().isEmpty(),
              QStringLiteral("the buyer reference (Leitweg-ID)"),

@@ -10,6 +10,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+
+class InvoiceDraft;
+struct InvoicePrintData;
+struct InvoiceSettings;
 
 namespace EInvoice {
 
@@ -85,9 +90,22 @@ struct Problem {
     friend bool operator==(const Problem&, const Problem&) = default;
 };
 // Every missing or conflicting item, in the order of the invoice; empty: the XML can be made.
-QList<Problem> Preflight(const Facts& facts);
+// With the paper's data, also a tax or total of the paper that the VAT breakdown does not give.
+QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper = nullptr);
 // The one message that names them all.
 QString PreflightMessage(const QList<Problem>& problems);
+
+// The facts of the invoice as it goes to paper: its lines with their exact prices and VAT parts,
+// labor as a line (hours "HUR" where it was calculated), shipping and a charge as charges, a
+// credit as an allowance, the seller's details and the buyer. A customer whose address names no
+// other country is taken to be in the seller's.
+Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
+              const InvoiceSettings& settings, const QString& currency, int currencyDecimals);
+
+// The facts as the store keeps them (JSON, amounts as whole ten-thousandths) and back;
+// nullopt for a text that is no such record.
+QByteArray FactsToJson(const Facts& facts);
+std::optional<Facts> FactsFromJson(const QByteArray& json);
 
 // The specification identifier the document declares (BT-24).
 QString GuidelineId(Format format);

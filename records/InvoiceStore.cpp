@@ -90,7 +90,7 @@ std::optional<InvoiceState> StateOfText(const QString& text) {
 
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 1> Migrations{
+const std::array<const char*, 2> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -135,7 +135,9 @@ const std::array<const char*, 1> Migrations{
     " po TEXT NOT NULL, city TEXT NOT NULL, st TEXT NOT NULL, zip TEXT NOT NULL,"
     " tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
-    "CREATE INDEX customer_used ON customer (used);"};
+    "CREATE INDEX customer_used ON customer (used);",
+    // 1 -> 2: the facts of the invoice's e-invoice, kept with it (empty: none was asked for)
+    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -147,7 +149,7 @@ const char* const InvoiceColumns =
     " sub_total_text, labor_text, shipping_text, misc_text, tax_text, grand_total_text,"
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
-    " printable_top, printable_width, printable_height, pdf_file, copy_fault";
+    " printable_top, printable_width, printable_height, pdf_file, copy_fault, einvoice";
 
 QAtomicInt ConnectionCounter;
 
@@ -354,7 +356,8 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             in.sheet.printable.width(),
             in.sheet.printable.height(),
             in.pdfFile,
-            in.copyFault};
+            in.copyFault,
+            QString::fromUtf8(in.einvoice)};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -410,6 +413,7 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.sheet.printable = QRectF(l, t, pw, ph);
     in.pdfFile = text();
     in.copyFault = text();
+    in.einvoice = text().toUtf8();
     return in;
 }
 

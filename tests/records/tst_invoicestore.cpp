@@ -132,6 +132,7 @@ private slots:
     void fullStoreWritesNothing();
     void uncleanEndIsChecked();
     void schemaOfANewStore();
+    void storeOfTheFirstVersion();
     void importPlan_data();
     void importPlan();
     void importIsOneTransaction();
@@ -373,7 +374,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 1)";
+                                      "version 7; this version reads up to 2)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -518,6 +519,45 @@ void tst_InvoiceStore::uncleanEndIsChecked() {
     QVERIFY(!next.open(copy).uncleanEnd);
 }
 
+// A store written before the e-invoice facts were kept opens with its invoices whole, and takes
+// the facts from then on.
+void tst_InvoiceStore::storeOfTheFirstVersion() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    qint64 id = 0;
+    {
+        InvoiceStore store;
+        store.open(path);
+        StoredInvoice with = Invoice(QStringLiteral("45-2"));
+        with.einvoice = R"({"format":1,"number":"45-2"})";
+        const qint64 second = store.addPrinted(with);
+        QCOMPARE(store.invoice(second)->einvoice, with.einvoice);
+        id = store.addPrinted(Invoice(QStringLiteral("45-1")));
+        store.discard(second);
+        store.close();
+    }
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first-version");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first-version"));
+    InvoiceStore store;
+    store.open(path);
+    const auto invoice = store.invoice(id);
+    QVERIFY(invoice);
+    QCOMPARE(invoice->data.customerName, Invoice(QStringLiteral("45-1")).data.customerName);
+    QVERIFY(invoice->einvoice.isEmpty());
+    QSqlQuery q(store.database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    QCOMPARE(q.value(0).toInt(), InvoiceStore::SchemaVersion);
+}
+
 void tst_InvoiceStore::schemaOfANewStore() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Invoices/invoices.sqlite"));
@@ -533,7 +573,7 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphaned")));
     QSqlQuery q(store.database());
     for (const auto& [pragma, expected] :
-         {std::pair{"PRAGMA user_version", QStringLiteral("1")},
+         {std::pair{"PRAGMA user_version", QStringLiteral("2")},
           std::pair{"PRAGMA synchronous", QStringLiteral("2")}, // FULL
           std::pair{"PRAGMA foreign_keys", QStringLiteral("1")},
           std::pair{"PRAGMA journal_mode", QStringLiteral("wal")},
