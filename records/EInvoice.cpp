@@ -373,6 +373,7 @@ Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
     f.seller.country = details.Country;
     f.seller.vatId = details.VatId;
     f.seller.taxNumber = details.TaxNumber;
+    f.seller.legalId = details.LegalId.trimmed();
     f.seller.contactName = details.ContactName;
     f.seller.contactPhone = details.ContactPhone;
     f.seller.contactEmail = details.ContactEmail;
@@ -576,31 +577,31 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
         if (!ok)
             problems.append({Missing(item), where});
     };
-    const QString identity = QStringLiteral("Setup, Business Identity: ");
+    const QString identity = QStringLiteral("Setup, Business Info: ");
     const QString details = QStringLiteral("Setup, European Details: ");
     const QString customer = QStringLiteral("Customer window: ");
     const Party& seller = facts.seller;
     need(!seller.name.trimmed().isEmpty(), QStringLiteral("the seller's name"),
-         identity + QStringLiteral("Name"));
+         identity + QStringLiteral("Company Name"));
     need(!seller.street.trimmed().isEmpty() || !seller.secondLine.trimmed().isEmpty(),
-         QStringLiteral("the seller's address"), identity + QStringLiteral("Address"));
+         QStringLiteral("the seller's address"), identity + QStringLiteral("Street Address"));
     need(!seller.city.trimmed().isEmpty(), QStringLiteral("the seller's city"),
          identity + QStringLiteral("City"));
     need(!seller.zip.trimmed().isEmpty(), QStringLiteral("the seller's postcode"),
-         identity + QStringLiteral("Zip"));
+         identity + QStringLiteral("Zip Code"));
     need(!seller.country.isEmpty(), QStringLiteral("the seller's country"),
          details + QStringLiteral("Country"));
     need(!seller.vatId.isEmpty() || !seller.taxNumber.isEmpty(),
          QStringLiteral("the seller's VAT identifier or tax number"),
-         details + QStringLiteral("VAT ID or Tax number"));
+         details + QStringLiteral("VAT ID or Tax Number"));
     // Without a VAT identifier the buyer knows the seller by its trade register entry.
     need(!seller.vatId.isEmpty() || !seller.legalId.isEmpty(),
          QStringLiteral("the seller's trade register number (no VAT identifier)"),
-         details + QStringLiteral("Trade register"));
+         details + QStringLiteral("Legal Registration"));
     need(!facts.buyer.name.trimmed().isEmpty(), QStringLiteral("the customer's name"),
          customer + QStringLiteral("Name"));
     need(!facts.buyer.country.isEmpty(), QStringLiteral("the customer's country"),
-         customer + QStringLiteral("Country"));
+         details + QStringLiteral("Country (the customer's is taken to be the same)"));
     need(!facts.lines.isEmpty(), QStringLiteral("at least one invoice line"),
          QStringLiteral("Invoice window: Post to Invoice"));
 
@@ -621,16 +622,16 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     for (const Charge& charge : facts.charges)
         look(charge.category, charge.rateText, charge.amount);
     need(!rateMissing, QStringLiteral("a VAT rate for every taxed part"),
-         QStringLiteral("Setup, Invoice Options: Tax Rate"));
+         QStringLiteral("Setup, Options: the tax rate, or European Details: Reduced VAT Rate (%)"));
     need(!untaxed || !facts.exemptionReason.trimmed().isEmpty(),
          QStringLiteral("the exemption reason of the untaxed parts"),
-         details + QStringLiteral("Exemption reason"));
+         details + QStringLiteral("Exemption Reason"));
     need(!(outside && other),
          QStringLiteral("\"not subject to VAT\" (O) beside another VAT category"),
-         details + QStringLiteral("Untaxed category"));
+         details + QStringLiteral("Untaxed Parts (category)"));
     need(!(outside && !seller.vatId.isEmpty()),
          QStringLiteral("\"not subject to VAT\" (O) with a seller VAT identifier"),
-         details + QStringLiteral("Untaxed category or VAT ID"));
+         details + QStringLiteral("Untaxed Parts (category) or VAT ID"));
     need(facts.currencyDecimals <= 2 && facts.currency.size() == 3,
          QStringLiteral("a currency of at most two decimals"),
          QStringLiteral("the system's locale"));
@@ -645,18 +646,18 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     if (facts.format == Format::XRechnung) {
         need(!facts.buyerReference.trimmed().isEmpty(),
              QStringLiteral("the buyer reference (Leitweg-ID)"),
-             QStringLiteral("Invoice window: Order No."));
+             QStringLiteral("Invoice window: PO or Reference"));
         need(!seller.contactName.isEmpty(), QStringLiteral("the seller's contact name"),
-             details + QStringLiteral("Contact name"));
+             details + QStringLiteral("Contact Name"));
         need(!seller.contactPhone.isEmpty(), QStringLiteral("the seller's contact telephone"),
-             details + QStringLiteral("Contact phone"));
+             details + QStringLiteral("Contact Phone"));
         need(!seller.contactEmail.isEmpty(), QStringLiteral("the seller's contact e-mail"),
-             details + QStringLiteral("Contact e-mail"));
+             details + QStringLiteral("Contact E-mail"));
         need(!facts.iban.isEmpty(), QStringLiteral("an IBAN"), details + QStringLiteral("IBAN"));
         need(!facts.buyer.city.trimmed().isEmpty(), QStringLiteral("the customer's city"),
              customer + QStringLiteral("City"));
         need(!facts.buyer.zip.trimmed().isEmpty(), QStringLiteral("the customer's postcode"),
-             customer + QStringLiteral("Zip"));
+             customer + QStringLiteral("Zip code"));
     }
     return problems;
 }
