@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -137,7 +140,10 @@ const std::array<const char*, 2> Migrations{
     "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
     "CREATE INDEX customer_used ON customer (used);",
     // 1 -> 2: the facts of the invoice's e-invoice, kept with it (empty: none was asked for)
-    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"};
+    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
+    // and what the paper shows of the business's European details: the rows' rates, the
+    // seller's identifiers, the tax per rate and the account of the payment code
+    "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';"};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -149,7 +155,7 @@ const char* const InvoiceColumns =
     " sub_total_text, labor_text, shipping_text, misc_text, tax_text, grand_total_text,"
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
-    " printable_top, printable_width, printable_height, pdf_file, copy_fault, einvoice";
+    " printable_top, printable_width, printable_height, pdf_file, copy_fault, einvoice, european";
 
 QAtomicInt ConnectionCounter;
 
@@ -299,6 +305,42 @@ private:
     bool done_ = false;
 };
 
+// The print data's European details as one JSON text; empty when there are none.
+QString EuropeanText(const InvoicePrintData& p) {
+    if (p.rowRates.isEmpty() && p.sellerLines.isEmpty() && p.taxLines.isEmpty() &&
+        p.iban.isEmpty() && p.bic.isEmpty())
+        return QString();
+    QJsonArray taxLines;
+    for (const InvoicePrintTaxLine& line : p.taxLines)
+        taxLines.append(QJsonArray{line.label, line.amount, line.note});
+    const QJsonObject o{{"rowRates", QJsonArray::fromStringList(p.rowRates)},
+                        {"sellerLines", QJsonArray::fromStringList(p.sellerLines)},
+                        {"taxLines", taxLines},
+                        {"iban", p.iban},
+                        {"bic", p.bic}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void ReadEuropean(const QString& text, InvoicePrintData& p) {
+    if (text.isEmpty())
+        return;
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    const auto strings = [&](const char* key) {
+        QStringList list;
+        for (const QJsonValue& v : o.value(QLatin1String(key)).toArray())
+            list << v.toString();
+        return list;
+    };
+    p.rowRates = strings("rowRates");
+    p.sellerLines = strings("sellerLines");
+    for (const QJsonValue& v : o.value(QLatin1String("taxLines")).toArray()) {
+        const QJsonArray line = v.toArray();
+        p.taxLines.append({line.at(0).toString(), line.at(1).toString(), line.at(2).toString()});
+    }
+    p.iban = o.value(QLatin1String("iban")).toString();
+    p.bic = o.value(QLatin1String("bic")).toString();
+}
+
 QVariantList InvoiceValues(const StoredInvoice& in) {
     const InvoicePrintData& p = in.data;
     const BusinessIdentityRecord& b = p.business;
@@ -357,7 +399,8 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             in.sheet.printable.height(),
             in.pdfFile,
             in.copyFault,
-            QString::fromUtf8(in.einvoice)};
+            QString::fromUtf8(in.einvoice),
+            EuropeanText(p)};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -414,6 +457,7 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.pdfFile = text();
     in.copyFault = text();
     in.einvoice = text().toUtf8();
+    ReadEuropean(text(), p);
     return in;
 }
 

@@ -40,6 +40,14 @@ StoredInvoice Invoice(const QString& number, const QDate& date = QDate(2026, 2, 
     p.invoiceNumber = QStringLiteral("Inv# ") + number;
     p.reference = QStringLiteral("PO 77");
     p.date = date;
+    p.rowRates = {QStringLiteral("19 %"), QStringLiteral("7 %")};
+    p.sellerLines = {QStringLiteral("VAT ID: DE123456789")};
+    p.taxLines = {{QStringLiteral("VAT 19 % of 3,75 €"), QStringLiteral("0,71 €"), QString()},
+                  {QStringLiteral("VAT 0 % of 10,00 €"), QStringLiteral("0,00 €"),
+                   QStringLiteral("Steuerfrei \"§ 4\"")}};
+    p.iban = QStringLiteral("DE89370400440532013000");
+    p.bic = QStringLiteral("COBADEFFXXX");
+    in.einvoice = R"({"format":1})";
     p.rows = {{QStringLiteral("3"), QStringLiteral("Widget, long ") + QString(300, u'w'),
                QStringLiteral("$1.25"), QStringLiteral("$3.75")},
               {QStringLiteral("1"), QStringLiteral("Credit"), QStringLiteral("-$0.01"),
@@ -184,6 +192,13 @@ void tst_InvoiceStore::invoiceReadsBackWhole() {
     }
     QCOMPARE(read->linePrices, written.linePrices);
     QCOMPARE(read->lineExtensions, written.lineExtensions);
+    // What the paper shows of the European details comes back as it was printed.
+    QCOMPARE(a.rowRates, b.rowRates);
+    QCOMPARE(a.sellerLines, b.sellerLines);
+    QCOMPARE(a.taxLines, b.taxLines);
+    QCOMPARE(a.iban, b.iban);
+    QCOMPARE(a.bic, b.bic);
+    QCOMPARE(read->einvoice, written.einvoice);
     const QStringList textsA{a.subTotal, a.labor,      a.shipping, a.misc,
                              a.tax,      a.grandTotal, a.discount};
     const QStringList textsB{b.subTotal, b.labor,      b.shipping, b.misc,
@@ -542,6 +557,7 @@ void tst_InvoiceStore::storeOfTheFirstVersion() {
         QVERIFY(old.open());
         QSqlQuery q(old);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
         q.finish();
         old.close();
@@ -553,6 +569,7 @@ void tst_InvoiceStore::storeOfTheFirstVersion() {
     QVERIFY(invoice);
     QCOMPARE(invoice->data.customerName, Invoice(QStringLiteral("45-1")).data.customerName);
     QVERIFY(invoice->einvoice.isEmpty());
+    QVERIFY(invoice->data.taxLines.isEmpty());
     QSqlQuery q(store.database());
     QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
     QCOMPARE(q.value(0).toInt(), InvoiceStore::SchemaVersion);
