@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
+    libqt6sql6-sqlite
     fonts-liberation2 poppler-utils clang-format
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3

@@ -10,6 +10,12 @@
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
+#include "invoice/PrintCommand.h"
+#include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
+#include "records/ProgramStore.h"
+#include "records/ui/InvoiceArchive.h"
 #include "settings/BusinessDetails.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
@@ -21,7 +27,53 @@
 namespace Startup {
 namespace {
 bool ended = false;
+
+// An invoice of the store printed anew at start-up, its number as it was: the print dialog, the
+// print from the stored data, and the usual question; recorded as a print of its own.
+void PrintStoredAgain(const StoredInvoice& stored) {
+    const QString number = stored.key();
+    qint64 id = 0;
+    PrintCommandSteps steps;
+    steps.invoiceNumber = number;
+    steps.recordFault = [] { return Forms::PrintRecordFault(); };
+    steps.recordPrinted = [&] {
+        StoredInvoice again = stored;
+        again.id = 0;
+        again.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
+        id = ProgramStore::RecordPrinted(again);
+    };
+    steps.discardPrinted = [&] { ProgramStore::DiscardPrinted(id); };
+    steps.confirmPrinted = [&] { ProgramStore::ConfirmPrinted(id); };
+    steps.selectPrinter = [&] {
+        try {
+            MoneyPrint::SelectPrinter(number);
+            return true;
+        } catch (const PrintCancelled&) {
+            return false;
+        }
+    };
+    steps.setBusy = [](bool) {};
+    steps.printInvoice = [&] { MoneyPrint::PrintInvoice(stored.data); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
+    steps.askPrintedOk = [] {
+        return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                                QStringLiteral("Printing Confirmation"),
+                                Services::Buttons::YesNo) == Services::Answer::Yes;
+    };
+    steps.askRetry = [] {
+        return Services::MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"),
+                                QStringLiteral("Print Retry"),
+                                Services::Buttons::YesNo) == Services::Answer::Yes;
+    };
+    // The counter is read again: it moves past every serial the store holds for today.
+    steps.updateCounter = [] { InvoiceCounter::Load(Services::Today()); };
+    steps.keepCopy = [&] { ProgramStore::KeepConfirmed(id, InvoiceArchive::WriteStoredCopy); };
+    steps.clearInvoice = [] {};
+    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
+    steps.finish = [] {};
+    RunPrintCommand(steps);
 }
+} // namespace
 
 bool StartProgram() {
     DesktopServices::Install();
@@ -41,6 +93,10 @@ bool StartProgram() {
     SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
     // Damaged business details are set aside and named, and the setup is pending on them.
     Settings::ReadBusinessDetails();
+    // The record of printed invoices; then what a stop left part-way is finished, before any
+    // new number can be handed out.
+    ProgramStore::Open(Services::Today());
+    ProgramStore::Recover(Services::Today(), InvoiceArchive::WriteStoredCopy, PrintStoredAgain);
     // A settings file set aside, or an option out of bounds: the setup window opens at once.
     if (Settings::PendingSetup()) {
         FormService::Hide(Forms::Splash());
@@ -61,6 +117,7 @@ void EndProgram() {
     if (ended)
         return; // an inner call, from the main menu window's close, has ended the program
     ended = true;
+    ProgramStore::Close(Services::Today()); // its backup copy, then the mark of a clean end
     Services::ExitProgram(0);
 }
 
