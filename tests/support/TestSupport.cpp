@@ -8,7 +8,18 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Every start of the program names its data folder in the user's list below $XDG_STATE_HOME;
+// a test process and the programs it starts keep theirs in a folder of its own.
+struct PrivateStateHome {
+    QTemporaryDir dir;
+    PrivateStateHome() { qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path())); }
+};
+const PrivateStateHome privateStateHome;
+} // namespace
 
 TempProgramFolder::TempProgramFolder() {
     LorvexRoutines::SetProgramFolder(dir_.path());
