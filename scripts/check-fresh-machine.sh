@@ -181,6 +181,8 @@ security=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sou
 
 commit=$(git -C "$here" rev-parse HEAD)
 root=$(mktemp -d /var/tmp/lorvex-fresh.XXXXXX)
+# The root folder of a machine lets every user through (mktemp makes it the owner's alone).
+chmod 755 "$root"
 cleanup() {
     local rc=$?
     # Whatever the namespace left mounted (it leaves nothing when it ends) comes off first; the
