@@ -41,6 +41,7 @@ if [ "${1:-}" = "--inside" ]; then
     mounted=()
     unmount_all() {
         local i
+        set +e
         for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
             umount "${mounted[$i]}" 2>/dev/null || umount -l "${mounted[$i]}" || true
         done
@@ -185,9 +186,20 @@ root=$(mktemp -d /var/tmp/lorvex-fresh.XXXXXX)
 chmod 755 "$root"
 cleanup() {
     local rc=$?
+    set +e +o pipefail
+    # Whatever still runs in the root (started there by this check) ends first, each by its id.
+    local p pids=()
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && pids+=("${p#/proc/}")
+    done
+    if [ ${#pids[@]} -gt 0 ]; then
+        kill "${pids[@]}" 2>/dev/null
+        sleep 2
+        kill -9 "${pids[@]}" 2>/dev/null
+    fi
     # Whatever the namespace left mounted (it leaves nothing when it ends) comes off first; the
     # removal then stays on the root's own file system.
-    findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do umount -l "$m" || true; done
+    findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do umount -l "$m"; done
     if [ "$keep" -eq 1 ]; then
         echo "The root stays in $root"
     else
