@@ -114,6 +114,8 @@ install)
     for tool in unshare setpriv; do
         command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
     done
+    unshare --mount --propagation private true 2>/dev/null ||
+        { echo "SKIP: no private mount namespace here for a throwaway root (is / no mount point, a chroot?)"; exit 77; }
     grep -qw overlay /proc/filesystems || modprobe overlay 2>/dev/null || true
     grep -qw overlay /proc/filesystems ||
         { echo "SKIP: the kernel has no overlay file system for a throwaway root"; exit 77; }

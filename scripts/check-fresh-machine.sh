@@ -49,6 +49,10 @@ if [ "${1:-}" = "--inside" ]; then
     trap unmount_all EXIT
     # Nothing mounted here propagates back to the machine's own mounts.
     mount --make-rprivate /
+    # The root is a mount of its own, as on any machine (a mount namespace of the tests there
+    # needs its / to be one).
+    mount --bind "$root" "$root"
+    mounted+=("$root")
     mount_in() { # type source target [options]
         mkdir -p "$root$3"
         mount -t "$1" ${4:+-o "$4"} "$2" "$root$3"
