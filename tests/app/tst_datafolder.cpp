@@ -505,7 +505,8 @@ void TestDataFolder::listRecordsEachStartOnce() {
     QCOMPARE(read.declined, QStringList{b});
 
     // A list that cannot be read is left exactly as it is.
-    const QByteArray binary("\0\x01\x02 not a list", 19);
+    static const char bytes[] = "\0\x01\x02 not a list";
+    const QByteArray binary(bytes, sizeof bytes - 1);
     writeList(binary);
     QVERIFY(!DataFolder::RecordDataFolder(a));
     QVERIFY(list.open(QIODevice::ReadOnly));
