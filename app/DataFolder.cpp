@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -73,11 +73,17 @@ bool writeFolderList(const FolderList& list) {
         text += entry.toUtf8() + '\n';
     for (const QString& entry : list.declined)
         text += (DeclinedMark + entry).toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A new file beside it, renamed over it: the list is whole, old or new, at every instant.
+    // It is a help, not a data file, so it is not forced to the disk (a start stays as quick).
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+    file.setAutoRemove(true);
+    if (!file.open() || file.write(text) != text.size() || !file.flush())
         return false;
-    file.write(text);
-    return file.commit();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(),
+                    QFile::encodeName(path).constData()) != 0)
+        return false;
+    file.setAutoRemove(false);
+    return true;
 }
 
 bool record(const QString& folder, bool declined) {
