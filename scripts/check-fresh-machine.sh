@@ -204,6 +204,7 @@ cleanup() {
     # Whatever the namespace left mounted (it leaves nothing when it ends) comes off first; the
     # removal then stays on the root's own file system.
     findmnt -rn -o TARGET | grep -F "$root/" | sort -r | while read -r m; do umount -l "$m"; done
+    rm -f "$root.debootstrap.log"
     if [ "$keep" -eq 1 ]; then
         echo "The root stays in $root"
     else
@@ -221,7 +222,7 @@ say "debootstrap --variant=minbase bookworm from $mirror into $root (checkout $c
 # they cannot stay behind.
 unshare --mount --propagation private \
     debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-    { tail -n 30 "$root.debootstrap.log"; rm -f "$root.debootstrap.log"; fail "debootstrap failed"; }
+    { tail -n 30 "$root.debootstrap.log"; fail "debootstrap failed"; }
 rm -f "$root.debootstrap.log"
 {
     echo "deb $mirror bookworm main"
