@@ -1,6 +1,6 @@
 // The data folder, its Backup folder and the routines that read and write its files.
+#include "app/FileRoutines.h"
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,7 +18,7 @@
 
 LorvexFailure::LorvexFailure(const QString& message) : std::runtime_error(message.toStdString()) {}
 
-namespace LorvexRoutines {
+namespace FileRoutines {
 namespace {
 
 QString programFolderOverride;
@@ -423,4 +423,4 @@ void RenameDataFile(const QString& name, const QString& newName) {
                  file.errorString());
 }
 
-} // namespace LorvexRoutines
+} // namespace FileRoutines

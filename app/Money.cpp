@@ -409,6 +409,13 @@ int CurrencyDecimals() {
     return currencyPattern(QLocale()).decimals;
 }
 
+MoneyReading ReadLocalePrice(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->fractionDigits.size() > 2)
+        return MoneyReading{};
+    return RoundedMoney(*number, CurrencyDecimals());
+}
+
 MoneyReading TakeAmount(const QString& text) {
     return partsToMoney(splitNumber(text, localeRules()), CurrencyDecimals());
 }

@@ -109,6 +109,10 @@ MoneyReading RoundedMoney(const DecimalNumber& number, int decimals);
 // The decimals the current locale's currency shows: 2 for the dollar or the euro, 0 for the yen
 // or the won, 3 for the Kuwaiti dinar.
 int CurrencyDecimals();
+// The amount of a box filtered as an amount (the unit price, the hourly rate): its whole text
+// read by the locale's rules, 0 or more with at most two decimals, as the key filter admits;
+// taken in the currency's unit. NotANumber for anything else ("12.345", "-5.00").
+MoneyReading ReadLocalePrice(const QString& text);
 // The amount a box's whole text stands for, taken in the currency's own unit: the locale
 // conversion (ReadLocaleDecimal) rounded once to CurrencyDecimals().
 MoneyReading TakeAmount(const QString& text);

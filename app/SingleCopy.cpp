@@ -1,7 +1,7 @@
 // The single-copy lock.
 #include "app/SingleCopy.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 
 #include <QDir>
@@ -38,7 +38,7 @@ void RefuseOtherThanFile(const QString& path, const struct stat& entry) {
         reason = QStringLiteral("Not an ordinary file but a pipe (FIFO).");
     else
         reason = QStringLiteral("Not an ordinary file.");
-    LorvexRoutines::FailFile(Written, path, reason);
+    FileRoutines::FailFile(Written, path, reason);
 }
 
 // A lock file that is there already is held by a running copy exactly when that copy holds the
@@ -58,7 +58,7 @@ bool RemoveStaleLock(const QString& path) {
     if (fd < 0) {
         if (errno == ENOENT)
             return true; // the copy that held it has just ended
-        LorvexRoutines::FailFile(Written, path, qt_error_string(errno));
+        FileRoutines::FailFile(Written, path, qt_error_string(errno));
     }
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
@@ -80,7 +80,7 @@ bool RemoveStaleLock(const QString& path) {
     const int error = errno;
     ::close(fd);
     if (removed != 0 && error != ENOENT)
-        LorvexRoutines::FailFile(
+        FileRoutines::FailFile(
             Written, path,
             QStringLiteral("A lock that no running copy holds could not be removed: %1")
                 .arg(qt_error_string(error)));
@@ -89,7 +89,7 @@ bool RemoveStaleLock(const QString& path) {
 } // namespace
 
 QString LockPath() {
-    return LockPathIn(LorvexRoutines::ProgramFolder());
+    return LockPathIn(FileRoutines::ProgramFolder());
 }
 
 QString LockPathIn(const QString& folder) {
@@ -111,10 +111,10 @@ std::unique_ptr<QLockFile> AcquireIn(const QString& folder) {
         // A read-only or full folder: QLockFile keeps no reason of its own, but the failed call
         // left the system's in errno.
         const int error = errno;
-        LorvexRoutines::FailFile(Written, path,
-                                 error != 0 && error != EEXIST
-                                     ? qt_error_string(error)
-                                     : QStringLiteral("The lock file could not be made."));
+        FileRoutines::FailFile(Written, path,
+                               error != 0 && error != EEXIST
+                                   ? qt_error_string(error)
+                                   : QStringLiteral("The lock file could not be made."));
     }
     return lock;
 }
@@ -122,7 +122,7 @@ std::unique_ptr<QLockFile> AcquireIn(const QString& folder) {
 bool Acquire() {
     if (heldLock)
         return true;
-    heldLock = AcquireIn(LorvexRoutines::ProgramFolder());
+    heldLock = AcquireIn(FileRoutines::ProgramFolder());
     return heldLock != nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Startup.h"
 
@@ -17,9 +17,9 @@ public:
         try {
             return QApplication::notify(receiver, event);
         } catch (const LorvexFailure& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(failure.message());
+            Startup::ReportUnexpectedFailure(failure.message());
         } catch (const std::exception& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
+            Startup::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
         }
         return false;
     }
@@ -30,7 +30,7 @@ public:
 std::optional<int> answeredCommandLine(int& argc, char** argv) {
     const QCoreApplication app(argc, argv);
     const auto answer = CommandLineAnswer(
-        QCoreApplication::arguments(), LorvexRoutines::ProgramFolder(),
+        QCoreApplication::arguments(), FileRoutines::ProgramFolder(),
         DataFolder::IsSharedProgramFolder(QCoreApplication::applicationDirPath()));
     if (!answer)
         return std::nullopt;
@@ -49,10 +49,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(VersionText());
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        if (!LorvexRoutines::StartProgram())
+        if (!Startup::StartProgram())
             return 0;
     } catch (const LorvexFailure& failure) {
-        LorvexRoutines::ReportUnexpectedFailure(failure.message());
+        Startup::ReportUnexpectedFailure(failure.message());
         return 1;
     }
     return app.exec();

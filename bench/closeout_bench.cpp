@@ -6,12 +6,12 @@
 // wall time.
 //
 //   bench_closeout [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/ui/InvoiceArchive.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
 
 #include <QApplication>
@@ -42,10 +42,10 @@ void WriteJournal(const QString& folder, int lines) {
     QFile journal(folder + QStringLiteral("/Invoices/journal.csv"));
     if (!journal.open(QIODevice::WriteOnly))
         std::exit(1);
-    journal.write("\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader()));
+    journal.write("\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()));
     for (int i = 0; i < lines; ++i) {
         const QString number = QStringLiteral("%1-%2").arg(1 + i / 40 % 44).arg(1 + i % 40);
-        journal.write(InvoiceArchive::JournalRecord(
+        journal.write(InvoiceJournal::JournalRecord(
             {number, QStringLiteral("2026-01-01"), QStringLiteral("Customer %1").arg(i),
              QStringLiteral("PO-%1").arg(i), "1234.50", "77.16", "50.00", "12.00", "-5.00",
              "1368.66", "18.52", QStringLiteral("2026/%1.pdf").arg(number)}));
@@ -62,7 +62,7 @@ double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
 
 // In the child: close-outs and openings on the folder; prints "<close-out ms> <KiB> <open ms>".
 int Measure(const QString& folder, int runs) {
-    LorvexRoutines::SetProgramFolder(folder);
+    FileRoutines::SetProgramFolder(folder);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Services::SetTodayProvider([] { return Today; });
     Services::SetMessageBoxHandler([](const Services::MessageRequest&) {

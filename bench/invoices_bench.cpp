@@ -5,7 +5,7 @@
 // window's name box with 10,000 remembered customers. Medians over the runs.
 //
 //   bench_invoices <empty program folder> [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
@@ -13,11 +13,11 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "bench/BenchTable.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
-#include "invoice/ui/InvoiceArchive.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
+#include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmInvoices.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,18 +48,18 @@ QString customerName(int i) {
 
 // A journal of two years of invoices, about seventy a day, as the archive copy writes them.
 QByteArray journal() {
-    QByteArray csv = InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader());
+    QByteArray csv = InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader());
     for (int i = 0; i < Invoices; ++i) {
         const QDate day = QDate(2025, 1, 1).addDays(i / 70);
         const QString number = QStringLiteral("%1-%2").arg(day.dayOfYear()).arg(i % 70 + 1);
         const Money sub = Money::fromUnits(qint64(i % 9973) * 1234 + 10000);
         const Money tax = Money::fromUnits(sub.units() / 16).roundedTo(2);
         const Money total = sub + tax;
-        csv += InvoiceArchive::CsvRecord(
+        csv += InvoiceJournal::CsvRecord(
             {number, day.toString(Qt::ISODate), customerName(i % Customers),
-             QStringLiteral("PO-%1").arg(i), InvoiceArchive::PlainAmount(sub),
-             InvoiceArchive::PlainAmount(tax), "0.00", "12.00", "-5.00",
-             InvoiceArchive::PlainAmount(total + Money::fromWhole(7)), "0.00",
+             QStringLiteral("PO-%1").arg(i), InvoiceJournal::PlainAmount(sub),
+             InvoiceJournal::PlainAmount(tax), "0.00", "12.00", "-5.00",
+             InvoiceJournal::PlainAmount(total + Money::fromWhole(7)), "0.00",
              QStringLiteral("%1/%2.pdf").arg(day.year()).arg(number)});
     }
     return csv;
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     if (argc < 2)
         fail("usage: bench_invoices <empty program folder> [runs]");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
-    LorvexRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
+    FileRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
     int messages = 0;
     Services::SetMessageBoxHandler([&](const Services::MessageRequest&) {
         ++messages;
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
     });
     Services::SetBeepHandler([] {});
 
-    LorvexRoutines::MakeDataFolder(InvoiceArchive::FolderName);
-    LorvexRoutines::ReplaceDataFile(InvoiceArchive::JournalName, journal());
+    FileRoutines::MakeDataFolder(InvoiceJournal::FolderName);
+    FileRoutines::ReplaceDataFile(InvoiceJournal::JournalName, journal());
     CustomerRecords::CustomerList customers;
     for (int i = Customers - 1; i >= 0; --i)
         customers.Remember({customerName(i), QStringLiteral("%1 Elm St").arg(i), QString(),
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
 
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
-    const QString journalPath = LorvexRoutines::DataFilePath(InvoiceArchive::JournalName);
+    const QString journalPath = FileRoutines::DataFilePath(InvoiceJournal::JournalName);
     std::vector<double> open, read, parse, entries, firstKey, search, leave;
     qint64 bytes = 0;
     for (int run = 0; run < runs; ++run) {
@@ -105,12 +105,12 @@ int main(int argc, char** argv) {
             bytes = file.readAll().size();
         }));
         // The journal's reader alone, then the reading turned into the window's entries.
-        std::optional<InvoiceArchive::JournalReading> reading;
-        parse.push_back(Timed([&] { reading = InvoiceArchive::ReadJournal(); }));
+        std::optional<InvoiceJournal::JournalReading> reading;
+        parse.push_back(Timed([&] { reading = InvoiceJournal::ReadJournal(); }));
         if (!reading || !reading->fault.isEmpty() || reading->lines.size() != Invoices)
             fail("the journal is not read whole");
         entries.push_back(Timed([&] {
-            if (InvoiceArchive::JournalEntries(reading->lines).entries.size() != Invoices)
+            if (InvoiceJournal::JournalEntries(reading->lines).entries.size() != Invoices)
                 fail("the journal's entries are not whole");
         }));
         reading.reset();

@@ -6,7 +6,7 @@
 // focus on "&Print"; medians over the rounds.
 //
 //   bench_post <program folder with the settings files> [rounds, default 15]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
     if (argc < 2)
         fail("usage: bench_post <program folder> [rounds]");
     const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 15;
-    LorvexRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
+    FileRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
     int messages = 0;
     Services::SetMessageBoxHandler([&](const Services::MessageRequest&) {
         ++messages;
         return Services::Answer::Yes;
     });
     Services::SetBeepHandler([] {});
-    if (!LorvexRoutines::StartProgram())
+    if (!Startup::StartProgram())
         fail("the program did not start");
 
     frmSetup* setup = Forms::Setup();

@@ -6,12 +6,12 @@
 // folder, written atomically, and its journal line.
 //
 //   bench_print [runs, default 21]
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Money.h"
 #include "bench/BenchTable.h"
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ui/InvoiceArchive.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,7 +147,7 @@ double LayOut(const InvoicePrintData& data) {
     QPrinter printer(QPrinter::HighResolution);
     setUpPdf(printer, QString());
     LayoutOnlySurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
     QPrinter reference(QPrinter::HighResolution);
     setUpPdf(reference, folder.filePath(QStringLiteral("reference.pdf")));
     PrinterDeviceSurface surface(reference);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     const QList<SurfacePage>& pages = surface.Pages();
     int texts = 0, lines = 0;
     for (const SurfacePage& page : pages)
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     // The archive goes into a program folder of its own; each run keeps one more copy
     // ("45-1 (2).pdf" ...) and one more journal line, as repeated numbers would.
     QTemporaryDir programFolder;
-    LorvexRoutines::SetProgramFolder(programFolder.path());
+    FileRoutines::SetProgramFolder(programFolder.path());
     std::vector<double> program, floor, layout, archive;
     constexpr int WarmUp = 3;
     for (int run = 0; run < runs + WarmUp; ++run) {
@@ -263,6 +263,6 @@ int main(int argc, char** argv) {
                     BenchTable::Ms(mProgram) + QStringLiteral(" (its print to PDF above)"),
                     BenchTable::Ratio(mArchive / mProgram),
                     QStringLiteral("no visible wait (≤ 100 ms)"));
-    LorvexRoutines::SetProgramFolder(QString());
+    FileRoutines::SetProgramFolder(QString());
     return 0;
 }

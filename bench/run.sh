@@ -11,7 +11,7 @@ runs=${1:-21}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-2}" \
     --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver \
-    bench_print bench_post bench_closeout bench_invoices >/dev/null
+    bench_print bench_post bench_closeout bench_invoices bench_store >/dev/null
 
 xvfb_pid=
 folder=$(mktemp -d)
@@ -54,5 +54,6 @@ QT_QPA_PLATFORM=offscreen build/bench/bench_print "$runs" 2>/dev/null
 cp bench/data/MyBusinessData.txt bench/data/FreeInfo.txt "$folder"
 QT_QPA_PLATFORM=offscreen build/bench/bench_post "$folder" "$runs" 2>/dev/null
 QT_QPA_PLATFORM=offscreen build/bench/bench_closeout "$runs" 2>/dev/null
+QT_QPA_PLATFORM=offscreen build/bench/bench_store "$runs" 2>/dev/null
 mkdir "$folder/invoices"
 QT_QPA_PLATFORM=offscreen build/bench/bench_invoices "$folder/invoices" "$runs" 2>/dev/null

@@ -1,8 +1,9 @@
 # Keeps the core library free of the windows. Each subsystem folder keeps its core files and
-# puts its window files in a ui/ subfolder (app/ui/, settings/ui/, invoice/ui/, print/ui/), and
-# the rule is: a core file never includes anything under ui/, nor a header of Qt Widgets or of
-# Qt Print Support. An include is resolved as the compiler resolves it, beside the including file
-# first ("ui/frmInvoice.h" in invoice/), then from the source folder ("invoice/ui/frmInvoice.h").
+# puts its window files in a ui/ subfolder (app/ui/, settings/ui/, print/ui/, invoice/ui/,
+# records/ui/), and the rule is: a core file never includes anything under ui/, nor a header of
+# Qt Widgets or of Qt Print Support. An include is resolved as the compiler resolves it, beside
+# the including file first ("ui/frmInvoice.h" in invoice/), then from the source folder
+# ("invoice/ui/frmInvoice.h").
 # At configure time every file of the windows library must lie under a ui/ folder and no core
 # file may; then, as a build step of the core (before its files compile, again whenever one of
 # them changes), a forbidden include fails the build and names the file, the line and the

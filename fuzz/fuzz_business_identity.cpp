@@ -5,7 +5,7 @@
 #include "settings/BusinessIdentity.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace LorvexRoutines;
+    using namespace Settings;
     const BusinessIdentityRecord record = ParseBusinessIdentity(FuzzBytes(data, size));
     const QByteArray file = FormatBusinessIdentity(record);
     FUZZ_CHECK_ONE_LINE(file, 18);

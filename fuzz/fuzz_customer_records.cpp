@@ -2,14 +2,14 @@
 // written again as CSV read back as the same records; a customer list that is read writes back
 // as a file that reads as the same list, one record per name.
 #include "fuzz/FuzzCheck.h"
-#include "invoice/CustomerRecords.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
 
 #include <QSet>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = FuzzBytes(data, size);
-    const auto records = InvoiceArchive::ParseCsv(bytes);
+    const auto records = InvoiceJournal::ParseCsv(bytes);
     if (!records)
         return 0;
     // A first field that begins with a byte order mark would be read back as the mark of the
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A record of one empty field is a blank line, which holds no record.
         if (record.size() == 1 && record[0].isEmpty())
             return 0;
-        again += InvoiceArchive::CsvRecord(record);
+        again += InvoiceJournal::CsvRecord(record);
     }
-    FUZZ_CHECK(InvoiceArchive::ParseCsv(again) == *records);
+    FUZZ_CHECK(InvoiceJournal::ParseCsv(again) == *records);
 
     // The same records as the customer list's file.
     QList<QStringList> file{CustomerRecords::Header()};
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         names.insert(key);
     }
     const QByteArray written = list->ToCsv();
-    const auto read = InvoiceArchive::ParseCsv(written);
+    const auto read = InvoiceJournal::ParseCsv(written);
     FUZZ_CHECK(read && !read->isEmpty() && read->first() == CustomerRecords::Header());
     const auto back = CustomerRecords::CustomerList::FromRecords(*read, &fault);
     FUZZ_CHECK(back && back->ToCsv() == written);

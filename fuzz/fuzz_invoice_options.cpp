@@ -5,7 +5,7 @@
 #include "settings/InvoiceOptions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace LorvexRoutines;
+    using namespace Settings;
     const InvoiceOptionValues values = ParseInvoiceOptions(FuzzBytes(data, size));
     for (quint8 state :
          {values.ckLabor, values.ckShipping, values.ckMisc, values.ckColor, values.ckDiscount})

@@ -3,9 +3,9 @@
 // what the program writes for the whole lines reads back as them exactly, and a line of another
 // width put among them is named and leaves them as they were.
 #include "fuzz/FuzzCheck.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 
-using namespace InvoiceArchive;
+using namespace InvoiceJournal;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = FuzzBytes(data, size);

@@ -12,8 +12,8 @@
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/Services.h"
+#include "app/VerifyData.h"
 #include "fuzz/FuzzCheck.h"
-#include "invoice/VerifyData.h"
 
 #include <QLocale>
 

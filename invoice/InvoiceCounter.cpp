@@ -1,11 +1,11 @@
 #include "invoice/InvoiceCounter.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
-#include "invoice/InvoiceJournal.h"
-#include "invoice/TrimSpaces.h"
+#include "app/TrimSpaces.h"
+#include "records/InvoiceJournal.h"
 
 #include <algorithm>
 #include <optional>
@@ -61,15 +61,15 @@ InvoiceCounterState Load(const QDate& today) {
     InvoiceCounterState state;
     state.InvoiceDay = static_cast<qint16>(today.dayOfYear());
     state.InvoiceSerial = 1;
-    if (LorvexRoutines::DataFileExists(FileName)) {
-        const QByteArray contents = LorvexRoutines::ReadDataFile(FileName).bytes;
+    if (FileRoutines::DataFileExists(FileName)) {
+        const QByteArray contents = FileRoutines::ReadDataFile(FileName).bytes;
         if (const auto stored = ParseCounter(contents)) {
             state = *stored;
         } else {
             // Going on silently could hand out numbers already printed: keep the file's bytes,
             // the only record of the last number, then say so, start the day afresh and let the
             // save below replace the unreadable file. Nothing is rewritten when the copy fails.
-            LorvexRoutines::ReplaceDataFile(DamagedFileName, contents);
+            FileRoutines::ReplaceDataFile(DamagedFileName, contents);
             Services::MsgBox(QStringList{BadFileLine1, BadFileLine2, BadFileLine3}, ProgramTitle());
         }
     }
@@ -79,7 +79,7 @@ InvoiceCounterState Load(const QDate& today) {
     }
     // A counter restored from an old copy, or a clock set back, must not hand out a number that
     // this year's archive already holds for the day.
-    const int kept = InvoiceArchive::HighestSerialKept(today);
+    const int kept = InvoiceJournal::HighestSerialKept(today);
     if (kept >= state.InvoiceSerial)
         state.InvoiceSerial = static_cast<qint16>(std::min(kept + 1, MaxSerial));
     InvoiceNumber = NumberText(state);
@@ -90,7 +90,7 @@ InvoiceCounterState Load(const QDate& today) {
 void Save(const InvoiceCounterState& state) {
     const QByteArray line = QByteArray::number(state.InvoiceDay) + ',' +
                             QByteArray::number(state.InvoiceSerial) + "\r\n";
-    LorvexRoutines::ReplaceDataFile(FileName, line);
+    FileRoutines::ReplaceDataFile(FileName, line);
 }
 
 InvoiceCounterState Update(InvoiceCounterState state) {

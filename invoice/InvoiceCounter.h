@@ -14,10 +14,10 @@ namespace InvoiceCounter {
 constexpr int MaxDay = 366;
 constexpr int MaxSerial = 32767;
 
-inline const QString FileName = QStringLiteral("\\InvoiceCounter.txt");
+inline const QString FileName = QStringLiteral("/InvoiceCounter.txt");
 // Where the bytes of a counter file that holds no valid counter are kept before numbering
 // restarts, replacing an older copy.
-inline const QString DamagedFileName = QStringLiteral("\\InvoiceCounter.txt.damaged");
+inline const QString DamagedFileName = QStringLiteral("/InvoiceCounter.txt.damaged");
 
 // Message shown when the file does not hold a valid counter.
 inline const QString BadFileLine1 =
@@ -38,7 +38,7 @@ inline const QString FullSerialLine2 = QStringLiteral(
 std::optional<InvoiceCounterState> ParseCounter(const QByteArray& contents);
 // Steps of LoadInvoiceCounter: today's day and serial 1, or what the file holds for today,
 // moved past every serial of today's day of the year that the archive of today's year already
-// holds (InvoiceArchive::HighestSerialKept); sets InvoiceNumber and saves the file. `today` comes
+// holds (InvoiceJournal::HighestSerialKept); sets InvoiceNumber and saves the file. `today` comes
 // from Services::Today(). A file that holds no valid counter is first kept whole as
 // InvoiceCounter.txt.damaged, then reported in a message box and replaced by today's day, serial 1.
 InvoiceCounterState Load(const QDate& today);

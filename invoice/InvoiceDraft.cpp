@@ -16,6 +16,12 @@ AmountAnswer taken(Money amount, Focus focus) {
     return AmountAnswer{Refusal::None, amount, FormatCurrency(amount), focus};
 }
 
+InvoiceDraft::ContinueAnswer refusedContinue(Refusal why) {
+    InvoiceDraft::ContinueAnswer answer;
+    answer.refusal = why;
+    return answer;
+}
+
 // The text an amount box is read from: an empty box counts as (and shows) 0.
 QString amountText(const QString& text) {
     return text.isEmpty() ? QStringLiteral("0") : text;
@@ -34,17 +40,50 @@ void InvoiceDraft::Restart() {
     step_ = Step::NotStarted;
 }
 
+bool InvoiceDraft::StartLines() {
+    if (step_ != Step::NotStarted)
+        return false;
+    step_ = Step::Lines;
+    return true;
+}
+
+bool InvoiceDraft::CompleteItems() {
+    if (step_ != Step::Lines)
+        return false;
+    step_ = Step::Choosing;
+    return true;
+}
+
 InvoiceDraft::ContinueAnswer InvoiceDraft::Continue(const AddOns& chosen,
                                                     const InvoiceSettings& settings) {
     ContinueAnswer answer;
-    if (chosen.discount) {
-        const AmountAnswer discount = TakeDiscount(settings.discountText);
-        if (!discount.ok()) {
-            answer.refusal = discount.refusal;
-            return answer;
-        }
-        answer.discountText = discount.text;
+    if (!continuing())
+        return refusedContinue(Refusal::OutOfStep);
+    // An add-on no longer chosen ("Redo") leaves the total: its box can no longer be entered.
+    InvoiceTotals::Amounts kept = amounts_;
+    if ((!chosen.shipping && !kept.Ship.isZero()) || (!chosen.misc && !kept.Misc.isZero())) {
+        InvoiceTotals::Amounts onPaper = kept;
+        onPaper.Labor = acceptedLabor_;
+        if (!chosen.shipping)
+            onPaper.Ship = Money();
+        if (!chosen.misc)
+            onPaper.Misc = Money();
+        const auto next = InvoiceTotals::WithMisc(onPaper, onPaper.Misc);
+        if (!next)
+            return refusedContinue(Refusal::TooLarge);
+        kept = *next;
+        kept.Labor = amounts_.Labor;
     }
+    if (chosen.discount) {
+        const auto discount = InvoiceTotals::WithDiscount(kept, settings.discountText);
+        if (!discount)
+            return refusedContinue(Refusal::TooLarge);
+        kept = *discount;
+        answer.discountText = FormatCurrency(kept.Discount);
+    }
+    amounts_ = kept;
+    shipPending_ = shipPending_ && chosen.shipping;
+    miscPending_ = miscPending_ && chosen.misc;
     chosen_ = chosen;
     answer.showCompletion = chosen.any();
     if (!chosen.labor) {
@@ -81,6 +120,8 @@ InvoiceDraft::Focus InvoiceDraft::AfterShipping() const {
 InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QString& quantity,
                                             const QString& price,
                                             const InvoiceTotals::TaxSettings& tax) {
+    if (step_ != Step::Lines)
+        return {Refusal::OutOfStep};
     if (description.isEmpty())
         return {Refusal::NoDescription};
     if (price.isEmpty())
@@ -89,7 +130,7 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
         return {Refusal::NoQuantity};
     if (lineCount_ >= MaxLines)
         return {Refusal::Full};
-    const MoneyReading unitPrice = InvoiceTotals::PriceOf(price);
+    const MoneyReading unitPrice = ReadLocalePrice(price);
     if (!unitPrice.ok())
         return {Refusal::PriceNotANumber};
     const auto count = InvoiceTotals::QuantityOf(quantity);
@@ -107,6 +148,8 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
 }
 
 InvoiceDraft::LineAnswer InvoiceDraft::Delete(int row, const InvoiceTotals::TaxSettings& tax) {
+    if (step_ != Step::Lines)
+        return {Refusal::OutOfStep};
     if (row < 1 || row > lineCount_)
         return {Refusal::NoSuchLine};
     const auto next = InvoiceTotals::RemoveLine(amounts_, LineAt(row).exactExtension, tax);
@@ -120,6 +163,8 @@ InvoiceDraft::LineAnswer InvoiceDraft::Delete(int row, const InvoiceTotals::TaxS
 }
 
 AmountAnswer InvoiceDraft::TakeDiscount(const QString& discountText) {
+    if (!continuing())
+        return refused(Refusal::OutOfStep, Focus::Stay);
     const auto next = InvoiceTotals::WithDiscount(amounts_, discountText);
     if (!next)
         return refused(Refusal::TooLarge, Focus::Stay);
@@ -128,6 +173,8 @@ AmountAnswer InvoiceDraft::TakeDiscount(const QString& discountText) {
 }
 
 AmountAnswer InvoiceDraft::CalculateLabor(const QString& hoursText) {
+    if (step_ != Step::Labor)
+        return refused(Refusal::OutOfStep, Focus::Stay);
     AmountAnswer answer = laborOfHours(hoursText);
     if (answer.ok()) {
         amounts_.Labor = answer.amount;
@@ -153,7 +200,17 @@ AmountAnswer InvoiceDraft::laborOfHours(const QString& hoursText) const {
     return taken(*labor, Focus::Enter);
 }
 
+bool InvoiceDraft::EnterLaborTotal() {
+    if (step_ != Step::Labor)
+        return false;
+    laborPending_ = true;
+    return true;
+}
+
 AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
+    // A box entered before the labor step ended ("Redo" without labor) is no longer the labor's.
+    if (step_ != Step::Labor)
+        laborPending_ = false;
     if (!laborPending_)
         return refused(Refusal::NotEntered, Focus::Stay, text);
     const QString read = amountText(text);
@@ -169,6 +226,8 @@ AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
 }
 
 AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
+    if (step_ != Step::Labor)
+        return refused(Refusal::OutOfStep, Focus::Stay);
     // The labor total box holds text whose leave step refused it: that text is corrected first.
     if (laborPending_)
         return refused(Refusal::NotANumber, Focus::LaborTotal);
@@ -183,16 +242,47 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     return taken(acceptedLabor_, AfterLabor());
 }
 
+bool InvoiceDraft::mayEnter(AddOn addOn) const {
+    return CompletionShown() && (addOn == AddOn::Shipping ? chosen_.shipping : chosen_.misc);
+}
+
 InvoiceDraft::EntryAnswer InvoiceDraft::EnterAmount(AddOn addOn) {
+    Money& amount = addOn == AddOn::Shipping ? amounts_.Ship : amounts_.Misc;
+    if (!mayEnter(addOn)) {
+        // The box of an add-on not chosen hands on at once: its step runs as for an empty box
+        // (the total as the shipping or miscellaneous step makes it), and no amount is taken.
+        if (CompletionShown()) {
+            InvoiceTotals::Amounts onPaper = amounts_;
+            onPaper.Labor = acceptedLabor_;
+            auto next = addOn == AddOn::Shipping ? InvoiceTotals::WithShipping(onPaper, Money())
+                                                 : InvoiceTotals::WithMisc(onPaper, Money());
+            if (next) {
+                next->Labor = amounts_.Labor;
+                amounts_ = *next;
+            }
+        }
+        return EntryAnswer{false, true, FormatCurrency(amount),
+                           addOn == AddOn::Shipping ? AfterShipping() : Focus::Print};
+    }
     const bool wasPending = pending(addOn);
     pending(addOn) = true;
-    (addOn == AddOn::Shipping ? amounts_.Ship : amounts_.Misc) = Money();
-    const bool chosen = addOn == AddOn::Shipping ? chosen_.shipping : chosen_.misc;
-    return EntryAnswer{wasPending, !chosen};
+    amount = Money();
+    EntryAnswer answer;
+    answer.again = wasPending;
+    return answer;
+}
+
+bool InvoiceDraft::ResumeAmount(AddOn addOn) {
+    if (!mayEnter(addOn))
+        return false;
+    pending(addOn) = true;
+    return true;
 }
 
 AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
     const Focus here = addOn == AddOn::Shipping ? Focus::Shipping : Focus::Misc;
+    if (!mayEnter(addOn))
+        pending(addOn) = false;
     if (!pending(addOn))
         return refused(Refusal::NotEntered, Focus::Stay, text);
     const QString read = amountText(text);

@@ -3,12 +3,16 @@
 // the printer prints them, and their exact extensions), the amounts record, LineCount, the step
 // the invoice is at and the add-ons chosen for it. Each operation answers what it changed (what
 // the window shows, where the focus goes), or why it was refused; a refused operation changes
-// nothing. The invoice window reads its controls, calls the draft, shows what the draft answers
-// and moves the focus where it says.
+// nothing. Each call belongs to a step (lines are posted and deleted while the lines are
+// entered, "Continue" runs while the add-ons are chosen or the labor is entered, the labor calls
+// while the labor is entered, the amount boxes while the frame of the add-on amounts shows and
+// their add-on is chosen); a call out of step is refused (OutOfStep, or, for a box left that
+// was never entered, NotEntered) and changes nothing. The invoice window reads its controls,
+// calls the draft, shows what the draft answers and moves the focus where it says.
 #include "app/Money.h"
-#include "invoice/CustomerBlock.h"
 #include "invoice/InvoiceSettings.h"
 #include "invoice/InvoiceTotals.h"
+#include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 
 #include <QString>
@@ -44,6 +48,7 @@ public:
         NotANumber,         // an amount's text reads as no amount
         Negative,           // hours, labor or shipping below zero (a credit is miscellaneous)
         NotEntered,         // leaving an amount box whose entry was not taken
+        OutOfStep,          // a call the step the invoice is at does not take
     };
 
     // A post answers the row (1 to MaxLines) it filled, a deletion the row it removed (the lines
@@ -110,10 +115,14 @@ public:
     };
 
     // Entering an add-on's amount box answers whether it was being entered already (entered
-    // again before its leave step ran) and whether it is left at once, its add-on not chosen.
+    // again before its leave step ran) and whether it is left at once, its add-on not chosen (or
+    // its frame not shown): then nothing is entered, the box shows `text` (the add-on's amount,
+    // 0) and the focus goes on to `focus`.
     struct EntryAnswer {
         bool again = false;
         bool leaveAtOnce = false;
+        QString text;
+        Focus focus = Focus::Stay;
     };
 
     const InvoiceTotals::Amounts& Amounts() const { return amounts_; }
@@ -140,13 +149,16 @@ public:
     // Back to the start ("&ReDo", a new invoice): no step begun. The add-ons chosen stay, as
     // their check boxes do, until the next "Continue".
     void Restart();
-    // "&Start Invoice": the lines are entered.
-    void StartLines() { step_ = Step::Lines; }
-    // "Items Complete": the add-ons are chosen next.
-    void CompleteItems() { step_ = Step::Choosing; }
+    // "&Start Invoice": the lines are entered. Only before the invoice is started; false when
+    // refused.
+    bool StartLines();
+    // "Items Complete": the add-ons are chosen next. Only while the lines are entered.
+    bool CompleteItems();
     // "Continue" (and "Redo", which runs it again) with the add-ons chosen: the discount note
     // when the discount is chosen, then the labor step when labor is chosen (the rate, for
-    // calculated labor, as the settings hold it), else the next amount box.
+    // calculated labor, as the settings hold it), else the next amount box. An add-on no longer
+    // chosen leaves the total (its amount 0). Only while the add-ons are chosen or the labor is
+    // entered ("Redo").
     ContinueAnswer Continue(const AddOns& chosen, const InvoiceSettings& settings);
 
     // Posting a line from the texts of the entry boxes: the fields are checked in the order
@@ -156,15 +168,18 @@ public:
     // Removing a posted line: the sub-total falls by exactly what the line added.
     LineAnswer Delete(int row, const InvoiceTotals::TaxSettings& tax);
 
-    // The discount note of "Continue", when the discount add-on is chosen.
+    // The discount note of "Continue", when the discount add-on is chosen; in the steps that
+    // "Continue" runs in.
     AmountAnswer TakeDiscount(const QString& discountText);
     // "Calculate": labor = the hourly rate × hours, the rate exactly as the settings hold it
     // (not as currency shows it); refused in flat labor, where no rate was taken. A refusal
     // withdraws the labor of an earlier calculation, whose hours are no longer those in the box,
     // so that "Enter" cannot take it; a total typed into the labor total box stays.
     AmountAnswer CalculateLabor(const QString& hoursText);
-    // Entering and leaving the labor total box: leaving takes its amount as the labor.
-    void EnterLaborTotal() { laborPending_ = true; }
+    // Entering and leaving the labor total box: leaving takes its amount as the labor. Entering
+    // counts only while the labor is entered (false otherwise); a box never entered is left with
+    // NotEntered.
+    bool EnterLaborTotal();
     AmountAnswer LeaveLaborTotal(const QString& text);
     // "Enter": the labor as calculated or as the labor total box was left is accepted, shown in
     // the add-ons' labor box; the labor is taxed when material and labor are. Refused while no
@@ -182,7 +197,8 @@ public:
     // Entering an add-on's amount box: its amount is 0 until the box is left.
     EntryAnswer EnterAmount(AddOn addOn);
     // Back in the box after its text was refused: the box keeps its text; nothing else changes.
-    void ResumeAmount(AddOn addOn) { pending(addOn) = true; }
+    // Only for a box that can be entered (false otherwise).
+    bool ResumeAmount(AddOn addOn);
     // Leaving the box with its text: the amount enters the total; the focus goes to the next box.
     AmountAnswer LeaveAmount(AddOn addOn, const QString& text);
     // An amount box holds text whose leave step (and its totals) has not run yet.
@@ -199,6 +215,10 @@ private:
     // The labor "Calculate" gives for these hours, or why it gives none.
     AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }
+    // An add-on's amount box can be entered: its frame shows and its add-on is chosen.
+    bool mayEnter(AddOn addOn) const;
+    // The steps "Continue" runs in.
+    bool continuing() const { return step_ == Step::Choosing || step_ == Step::Labor; }
 
     std::array<Line, MaxLines> lines_;
     qint16 lineCount_ = 0;

@@ -22,5 +22,5 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
 }
 
 InvoiceSettings CurrentInvoiceSettings() {
-    return InvoiceSettingsOf(LorvexRoutines::CurrentInvoiceOptions());
+    return InvoiceSettingsOf(Settings::CurrentInvoiceOptions());
 }

@@ -62,13 +62,6 @@ std::optional<std::int64_t> QuantityOf(const QString& text) {
     return quantity;
 }
 
-MoneyReading PriceOf(const QString& text) {
-    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
-    if (!number || number->negative || number->fractionDigits.size() > 2)
-        return MoneyReading{};
-    return RoundedMoney(*number, CurrencyDecimals());
-}
-
 std::optional<Money> Extension(Money price, std::int64_t quantity) {
     try {
         return price.times(quantity);

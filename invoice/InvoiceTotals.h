@@ -39,10 +39,6 @@ std::optional<Money> PercentOf(Money amount, const QString& percentText);
 // more ("1,000" is 1000 under en_US); nullopt for anything else ("2.5", "-5", "abc12") or a
 // number too large to count with.
 std::optional<std::int64_t> QuantityOf(const QString& text);
-// The amount of a box filtered as an amount (the unit price, the hourly rate): its whole text
-// read by the locale's rules, 0 or more with at most two decimals, as the key filter admits;
-// taken in the currency's unit. NotANumber for anything else ("12.345", "-5.00").
-MoneyReading PriceOf(const QString& text);
 // Unit price × quantity; nullopt when it does not fit.
 std::optional<Money> Extension(Money price, std::int64_t quantity);
 

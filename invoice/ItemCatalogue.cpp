@@ -1,13 +1,13 @@
 #include "invoice/ItemCatalogue.h"
 
 #include "app/Codepage.h"
-#include "app/LorvexRoutines.h"
-#include "invoice/TrimSpaces.h"
+#include "app/FileRoutines.h"
+#include "app/TrimSpaces.h"
 
 namespace ItemCatalogue {
 namespace {
 
-const QString FileName = QStringLiteral("\\OLInventoriedItems.txt");
+const QString FileName = QStringLiteral("/OLInventoriedItems.txt");
 
 // Number of records of a file length: length / 104 rounded to the nearest whole number, a half
 // going to the even neighbour, so that a trailing fragment of more than half a record counts.
@@ -35,11 +35,11 @@ QStringList DescriptionsOf(const QByteArray& bytes) {
 }
 
 std::optional<QStringList> ReadItemCatalogue() {
-    if (!LorvexRoutines::DataFileExists(FileName))
+    if (!FileRoutines::DataFileExists(FileName))
         return std::nullopt;
     // Only the records that can be listed are read, however large the file is.
     return DescriptionsOf(
-        LorvexRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
+        FileRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
 }
 
 } // namespace ItemCatalogue

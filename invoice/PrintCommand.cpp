@@ -1,6 +1,6 @@
 #include "invoice/PrintCommand.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 
 namespace {

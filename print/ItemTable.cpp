@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 void PrintItems(PrintJob& job) {
     PrinterSurface& surface = job.surface;
@@ -26,4 +26,4 @@ void PrintItems(PrintJob& job) {
     surface.SetForeColor(Black);
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -1,8 +1,8 @@
 #include "print/PrintLayout.h"
 
-#include "invoice/CustomerBlock.h"
+#include "print/CustomerBlock.h"
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
                   const QString& title, float top) {
@@ -114,4 +114,4 @@ void PrintDetachLine(PrinterSurface& surface) {
     SetPrintFont(surface, 10, false);
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

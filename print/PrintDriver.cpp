@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 QString PrintedDate(const InvoicePrintData& data) {
     const QDate date = data.date.isValid() ? data.date : Services::Today();
@@ -57,4 +57,4 @@ void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
     surface.EndDoc();
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

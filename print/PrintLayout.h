@@ -7,7 +7,7 @@
 #include <QRgb>
 #include <QString>
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 constexpr QRgb Black = 0xff000000;
 constexpr QRgb Blue = 0xff0000ff;
@@ -71,4 +71,4 @@ void PrintItems(PrintJob& job);
 void PrintTotals(PrintJob& job);
 void PrintTerms(PrintJob& job);
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 PrintSheet PrintSheet::Letter() {
-    const QSizeF letter(MoneyPrint::LayoutPageWidth, MoneyPrint::LayoutPageHeight);
+    const QSizeF letter(PrintLayout::LayoutPageWidth, PrintLayout::LayoutPageHeight);
     return PrintSheet{letter, QRectF(QPointF(0, 0), letter)};
 }
 
@@ -26,12 +26,12 @@ PrintSheet PrintSheet::Of(const QPageLayout& layout) {
                             std::max({0.0, chosen.right(), printer.right()}),
                             std::max({0.0, chosen.bottom(), printer.bottom()}));
     const QRectF printable = paper.marginsRemoved(margins);
-    using MoneyPrint::TwipsPerPoint;
+    using PrintLayout::TwipsPerPoint;
     return PrintSheet{paper.size() * TwipsPerPoint, QRectF(printable.topLeft() * TwipsPerPoint,
                                                            printable.size() * TwipsPerPoint)};
 }
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 SheetPlacement PlaceLayout(const PrintSheet& sheet) {
     const QRectF area = sheet.printable;
@@ -43,4 +43,4 @@ SheetPlacement PlaceLayout(const PrintSheet& sheet) {
     return SheetPlacement{scale, area.topLeft()};
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -32,7 +32,7 @@ struct SheetPlacement {
     QPointF Place(double x, double y) const { return offset + scale * QPointF(x, y); }
 };
 
-namespace MoneyPrint {
+namespace PrintLayout {
 // Twips in a printer's point (1/72 in).
 constexpr double TwipsPerPoint = 20;
 // The layout's page: letter, 12240 x 15840 twips.
@@ -40,4 +40,4 @@ constexpr double LayoutPageWidth = 12240;
 constexpr double LayoutPageHeight = 15840;
 
 SheetPlacement PlaceLayout(const PrintSheet& sheet);
-} // namespace MoneyPrint
+} // namespace PrintLayout

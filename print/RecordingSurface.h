@@ -79,7 +79,7 @@ public:
     // the layout lands on it.
     const PrintSheet& Sheet() const { return sheet_; }
     void SetSheet(const PrintSheet& sheet) { sheet_ = sheet; }
-    SheetPlacement Placement() const { return MoneyPrint::PlaceLayout(sheet_); }
+    SheetPlacement Placement() const { return PrintLayout::PlaceLayout(sheet_); }
 
 protected:
     // Width of a one-line text and the line height of a font, in twips.

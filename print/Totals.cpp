@@ -1,7 +1,7 @@
 #include "app/Money.h"
 #include "print/PrintLayout.h"
 
-namespace MoneyPrint {
+namespace PrintLayout {
 
 namespace {
 const QString SubTotalLabel = QStringLiteral("ITEM SUB-TOTAL");
@@ -60,4 +60,4 @@ void PrintTerms(PrintJob& job) {
     surface.PrintLine(QStringLiteral("Thank you for your Business"));
 }
 
-} // namespace MoneyPrint
+} // namespace PrintLayout

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace LorvexRoutines {
+namespace Settings {
 inline const QString BusinessFile = QStringLiteral("/MyBusinessData.txt");
 
 // Reads the record from a file's bytes. Never fails: an item that is missing or is not a text
@@ -21,4 +21,4 @@ QByteArray FormatBusinessIdentity(const BusinessIdentityRecord& record);
 void LoadBusinessIdentity();
 // Rewrites the file from BusinessIdentity (atomically: a failed write keeps the old file).
 void SaveBusinessIdentity();
-} // namespace LorvexRoutines
+} // namespace Settings

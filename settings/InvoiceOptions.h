@@ -30,7 +30,7 @@ struct InvoiceOptionValues {
     friend bool operator==(const InvoiceOptionValues&, const InvoiceOptionValues&) = default;
 };
 
-namespace LorvexRoutines {
+namespace Settings {
 inline const QString OptionsFile = QStringLiteral("/FreeInfo.txt");
 
 // Reads the items from a file's bytes. Never fails: an item that is missing or of the wrong form
@@ -78,4 +78,4 @@ QString OptionNumberText(const QString& boxText);
 // Why a box's text cannot be saved as typed, as one line of a message that names the box by
 // `name`; empty when it can be saved.
 QString UnsavableReason(const QString& name, const QString& text, SavedBox kind);
-} // namespace LorvexRoutines
+} // namespace Settings

@@ -141,7 +141,7 @@ void LorvexForm::SetBusyPointer(bool busy) {
 
 void LorvexForm::FormAboutToClose(CloseReason reason) {
     if (reason == CloseReason::User)
-        LorvexRoutines::EndProgram();
+        Startup::EndProgram();
 }
 
 bool LorvexForm::FormMayClose(CloseReason) {

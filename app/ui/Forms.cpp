@@ -1,11 +1,13 @@
 #include "app/ui/Forms.h"
 
+#include "app/Services.h"
 #include "app/ui/FormService.h"
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 
 namespace {
@@ -35,4 +37,9 @@ frmInvoices* Invoices() {
 frmAbout* About() {
     return openOrCreate<frmAbout>();
 }
+
+void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number) {
+    InvoiceArchive::KeepConfirmedInvoice(data, number, Shell()->Customer(), Services::Today());
+}
+
 } // namespace Forms

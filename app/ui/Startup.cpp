@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QUrl>
 
-namespace LorvexRoutines {
+namespace Startup {
 namespace {
 bool ended = false;
 
@@ -26,7 +26,7 @@ bool ended = false;
 // never numbers from scratch beside invoices already printed. Answers false when the program is
 // not to start (the move failed: nothing was changed, and the user is told why).
 bool OfferDataOfAnotherFolder() {
-    const QString folder = ProgramFolder();
+    const QString folder = FileRoutines::ProgramFolder();
     if (folder != DataFolder::UserDataFolder())
         return true; // a copy that keeps its files beside itself takes none from elsewhere
     const DataFolder::FolderList list = DataFolder::ReadFolderList();
@@ -76,7 +76,7 @@ bool OfferDataOfAnotherFolder() {
 
 bool StartProgram() {
     DesktopServices::Install();
-    MakeProgramFolder(); // the lock lives there
+    FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
         Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
                          Services::Buttons::Ok);
@@ -87,14 +87,14 @@ bool StartProgram() {
         return false;
     }
     // Every start names its data folder in the user's list, so that another copy can find it.
-    DataFolder::RecordDataFolder(ProgramFolder());
+    DataFolder::RecordDataFolder(FileRoutines::ProgramFolder());
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.
-    RemoveInterruptedSaves();
-    MakeBackupFolder();
-    LoadBusinessIdentity();
-    LoadInvoiceOptions(); // the setup window is created when it is first opened
+    FileRoutines::RemoveInterruptedSaves();
+    FileRoutines::MakeBackupFolder();
+    Settings::LoadBusinessIdentity();
+    SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
     return true;
 }
 
@@ -137,4 +137,4 @@ void ReportUnexpectedFailure(const QString& message) {
     Services::Terminate(1);
 }
 
-} // namespace LorvexRoutines
+} // namespace Startup

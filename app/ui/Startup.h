@@ -1,12 +1,12 @@
 #pragma once
 // Start-up and shutdown of the windowed program, the web link, and the report of an unexpected
 // failure (a message box, then the end of the process).
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/SingleCopy.h"
 
 #include <type_traits>
 
-namespace LorvexRoutines {
+namespace Startup {
 
 // Runs start-up; answers false when another copy runs (the program must then end).
 bool StartProgram();
@@ -22,7 +22,7 @@ void OpenWebPage(const QString& address);
 // Shows the failure's message box and stops the program.
 void ReportUnexpectedFailure(const QString& message);
 
-} // namespace LorvexRoutines
+} // namespace Startup
 
 // Wraps an event handler so that an unexpected failure inside it is reported and stops the
 // program, instead of escaping into the toolkit.
@@ -34,9 +34,9 @@ template <typename F> auto Guard(F handler) {
             else
                 handler();
         } catch (const LorvexFailure& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(failure.message());
+            Startup::ReportUnexpectedFailure(failure.message());
         } catch (const std::exception& failure) {
-            LorvexRoutines::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
+            Startup::ReportUnexpectedFailure(QString::fromUtf8(failure.what()));
         }
     };
 }

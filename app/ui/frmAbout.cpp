@@ -1,6 +1,6 @@
 #include "app/ui/frmAbout.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
@@ -59,7 +59,7 @@ frmAbout::frmAbout() {
                  TwipsToPixels(5280));
 
     const QString dataFolder =
-        QStringLiteral("Data folder: ") + QDir::toNativeSeparators(LorvexRoutines::ProgramFolder());
+        QStringLiteral("Data folder: ") + QDir::toNativeSeparators(FileRoutines::ProgramFolder());
     lblDataFolder = MakeLabel(client, QString(), 240, 2300, 5040, 200);
     lblDataFolder->setText(lblDataFolder->fontMetrics().elidedText(dataFolder, Qt::ElideMiddle,
                                                                    lblDataFolder->width()));
@@ -91,7 +91,7 @@ frmAbout::frmAbout() {
     SetCancelButton(this, cmdOK);
 
     connect(cmdVisit, &QPushButton::clicked, this,
-            Guard([] { LorvexRoutines::OpenWebPage(MakerSiteAddress()); }));
+            Guard([] { Startup::OpenWebPage(MakerSiteAddress()); }));
     connect(cmdOK, &QPushButton::clicked, this, Guard([this] {
                 FormService::Close(this);
                 FormService::Show(Forms::Splash());

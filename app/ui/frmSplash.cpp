@@ -1,14 +1,15 @@
 #include "app/ui/frmSplash.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmAbout.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
+#include "settings/BusinessIdentity.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -75,21 +76,20 @@ frmSplash::frmSplash() {
     connect(mnuCreate, &QAction::triggered, this, Guard([this] { mnuCreate_Click(); }));
     connect(mnuAbout, &QAction::triggered, this, Guard([this] { mnuAbout_Click(); }));
     connect(mnuVisit, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() +
-                                            QStringLiteral("/beforeyoubuy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/beforeyoubuy.htm"));
             }));
     connect(mnuBasic, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
     connect(mnuHelp, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(
-                    MakerSiteAddress() + QStringLiteral("/User Manuals/OstrelLorvexFree User.pdf"));
+                Startup::OpenWebPage(MakerSiteAddress() +
+                                     QStringLiteral("/User Manuals/OstrelLorvexFree User.pdf"));
             }));
     connect(mnuInvoices, &QAction::triggered, this, Guard([this] {
                 FormService::Hide(this);
                 FormService::Show(Forms::Invoices());
             }));
-    connect(mnuExit, &QAction::triggered, this, Guard([] { LorvexRoutines::EndProgram(); }));
+    connect(mnuExit, &QAction::triggered, this, Guard([] { Startup::EndProgram(); }));
 
     resize(TwipsToPixels(5200), TwipsToPixels(3500) + menuBar()->sizeHint().height());
 }
@@ -109,13 +109,13 @@ void frmSplash::FormActivated() {
 
 void frmSplash::FormAboutToClose(CloseReason) {
     // The main menu window is the program's lifeline: however it closes, the program ends.
-    LorvexRoutines::EndProgram();
+    Startup::EndProgram();
 }
 
 void frmSplash::cmdContinue_Click() {
     FormService::Hide(this);
     // Looked up directly: start-up has already restored the file from Backup if it could.
-    if (QFileInfo(LorvexRoutines::DataFilePath(QStringLiteral("/MyBusinessData.txt"))).isFile())
+    if (QFileInfo(FileRoutines::DataFilePath(Settings::BusinessFile)).isFile())
         FormService::Show(Forms::Shell());
     else
         FormService::Show(Forms::Setup());

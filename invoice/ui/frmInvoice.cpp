@@ -1,20 +1,18 @@
 #include "invoice/ui/frmInvoice.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
+#include "app/ui/KeyFilterBoxes.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/CustomerBlock.h"
-#include "invoice/CustomerRecords.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/ui/InvoiceArchive.h"
-#include "invoice/ui/KeyFilterBoxes.h"
 #include "invoice/ui/frmShell.h"
+#include "print/CustomerBlock.h"
 #include "print/ui/MoneyPrint.h"
 #include "settings/ui/frmSetup.h"
 
@@ -387,7 +385,7 @@ void frmInvoice::buildControls() {
     connect(txtMisc, &LorvexTextBox::focusLost, this, Guard([this] { txtMisc_LostFocus(); }));
     connect(mnuPreview, &QAction::triggered, this, Guard([this] { mnuPreview_Click(); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
 
     resize(TwipsToPixels(7545), TwipsToPixels(6915) + menuBar()->sizeHint().height());
@@ -641,7 +639,8 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 // ---- The main buttons ----
 
 void frmInvoice::cmdInvoice_Click() {
-    draft_.StartLines();
+    if (!draft_.StartLines())
+        return;
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -728,10 +727,7 @@ void frmInvoice::cmdPrint_Click() {
     };
     // The confirmed invoice and its customer are kept before the window forgets them; a copy
     // that cannot be written is reported and the close-out goes on.
-    steps.keepCopy = [this] {
-        InvoiceArchive::KeepPrintedInvoice(PrintData(), InvoiceNumber);
-        CustomerRecords::RememberPrintedCustomer(Forms::Shell()->Customer(), Services::Today());
-    };
+    steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(PrintData(), InvoiceNumber); };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
@@ -801,7 +797,8 @@ void frmInvoice::cmdCancel_Click() {
 // ---- Add-ons ----
 
 void frmInvoice::cmdComplete_Click() {
-    draft_.CompleteItems();
+    if (!draft_.CompleteItems())
+        return;
     fraCompletion->hide();
     cmdComplete->hide();
     fraInvoiceOptions->show();
@@ -827,8 +824,8 @@ void frmInvoice::cmdOptionsContinue_Click() {
     if (answer.showCompletion)
         fraCompletion->show();
     cmdPrint->setEnabled(true);
-    if (answer.showLabor)
-        fraLabor->show();
+    // "Redo" without labor ends the labor step: its frame goes.
+    fraLabor->setVisible(answer.showLabor);
     if (answer.rateText)
         txtRate->setText(*answer.rateText);
     moveFocus(answer.focus);
@@ -911,8 +908,7 @@ void frmInvoice::moveFocus(InvoiceDraft::Focus focus) {
 // the program moves the focus, and they move it themselves: each runs its leave handling only
 // after its entry.
 
-void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
-                                void (frmInvoice::*leave)()) {
+void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) {
     if (!focusMoveCounts(box))
         return;
     if (refocusing_ == box) {
@@ -922,7 +918,10 @@ void frmInvoice::amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn,
     const InvoiceDraft::EntryAnswer entry = draft_.EnterAmount(addOn);
     box->clear();
     if (entry.leaveAtOnce) {
-        (this->*leave)();
+        box->setText(entry.text);
+        txtGrandTotal->setText(FormatCurrency(GrandTotal));
+        setBoxColours(box, savedTextColour_, SavedBackColor);
+        moveFocus(entry.focus);
         return;
     }
     if (!entry.again) {
@@ -950,7 +949,7 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) 
 }
 
 void frmInvoice::txtShip_GotFocus() {
-    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping, &frmInvoice::txtShip_LostFocus);
+    amountGotFocus(txtShip, InvoiceDraft::AddOn::Shipping);
 }
 
 void frmInvoice::txtShip_LostFocus() {
@@ -958,7 +957,7 @@ void frmInvoice::txtShip_LostFocus() {
 }
 
 void frmInvoice::txtMisc_GotFocus() {
-    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc, &frmInvoice::txtMisc_LostFocus);
+    amountGotFocus(txtMisc, InvoiceDraft::AddOn::Misc);
 }
 
 void frmInvoice::txtMisc_LostFocus() {

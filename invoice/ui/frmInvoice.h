@@ -177,7 +177,7 @@ private:
     // The shared entry and leave handling of the shipping and miscellaneous boxes: `addOn` is
     // the box's add-on in the draft and `leave` the box's own leave handler, run at once when
     // the draft says the box is left.
-    void amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn, void (frmInvoice::*leave)());
+    void amountGotFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn);
     void amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn);
     // The control a step of the draft sends the focus to (none for Stay), and moving it there.
     QWidget* focusTarget(InvoiceDraft::Focus focus) const;

@@ -1,13 +1,13 @@
 #include "invoice/ui/frmShell.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/TrimSpaces.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/TrimSpaces.h"
 #include "invoice/ui/frmInvoice.h"
 
 #include <QAction>
@@ -139,7 +139,7 @@ frmShell::frmShell() {
             }));
     connect(mnuForget, &QAction::triggered, this, Guard([this] { ForgetCustomer(menuRow_); }));
     connect(mnuUpgrade, &QAction::triggered, this, Guard([] {
-                LorvexRoutines::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
+                Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
 
     resize(TwipsToPixels(5700), TwipsToPixels(5160) + menuBar()->sizeHint().height());

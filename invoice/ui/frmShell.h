@@ -1,8 +1,8 @@
 #pragma once
 // The customer window: its seven boxes are the customer record of the invoice in progress.
 #include "app/ui/FormService.h"
-#include "invoice/CustomerBlock.h"
-#include "invoice/CustomerRecords.h"
+#include "print/CustomerBlock.h"
+#include "records/CustomerRecords.h"
 
 class LorvexTextBox;
 class QAction;

@@ -179,7 +179,7 @@ void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data) {
     // The job is composed in full before anything is sent, so a failure on the way leaves
     // nothing half printed.
     PrinterDeviceSurface surface(printer);
-    PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
 }
 
 void PrintInvoice(const InvoicePrintData& data) {

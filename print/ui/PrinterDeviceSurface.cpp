@@ -1,6 +1,6 @@
 #include "print/ui/PrinterDeviceSurface.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +19,7 @@
 
 namespace {
 constexpr double TwipsPerInch = 1440.0;
-using MoneyPrint::TwipsPerPoint;
+using PrintLayout::TwipsPerPoint;
 
 // The job options Qt's CUPS engine sends with the job: name and value pairs, the ones its own
 // print dialog sets. A job that names no page range or page set of its own gets the queue's
@@ -59,7 +59,7 @@ void RegisterSubstitutions() {
 
 // The file routines' failure, for a document that never reached the file routine.
 [[noreturn]] void FileNotWritten(const QString& path, const QString& reason) {
-    LorvexRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
+    FileRoutines::FailFile(QStringLiteral("The file could not be written."), path, reason);
 }
 } // namespace
 
@@ -249,5 +249,5 @@ void PrinterDeviceSurface::EndDoc() {
     if (file.isEmpty())
         PaintJob();
     else
-        LorvexRoutines::WriteChosenFile(file, PdfDocument());
+        FileRoutines::WriteChosenFile(file, PdfDocument());
 }

@@ -4,14 +4,14 @@
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/frmSetup.h"
 
-namespace LorvexRoutines {
+namespace SetupOptions {
 void LoadInvoiceOptions() {
-    ReadInvoiceOptions();
+    Settings::ReadInvoiceOptions();
     if (frmSetup* setup = FormService::Find<frmSetup>())
-        setup->PutOptions(InvoiceOptionsToShow());
+        setup->PutOptions(Settings::InvoiceOptionsToShow());
 }
 
 void SaveInvoiceOptions() {
-    WriteInvoiceOptions(CurrentInvoiceOptions());
+    Settings::WriteInvoiceOptions(Settings::CurrentInvoiceOptions());
 }
-} // namespace LorvexRoutines
+} // namespace SetupOptions

@@ -1,13 +1,13 @@
 #include "settings/ui/frmSetup.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
+#include "app/ui/KeyFilterBoxes.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/ui/KeyFilterBoxes.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
@@ -160,14 +160,13 @@ frmSetup::frmSetup() {
     auto* business = new QWidget;
     tabInfo->addTab(business, QStringLiteral("Business Info"));
     Label13 = makeCaption(business, "Label13", QStringLiteral("Company Name"), 240, 120, 2000);
-    txtName = makeBusinessBox(business, "txtName", LorvexRoutines::BoxTextLimit, 240, 345, 6135);
+    txtName = makeBusinessBox(business, "txtName", Settings::BoxTextLimit, 240, 345, 6135);
     Label12 = makeCaption(business, "Label12", QStringLiteral("Street Address"), 240, 750, 2000);
-    txtAddress =
-        makeBusinessBox(business, "txtAddress", LorvexRoutines::BoxTextLimit, 240, 975, 6135);
+    txtAddress = makeBusinessBox(business, "txtAddress", Settings::BoxTextLimit, 240, 975, 6135);
     Label11 = makeCaption(business, "Label11", QStringLiteral("PO Box/Suite"), 240, 1380, 2000);
-    txtPOBox = makeBusinessBox(business, "txtPOBox", LorvexRoutines::BoxTextLimit, 240, 1605, 6135);
+    txtPOBox = makeBusinessBox(business, "txtPOBox", Settings::BoxTextLimit, 240, 1605, 6135);
     Label10 = makeCaption(business, "Label10", QStringLiteral("City"), 240, 2010, 1500);
-    txtCity = makeBusinessBox(business, "txtCity", LorvexRoutines::BoxTextLimit, 240, 2235, 3255);
+    txtCity = makeBusinessBox(business, "txtCity", Settings::BoxTextLimit, 240, 2235, 3255);
     Label8 = makeCaption(business, "Label8", QStringLiteral("State"), 3615, 2010, 600);
     txtSt = makeBusinessBox(business, "txtSt", 2, 3615, 2235, 600);
     Label4 = makeCaption(business, "Label4", QStringLiteral("Zip Code"), 4335, 2010, 1500);
@@ -175,9 +174,9 @@ frmSetup::frmSetup() {
     Label9 = makeCaption(business, "Label9", QStringLiteral("Telephone"), 240, 2640, 1500);
     txtTel = makeBusinessBox(business, "txtTel", 12, 240, 2865, 2475);
     Label3 = makeCaption(business, "Label3", QStringLiteral("FAX No"), 2835, 2640, 1500);
-    txtFax = makeBusinessBox(business, "txtFax", LorvexRoutines::BoxTextLimit, 2835, 2865, 3540);
+    txtFax = makeBusinessBox(business, "txtFax", Settings::BoxTextLimit, 2835, 2865, 3540);
     Label1[6] = makeCaption(business, "Label1_6", QStringLiteral("FEIN or VAT"), 240, 3420, 1200);
-    txtFEIN = makeBusinessBox(business, "txtFEIN", LorvexRoutines::BoxTextLimit, 1500, 3375, 3068);
+    txtFEIN = makeBusinessBox(business, "txtFEIN", Settings::BoxTextLimit, 1500, 3375, 3068);
 
     // ---- Help ----
     auto* help = new QWidget;
@@ -320,8 +319,8 @@ frmSetup::frmSetup() {
 
     // The window opens on the options in force (with their numbers as the file writes them) and
     // edits them: each change of an option control is in force at once.
-    PutOptions(LorvexRoutines::InvoiceOptionsToShow());
-    const auto edited = [this] { LorvexRoutines::SetCurrentInvoiceOptions(TakeOptions()); };
+    PutOptions(Settings::InvoiceOptionsToShow());
+    const auto edited = [this] { Settings::SetCurrentInvoiceOptions(TakeOptions()); };
     for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
              optAll, optMaterial, optNoTax, optFlat, optCal, ckLabor, ckShipping, ckMisc, ckColor,
              ckDiscount, optPlain, optReturn})
@@ -362,7 +361,7 @@ void frmSetup::PutOptions(const InvoiceOptionValues& v) {
     ckAlarms->setChecked(v.SoundAlarm);
     ckPrompts->setChecked(v.ShowPrompts);
     savedOptions_ = TakeOptions();
-    LorvexRoutines::SetCurrentInvoiceOptions(savedOptions_);
+    Settings::SetCurrentInvoiceOptions(savedOptions_);
 }
 
 InvoiceOptionValues frmSetup::TakeOptions() const {
@@ -372,13 +371,13 @@ InvoiceOptionValues frmSetup::TakeOptions() const {
     v.optNoTax = optNoTax->isChecked();
     v.optFlat = optFlat->isChecked();
     v.optCal = optCal->isChecked();
-    v.cboRate = LorvexRoutines::OptionNumberText(cboRate->currentText());
+    v.cboRate = Settings::OptionNumberText(cboRate->currentText());
     v.ckLabor = stateOf(ckLabor);
     v.ckShipping = stateOf(ckShipping);
     v.ckMisc = stateOf(ckMisc);
-    v.txtRate = LorvexRoutines::OptionNumberText(txtRate->text());
+    v.txtRate = Settings::OptionNumberText(txtRate->text());
     v.ckColor = stateOf(ckColor);
-    v.cboDiscount = LorvexRoutines::OptionNumberText(cboDiscount->currentText());
+    v.cboDiscount = Settings::OptionNumberText(cboDiscount->currentText());
     v.cboDays = cboDays->currentText();
     v.ckDiscount = stateOf(ckDiscount);
     v.optPlain = optPlain->isChecked();
@@ -395,7 +394,7 @@ BusinessIdentityRecord frmSetup::TypedBusinessIdentity() const {
 }
 
 MoneyReading frmSetup::HourlyRate() const {
-    return InvoiceTotals::PriceOf(txtRate->text());
+    return ReadLocalePrice(txtRate->text());
 }
 
 void frmSetup::FormCreated() {
@@ -420,7 +419,7 @@ void frmSetup::FormActivated() {
 }
 
 bool frmSetup::refuseUnsavable() {
-    using LorvexRoutines::SavedBox;
+    using Settings::SavedBox;
     constexpr int BusinessTab = -1; // the "Business Info" tab; else the Options sub-tab
     const struct {
         QWidget* box;
@@ -443,7 +442,7 @@ bool frmSetup::refuseUnsavable() {
         {cboDays, QStringLiteral("Discount Days"), SavedBox::Text, 3},
     };
     for (const auto& b : boxes) {
-        const QString problem = LorvexRoutines::UnsavableReason(b.name, boxText(b.box), b.kind);
+        const QString problem = Settings::UnsavableReason(b.name, boxText(b.box), b.kind);
         if (problem.isEmpty())
             continue;
         if (SoundAlarm)
@@ -473,8 +472,8 @@ bool frmSetup::saveEntries() {
     if (refuseUnsavable())
         return false;
     BusinessIdentity = TypedBusinessIdentity();
-    LorvexRoutines::SaveBusinessIdentity();
-    LorvexRoutines::SaveInvoiceOptions();
+    Settings::SaveBusinessIdentity();
+    SetupOptions::SaveInvoiceOptions();
     savedOptions_ = TakeOptions();
     return true;
 }
@@ -510,5 +509,5 @@ void frmSetup::mnuPerf_Click() {
                                      QStringLiteral("Click Yes to connect to a Supplier")},
                          QStringLiteral("Order Paper"), Services::Buttons::YesNo);
     if (answer == Services::Answer::Yes)
-        LorvexRoutines::OpenWebPage(PaperSupplierAddress());
+        Startup::OpenWebPage(PaperSupplierAddress());
 }

@@ -4,7 +4,6 @@
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/ui/FormService.h"
-#include "invoice/InvoiceSettings.h"
 #include "settings/InvoiceOptions.h"
 
 class LorvexTextBox;

@@ -3,7 +3,7 @@
 // both ways.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/SingleCopy.h"
 #include "support/TestSupport.h"
 
@@ -19,7 +19,7 @@
 #include <QTest>
 #include <unistd.h>
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 namespace {
 void writeFile(const QString& path, const QByteArray& bytes) {

@@ -1,5 +1,5 @@
 // The data folder, the Backup restores and the reading and writing of its files.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "support/FileFaults.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"
@@ -17,7 +17,7 @@
 #include <thread>
 #include <unistd.h>
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
 
 namespace {
 mode_t permissionsOf(const QString& path) {

@@ -43,7 +43,8 @@ InvoiceOptionValues options(int version) {
 } // namespace
 
 QList<SavedFile> SavedFiles() {
-    using namespace LorvexRoutines;
+    using namespace SetupOptions;
+    using namespace Settings;
     return {
         {QStringLiteral("InvoiceCounter.txt"),
          {QByteArray("45,3\r\n"), QByteArray("366,32767\r\n")},

@@ -5,7 +5,7 @@
 //   lorvex_closeoutloop <program folder>
 //
 // Writes "ready" on its output once the first invoice is closed out.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "invoice/InvoiceCounter.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lorvex_closeoutloop <folder>\n");
         return 2;
     }
-    LorvexRoutines::SetProgramFolder(app.arguments().at(1));
+    FileRoutines::SetProgramFolder(app.arguments().at(1));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QDate today(2026, 2, 14);
     Services::SetTodayProvider([today] { return today; });

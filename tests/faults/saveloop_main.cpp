@@ -4,7 +4,7 @@
 //   lorvex_saveloop <program folder> [number of rounds; endless when missing]
 //
 // Writes "ready" on its output once every file holds version 0.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "faults/SaveLoop.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lorvex_saveloop <folder> [rounds]\n");
         return 2;
     }
-    LorvexRoutines::SetProgramFolder(arguments.at(1));
+    FileRoutines::SetProgramFolder(arguments.at(1));
     const long long rounds = arguments.size() > 2 ? arguments.at(2).toLongLong() : -1;
     const QList<SavedFile> files = SavedFiles();
     try {

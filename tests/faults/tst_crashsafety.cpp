@@ -2,10 +2,10 @@
 // whole version, never missing or cut short, that the next start removes the temporary files the
 // kills left, and that a clean run leaves none. Kills a process that keeps confirming printed
 // invoices and checks that no number is ever kept twice.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ui/Startup.h"
 #include "faults/SaveLoop.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 #include "support/WindowTestSupport.h"
 
 #include <QDir>
@@ -86,7 +86,7 @@ void TestCrashSafety::killedSavesLeaveWholeFiles() {
     for (const SavedFile& file : files)
         saved[file.name] = folder.read(file.name);
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"} + dataFileNames());
     for (const SavedFile& file : files)
         QCOMPARE(folder.read(file.name), saved[file.name]);
@@ -127,8 +127,8 @@ void TestCrashSafety::killedCloseOutsNeverRepeatANumber() {
     }
 
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
-    const std::optional<InvoiceArchive::JournalReading> journal = InvoiceArchive::ReadJournal();
+    QVERIFY(Startup::StartProgram());
+    const std::optional<InvoiceJournal::JournalReading> journal = InvoiceJournal::ReadJournal();
     QVERIFY(journal);
     QVERIFY2(journal->fault.isEmpty(), qPrintable(journal->fault));
     QSet<QString> numbers;

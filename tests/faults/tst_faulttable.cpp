@@ -3,7 +3,7 @@
 // belongs, a data file that is a symbolic link. Every failure is reported in one message box that
 // names the error and the file, then the program stops; every case keeps what was saved before,
 // writes nothing outside the program folder and leaves no temporary file behind.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Forms.h"
@@ -29,7 +29,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
+using namespace Settings;
+using namespace SetupOptions;
+using namespace Startup;
 
 enum class Fault {
     ReadOnlyFolder,

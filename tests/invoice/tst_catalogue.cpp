@@ -1,5 +1,5 @@
 // The item catalogue: fixed records, descriptions in file order, restore from Backup, bounds.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "invoice/ItemCatalogue.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"

@@ -1,9 +1,9 @@
 // The invoice counter file: loading for today, saving, advancing, restore and damaged files.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "invoice/InvoiceCounter.h"
-#include "invoice/InvoiceJournal.h"
+#include "records/InvoiceJournal.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
@@ -234,9 +234,9 @@ void TestCounter::fullSerialIsNotAdvanced() {
 namespace {
 QByteArray JournalOf(const QList<QStringList>& numbersAndDates) {
     QByteArray journal =
-        "\xEF\xBB\xBF" + InvoiceArchive::CsvRecord(InvoiceArchive::JournalHeader());
+        "\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader());
     for (const QStringList& line : numbersAndDates)
-        journal += InvoiceArchive::JournalRecord({line[0], line[1], "Ada", "", "1.00", "0.00",
+        journal += InvoiceJournal::JournalRecord({line[0], line[1], "Ada", "", "1.00", "0.00",
                                                   "0.00", "0.00", "0.00", "1.00", "0.00",
                                                   line[1].left(4) + '/' + line[0] + ".pdf"});
     return journal;

@@ -13,6 +13,7 @@ using Focus = InvoiceDraft::Focus;
 Q_DECLARE_METATYPE(InvoiceDraft::Refusal)
 Q_DECLARE_METATYPE(InvoiceTotals::TaxMode)
 Q_DECLARE_METATYPE(InvoiceDraft::Focus)
+Q_DECLARE_METATYPE(InvoiceDraft::Step)
 
 namespace {
 const TaxSettings materialOnly{TaxMode::MaterialOnly, "6.0"};
@@ -34,18 +35,40 @@ QStringList linesOf(const InvoiceDraft& draft) {
     return lines;
 }
 
-// "Continue" with labor chosen and the hourly rate of the settings read from `rate` (an empty
-// rate: flat labor).
-void chooseLabor(InvoiceDraft& draft, const QString& rate) {
+// From whatever step the draft is at before it, on to the add-ons being chosen.
+void toChoosing(InvoiceDraft& draft) {
+    if (draft.CurrentStep() == InvoiceDraft::Step::NotStarted)
+        QVERIFY(draft.StartLines());
+    if (draft.CurrentStep() == InvoiceDraft::Step::Lines)
+        QVERIFY(draft.CompleteItems());
+}
+
+// "Continue" with these add-ons chosen (labor flat, no discount).
+void continueWith(InvoiceDraft& draft, const QString& addOns) {
+    toChoosing(draft);
+    InvoiceDraft::AddOns chosen;
+    chosen.labor = addOns.contains('l');
+    chosen.shipping = addOns.contains('s');
+    chosen.misc = addOns.contains('m');
+    QVERIFY(draft.Continue(chosen, InvoiceSettings{}).ok());
+}
+
+// "Continue" with labor chosen (and shipping and miscellaneous when `amounts`) and the hourly
+// rate of the settings read from `rate` (an empty rate: flat labor).
+void chooseLabor(InvoiceDraft& draft, const QString& rate, bool amounts = false) {
+    toChoosing(draft);
     InvoiceSettings settings;
     settings.calculatedLabor = !rate.isEmpty();
     settings.hourlyRate = ReadLocaleMoney(rate);
     InvoiceDraft::AddOns chosen;
     chosen.labor = true;
+    chosen.shipping = chosen.misc = amounts;
     QVERIFY(draft.Continue(chosen, settings).ok());
 }
 
 void postLines(InvoiceDraft& draft, int count, const TaxSettings& tax = materialOnly) {
+    if (draft.CurrentStep() == InvoiceDraft::Step::NotStarted)
+        QVERIFY(draft.StartLines());
     for (int i = 1; i <= count; ++i)
         QVERIFY(draft.Post(QString("Item %1").arg(i), "1", "1", tax).ok());
 }
@@ -79,6 +102,9 @@ private slots:
     void rateAsSetNotAsShown();
     void printDataOf_data();
     void printDataOf();
+    void callsOutOfStep_data();
+    void callsOutOfStep();
+    void laborTakenOnce();
 };
 
 void tst_InvoiceDraft::post_data() {
@@ -152,6 +178,7 @@ void tst_InvoiceDraft::post() {
     QFETCH(Refusal, refusal);
     QFETCH(QString, line);
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     postLines(draft, posted);
     const Amounts before = draft.Amounts();
     const QStringList linesBefore = linesOf(draft);
@@ -193,6 +220,7 @@ void tst_InvoiceDraft::deleteLine() {
     QFETCH(QStringList, left);
     QFETCH(Money, total);
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("A", "3", "0.33", materialOnly).ok());
     QVERIFY(draft.Post("B", "1", "2", materialOnly).ok());
     QVERIFY(draft.Post("C", "1", "3", materialOnly).ok());
@@ -230,12 +258,14 @@ void tst_InvoiceDraft::taxModes() {
     QFETCH(Money, total);
     const TaxSettings tax{mode, "6.0"};
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Cabinet", "1", "100", tax).ok());
     QVERIFY(draft.Post("Extra", "1", "20", tax).ok());
     QVERIFY(draft.Delete(2, tax).ok());
     QCOMPARE(draft.Amounts().Tax, lineTax);
     QCOMPARE(draft.Amounts().GrandTotal, whole(100) + lineTax);
-    draft.EnterLaborTotal();
+    continueWith(draft, "l");
+    QVERIFY(draft.EnterLaborTotal());
     QVERIFY(draft.LeaveLaborTotal("50").ok());
     const InvoiceDraft::AmountAnswer accepted = draft.AcceptLabor(tax);
     QVERIFY(accepted.ok());
@@ -246,7 +276,9 @@ void tst_InvoiceDraft::taxModes() {
 
 void tst_InvoiceDraft::discountIsANote() {
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
+    QVERIFY(draft.CompleteItems());
     const Amounts before = draft.Amounts();
     const InvoiceDraft::AmountAnswer discount = draft.TakeDiscount("1.5");
     QVERIFY(discount.ok());
@@ -316,6 +348,7 @@ void tst_InvoiceDraft::refusedCalculation() {
 
 void tst_InvoiceDraft::laborTotalBox() {
     InvoiceDraft draft;
+    chooseLabor(draft, "");
     // Leaving a box whose entry was not taken (a window coming and going) takes nothing.
     QCOMPARE(draft.LeaveLaborTotal("75").refusal, Refusal::NotEntered);
     QCOMPARE(draft.Amounts().Labor, Money());
@@ -381,7 +414,9 @@ void tst_InvoiceDraft::amountBoxes() {
         const Refusal refusal = refusedCredit ? Refusal::Negative : expected;
         const QString shown = refusedCredit ? text : expectedText;
         InvoiceDraft draft;
+        QVERIFY(draft.StartLines());
         QVERIFY(draft.Post("Desk", "1", "200000000000000", materialOnly).ok());
+        continueWith(draft, "sm");
         QVERIFY(!draft.EnterAmount(addOn).again);
         QVERIFY(draft.AmountPending(addOn));
         const Amounts before = draft.Amounts();
@@ -404,7 +439,9 @@ void tst_InvoiceDraft::amountBoxes() {
 
 void tst_InvoiceDraft::shippingThenMisc() {
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Desk", "1", "100", materialOnly).ok());
+    continueWith(draft, "sm");
     const Money base = whole(106);
     QCOMPARE(draft.LeaveAmount(AddOn::Shipping, "12").refusal, Refusal::NotEntered);
     draft.EnterAmount(AddOn::Shipping);
@@ -429,8 +466,10 @@ void tst_InvoiceDraft::shippingThenMisc() {
 // shipping box) is not on the paper, and so not in the TOTAL either.
 void tst_InvoiceDraft::unacceptedLaborStaysOffTheTotal() {
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Desk", "1", "100", materialOnly).ok());
-    draft.EnterLaborTotal();
+    continueWith(draft, "lsm");
+    QVERIFY(draft.EnterLaborTotal());
     QVERIFY(draft.LeaveLaborTotal("50").ok());
     draft.EnterAmount(AddOn::Shipping);
     QVERIFY(draft.LeaveAmount(AddOn::Shipping, "12").ok());
@@ -450,8 +489,10 @@ void tst_InvoiceDraft::unacceptedLaborStaysOffTheTotal() {
 void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
     InvoiceDraft draft;
     postLines(draft, 3);
+    toChoosing(draft);
     QVERIFY(draft.TakeDiscount("2.0").ok());
-    draft.EnterLaborTotal();
+    continueWith(draft, "ls");
+    QVERIFY(draft.EnterLaborTotal());
     QVERIFY(draft.LeaveLaborTotal("10").ok());
     QVERIFY(draft.AcceptLabor(materialOnly).ok());
     draft.EnterAmount(AddOn::Shipping);
@@ -464,18 +505,23 @@ void tst_InvoiceDraft::clearKeepsAnEntryInProgress() {
     QVERIFY(draft.AmountPending(AddOn::Shipping));
     QVERIFY(draft.LeaveAmount(AddOn::Shipping, "$0.00").ok());
     QCOMPARE(draft.Amounts(), Amounts{});
+    // A new invoice takes its lines from row 1.
+    draft.Restart();
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Again", "1", "1", materialOnly).ok());
     QCOMPARE(draft.Post("Again", "1", "1", materialOnly).row, 2);
 }
 
 void tst_InvoiceDraft::printData() {
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Widget", "3", "1.25", materialOnly).ok());
     QVERIFY(draft.Post("Gone", "1", "9", materialOnly).ok());
     QVERIFY(draft.Post("Bracket, oak", "2", "0.33", materialOnly).ok());
     QVERIFY(draft.Delete(2, materialOnly).ok());
+    toChoosing(draft);
     QVERIFY(draft.TakeDiscount("1.0").ok());
-    chooseLabor(draft, "$45.00");
+    chooseLabor(draft, "$45.00", true);
     QVERIFY(draft.CalculateLabor("2").ok());
     // Labor calculated but not yet accepted prints as 0.
     QCOMPARE(draft.PrintData().labor, QString("$0.00"));
@@ -577,9 +623,9 @@ void tst_InvoiceDraft::addOnSteps() {
     settings.discountText = "1.5";
 
     InvoiceDraft draft;
-    draft.StartLines();
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
-    draft.CompleteItems();
+    QVERIFY(draft.CompleteItems());
     QVERIFY(!draft.CompletionShown());
     const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
     QVERIFY(answer.ok());
@@ -616,20 +662,31 @@ void tst_InvoiceDraft::addOnSteps() {
     }
     QCOMPARE(draft.AfterLabor(), afterLabor);
 
-    // Each amount box: one whose add-on is not chosen is left at once.
+    // Each amount box: one whose add-on is not chosen is left at once, showing 0, and takes no
+    // amount.
     const InvoiceDraft::EntryAnswer ship = draft.EnterAmount(AddOn::Shipping);
     QVERIFY(!ship.again);
     QCOMPARE(ship.leaveAtOnce, !addOns.shipping);
-    const InvoiceDraft::AmountAnswer shipped =
-        draft.LeaveAmount(AddOn::Shipping, addOns.shipping ? "12" : "");
-    QVERIFY(shipped.ok());
-    QCOMPARE(shipped.focus, afterShipping);
+    if (addOns.shipping) {
+        const InvoiceDraft::AmountAnswer shipped = draft.LeaveAmount(AddOn::Shipping, "12");
+        QVERIFY(shipped.ok());
+        QCOMPARE(shipped.focus, afterShipping);
+    } else {
+        QCOMPARE(ship.focus, afterShipping);
+        QCOMPARE(ship.text, QString("$0.00"));
+        QCOMPARE(draft.LeaveAmount(AddOn::Shipping, "12").refusal, Refusal::NotEntered);
+    }
     QCOMPARE(draft.AfterShipping(), afterShipping);
     const InvoiceDraft::EntryAnswer misc = draft.EnterAmount(AddOn::Misc);
     QCOMPARE(misc.leaveAtOnce, !addOns.misc);
-    const InvoiceDraft::AmountAnswer left = draft.LeaveAmount(AddOn::Misc, addOns.misc ? "-5" : "");
-    QVERIFY(left.ok());
-    QCOMPARE(left.focus, Focus::Print);
+    if (addOns.misc) {
+        const InvoiceDraft::AmountAnswer left = draft.LeaveAmount(AddOn::Misc, "-5");
+        QVERIFY(left.ok());
+        QCOMPARE(left.focus, Focus::Print);
+    } else {
+        QCOMPARE(misc.focus, Focus::Print);
+        QCOMPARE(draft.LeaveAmount(AddOn::Misc, "-5").refusal, Refusal::NotEntered);
+    }
     const Money labor = addOns.labor ? whole(90) : Money();
     const Money extras =
         (addOns.shipping ? whole(12) : Money()) - (addOns.misc ? whole(5) : Money());
@@ -648,6 +705,7 @@ void tst_InvoiceDraft::stepsBeforeContinue() {
     QCOMPARE(draft.AfterShipping(), Focus::Print);
     InvoiceDraft::AddOns addOns;
     addOns.shipping = addOns.misc = true;
+    QVERIFY(draft.CompleteItems());
     QCOMPARE(draft.Continue(addOns, InvoiceSettings{}).focus, Focus::Shipping);
     draft.Restart();
     QVERIFY(!draft.CompletionShown());
@@ -660,9 +718,9 @@ void tst_InvoiceDraft::stepsBeforeContinue() {
 // A discount that does not fit refuses "Continue": no step is taken, nothing is chosen.
 void tst_InvoiceDraft::refusedDiscountChangesNoStep() {
     InvoiceDraft draft;
-    draft.StartLines();
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Desk", "1", "200", materialOnly).ok());
-    draft.CompleteItems();
+    QVERIFY(draft.CompleteItems());
     InvoiceSettings settings;
     settings.discountText = "1000000000000000";
     InvoiceDraft::AddOns addOns;
@@ -686,7 +744,8 @@ void tst_InvoiceDraft::rateAsSetNotAsShown() {
     values.txtRate = "12.5";
     const InvoiceSettings settings = InvoiceSettingsOf(values);
     InvoiceDraft draft;
-    draft.StartLines();
+    QVERIFY(draft.StartLines());
+    QVERIFY(draft.CompleteItems());
     InvoiceDraft::AddOns addOns;
     addOns.labor = true;
     const InvoiceDraft::ContinueAnswer answer = draft.Continue(addOns, settings);
@@ -736,6 +795,7 @@ void tst_InvoiceDraft::printDataOf() {
     QFETCH(QString, reference);
     QFETCH(QDate, date);
     InvoiceDraft draft;
+    QVERIFY(draft.StartLines());
     QVERIFY(draft.Post("Widget", "3", "1.25", materialOnly).ok());
     InvoiceSettings settings;
     settings.remittance = remittance;
@@ -766,6 +826,143 @@ void tst_InvoiceDraft::printDataOf() {
     QCOMPARE(data.rows[0].total, QString("$3.75"));
     QCOMPARE(data.subTotal, QString("$3.75"));
     QCOMPARE(data.exact.grandTotal, draft.Amounts().GrandTotal);
+}
+
+namespace {
+using Step = InvoiceDraft::Step;
+const TaxSettings materialAndLabor{TaxMode::MaterialAndLabor, "6.0"};
+
+// Everything a caller can see of the draft, to tell a refused call changed nothing.
+QString stateOf(const InvoiceDraft& draft) {
+    const Amounts& a = draft.Amounts();
+    const InvoiceDraft::AddOns& c = draft.Chosen();
+    return QStringList{QString::number(int(draft.CurrentStep())),
+                       linesOf(draft).join(';'),
+                       FormatCurrencyExact(a.Total),
+                       FormatCurrencyExact(a.Tax),
+                       FormatCurrencyExact(a.Labor),
+                       FormatCurrencyExact(a.Ship),
+                       FormatCurrencyExact(a.Misc),
+                       FormatCurrencyExact(a.Discount),
+                       FormatCurrencyExact(a.GrandTotal),
+                       FormatCurrencyExact(draft.AcceptedLabor()),
+                       QString("%1%2%3%4").arg(c.labor).arg(c.shipping).arg(c.misc).arg(c.discount),
+                       QString("%1%2")
+                           .arg(draft.AmountPending(AddOn::Shipping))
+                           .arg(draft.AmountPending(AddOn::Misc))}
+        .join('|');
+}
+
+// An invoice of one $100.00 line, taxed with its labor, brought to `step`: labor (calculated at
+// $45.00 an hour, 50 typed into its total box) and shipping chosen, the miscellaneous add-on
+// not; at the amounts, the labor accepted.
+void bringTo(InvoiceDraft& draft, Step step) {
+    if (step == Step::NotStarted)
+        return;
+    QVERIFY(draft.StartLines());
+    QVERIFY(draft.Post("Desk", "1", "100", materialAndLabor).ok());
+    if (step == Step::Lines)
+        return;
+    QVERIFY(draft.CompleteItems());
+    if (step == Step::Choosing)
+        return;
+    InvoiceSettings settings;
+    settings.calculatedLabor = true;
+    settings.hourlyRate = ReadLocaleMoney("45");
+    QVERIFY(draft.Continue({true, true, false, false}, settings).ok());
+    QVERIFY(draft.EnterLaborTotal());
+    QVERIFY(draft.LeaveLaborTotal("50").ok());
+    if (step == Step::Labor)
+        return;
+    QVERIFY(draft.AcceptLabor(materialAndLabor).ok());
+}
+
+// Each call a window makes, answering whether the draft took it.
+using Call = bool (*)(InvoiceDraft&);
+const std::pair<const char*, Call> calls[] = {
+    {"Start Invoice", [](InvoiceDraft& d) { return d.StartLines(); }},
+    {"Items Complete", [](InvoiceDraft& d) { return d.CompleteItems(); }},
+    {"post a line",
+     [](InvoiceDraft& d) { return d.Post("Shelf", "2", "10", materialAndLabor).ok(); }},
+    {"delete a line", [](InvoiceDraft& d) { return d.Delete(1, materialAndLabor).ok(); }},
+    {"Continue",
+     [](InvoiceDraft& d) {
+         return d.Continue({false, true, false, true}, InvoiceSettings{}).ok();
+     }},
+    {"discount note", [](InvoiceDraft& d) { return d.TakeDiscount("1.0").ok(); }},
+    {"Calculate", [](InvoiceDraft& d) { return d.CalculateLabor("2").ok(); }},
+    {"labor total box",
+     [](InvoiceDraft& d) {
+         const bool entered = d.EnterLaborTotal();
+         return d.LeaveLaborTotal("60").ok() && entered;
+     }},
+    {"Enter", [](InvoiceDraft& d) { return d.AcceptLabor(materialAndLabor).ok(); }},
+    {"shipping box",
+     [](InvoiceDraft& d) {
+         const bool entered = !d.EnterAmount(AddOn::Shipping).leaveAtOnce;
+         return d.LeaveAmount(AddOn::Shipping, "12").ok() && entered;
+     }},
+    {"back into the shipping box", [](InvoiceDraft& d) { return d.ResumeAmount(AddOn::Shipping); }},
+    {"miscellaneous box (not chosen)",
+     [](InvoiceDraft& d) {
+         const bool entered = !d.EnterAmount(AddOn::Misc).leaveAtOnce;
+         return d.LeaveAmount(AddOn::Misc, "7").ok() && entered;
+     }},
+    {"back into the miscellaneous box",
+     [](InvoiceDraft& d) { return d.ResumeAmount(AddOn::Misc); }},
+};
+} // namespace
+
+// Every call at every step: a call of another step is refused and leaves the draft as it was.
+void tst_InvoiceDraft::callsOutOfStep_data() {
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<int>("call");
+    QTest::addColumn<bool>("taken");
+    const std::pair<Step, const char*> steps[] = {{Step::NotStarted, "not started"},
+                                                  {Step::Lines, "lines"},
+                                                  {Step::Choosing, "choosing"},
+                                                  {Step::Labor, "labor"},
+                                                  {Step::Amounts, "amounts"}};
+    // The steps (in the order above) that take each call.
+    const char* const takenAt[] = {"N", "L", "L",  "L",  "CB", "CB", "B",
+                                   "B", "B", "BA", "BA", "",   ""};
+    static_assert(std::size(takenAt) == std::size(calls));
+    for (int call = 0; call < int(std::size(calls)); ++call)
+        for (const auto& [step, name] : steps)
+            QTest::addRow("%s at %s", calls[call].first, name)
+                << step << call << QByteArray(takenAt[call]).contains("NLCBA"[int(step)]);
+}
+
+void tst_InvoiceDraft::callsOutOfStep() {
+    QFETCH(Step, step);
+    QFETCH(int, call);
+    QFETCH(bool, taken);
+    InvoiceDraft draft;
+    bringTo(draft, step);
+    QCOMPARE(draft.CurrentStep(), step);
+    const QString before = stateOf(draft);
+    QCOMPARE(calls[call].second(draft), taken);
+    if (taken)
+        QVERIFY(stateOf(draft) != before);
+    else
+        QCOMPARE(stateOf(draft), before);
+}
+
+// The labor enters the total once: "Enter" again is refused, and a line can no longer be
+// posted past it (which would leave the labor out of the total).
+void tst_InvoiceDraft::laborTakenOnce() {
+    InvoiceDraft draft;
+    bringTo(draft, Step::Amounts);
+    // $100.00 + $50.00 labor, 6 % on both.
+    QCOMPARE(draft.Amounts().Tax, whole(9));
+    QCOMPARE(draft.Amounts().GrandTotal, whole(159));
+    QCOMPARE(draft.AcceptLabor(materialAndLabor).refusal, Refusal::OutOfStep);
+    QCOMPARE(draft.AcceptLabor(materialAndLabor).refusal, Refusal::OutOfStep);
+    QCOMPARE(draft.Post("Shelf", "1", "10", materialAndLabor).refusal, Refusal::OutOfStep);
+    QCOMPARE(draft.Amounts().Tax, whole(9));
+    QCOMPARE(draft.Amounts().GrandTotal, whole(159));
+    QCOMPARE(draft.PrintData().labor, QString("$50.00"));
+    QCOMPARE(draft.PrintData().grandTotal, QString("$159.00"));
 }
 
 #include "tst_invoicedraft.moc"

@@ -165,7 +165,7 @@ void tst_InvoiceTotals::priceOf() {
     QFETCH(QString, text);
     QFETCH(qint64, expected);
     PinnedLocale pin(locale);
-    const MoneyReading price = PriceOf(text);
+    const MoneyReading price = ReadLocalePrice(text);
     QCOMPARE(price.ok(), expected >= 0);
     if (expected >= 0)
         QCOMPARE(price.value, units(expected));

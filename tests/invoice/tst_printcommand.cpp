@@ -2,7 +2,7 @@
 // invoice is closed out, for each way the user can answer.
 #include "invoice/PrintCommand.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 
 #include <QScopeGuard>

@@ -7,8 +7,8 @@
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "app/VerifyData.h"
 #include "invoice/InvoiceDraft.h"
-#include "invoice/VerifyData.h"
 #include "support/TestSupport.h"
 
 #include <QLocale>
@@ -228,7 +228,7 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
         std::optional<Money> value;
         switch (box) {
         case Box::Price: {
-            const MoneyReading price = InvoiceTotals::PriceOf(text);
+            const MoneyReading price = ReadLocalePrice(text);
             if (price.ok())
                 value = price.value;
             break;
@@ -312,6 +312,7 @@ void tst_TypedValues::invoicesAddUp() {
     const char* const rates[] = {"0.0", "6.25", "7.0", "8.875", "19", "0.5"};
     for (int round = 0; round < 200; ++round) {
         InvoiceDraft draft;
+        QVERIFY(draft.StartLines());
         const auto mode = static_cast<InvoiceTotals::TaxMode>(random.bounded(3));
         const InvoiceTotals::TaxSettings tax{mode, QString::fromLatin1(rates[random.bounded(6)])};
         const int lines = 1 + random.bounded(8);
@@ -325,19 +326,21 @@ void tst_TypedValues::invoicesAddUp() {
             QCOMPARE(ReadLocaleMoney(row.extension).value,
                      ReadLocaleMoney(row.price).value.times(*InvoiceTotals::QuantityOf(quantity)));
         }
+        QVERIFY(draft.CompleteItems());
         QVERIFY(draft.TakeDiscount(QString::fromLatin1(rates[random.bounded(6)])).ok());
+        InvoiceDraft::AddOns chosen;
+        chosen.labor = chosen.shipping = chosen.misc = true;
         if (random.bounded(2)) {
             InvoiceSettings settings;
             settings.calculatedLabor = true;
             settings.hourlyRate =
                 RoundedMoney(*ReadLocaleDecimal(typed(random.bounded(200), 2, false)), decimals);
-            InvoiceDraft::AddOns chosen;
-            chosen.labor = true;
             QVERIFY(draft.Continue(chosen, settings).ok());
             QVERIFY(draft.CalculateLabor(typed(random.bounded(40), random.bounded(6), false)).ok());
             QVERIFY(draft.AcceptLabor(tax).ok());
         } else {
-            draft.EnterLaborTotal();
+            QVERIFY(draft.Continue(chosen, InvoiceSettings{}).ok());
+            QVERIFY(draft.EnterLaborTotal());
             const InvoiceDraft::AmountAnswer labor =
                 draft.LeaveLaborTotal(typed(random.bounded(5000), random.bounded(4), true));
             QVERIFY(labor.ok());

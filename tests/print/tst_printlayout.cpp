@@ -8,7 +8,7 @@
 #include <QPageLayout>
 #include <QTest>
 
-using namespace MoneyPrint;
+using namespace PrintLayout;
 
 namespace {
 // The texts of a page drawn in the given colour.

@@ -1,5 +1,5 @@
 // The two settings files: reading whatever a file holds, writing byte for byte, round trips.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
@@ -8,7 +8,8 @@
 
 #include <QTest>
 
-using namespace LorvexRoutines;
+using namespace FileRoutines;
+using namespace Settings;
 
 namespace {
 const QByteArray DefaultOptionsLine =
@@ -253,9 +254,9 @@ void TestSettings::unsavableReason_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reason");
-    const int text = int(LorvexRoutines::SavedBox::Text);
-    const int amount = int(LorvexRoutines::SavedBox::Amount);
-    const int percent = int(LorvexRoutines::SavedBox::Percent);
+    const int text = int(Settings::SavedBox::Text);
+    const int amount = int(Settings::SavedBox::Amount);
+    const int percent = int(Settings::SavedBox::Percent);
     QTest::newRow("windows-1252 text")
         << "en_US" << QString::fromUtf8("Müller & Søn €") << text << "";
     QTest::newRow("Greek, each character once")
@@ -290,7 +291,7 @@ void TestSettings::unsavableReason() {
     QFETCH(int, kind);
     QFETCH(QString, reason);
     PinnedLocale pinned(locale);
-    QCOMPARE(LorvexRoutines::UnsavableReason("Box", text, LorvexRoutines::SavedBox(kind)), reason);
+    QCOMPARE(Settings::UnsavableReason("Box", text, Settings::SavedBox(kind)), reason);
 }
 
 QTEST_MAIN(TestSettings)

@@ -3,7 +3,7 @@
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "invoice/PrintCommand.h"
-#include "invoice/ui/InvoiceArchive.h"
+#include "records/ui/InvoiceArchive.h"
 
 InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date) {
     InvoicePrintData data;

@@ -1,6 +1,6 @@
 #pragma once
 // The files of the program folder that the test's own process holds open.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 // Counts the descriptors of this process that lead into the program folder, so that a test can
 // tell that a routine closed every file it opened, however it ended.
 inline int OpenDataFiles() {
-    const QString folder = QFileInfo(LorvexRoutines::ProgramFolder()).canonicalFilePath() + u'/';
+    const QString folder = QFileInfo(FileRoutines::ProgramFolder()).canonicalFilePath() + u'/';
     const QDir descriptors(QStringLiteral("/proc/self/fd"));
     int count = 0;
     for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System)) {

@@ -1,6 +1,6 @@
 #include "support/TestSupport.h"
 
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
 #include "settings/InvoiceOptions.h"
@@ -31,11 +31,11 @@ const PrivateStateHome privateStateHome;
 } // namespace
 
 TempProgramFolder::TempProgramFolder() {
-    LorvexRoutines::SetProgramFolder(dir_.path());
+    FileRoutines::SetProgramFolder(dir_.path());
 }
 
 TempProgramFolder::~TempProgramFolder() {
-    LorvexRoutines::SetProgramFolder(QString());
+    FileRoutines::SetProgramFolder(QString());
     // Leave the folder removable even when a test made it read-only.
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -132,6 +132,6 @@ void ResetCoreState() {
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;
     ShowPrompts = false;
-    LorvexRoutines::SetCurrentInvoiceOptions(InvoiceOptionValues());
+    Settings::SetCurrentInvoiceOptions(InvoiceOptionValues());
     InvoiceNumber.clear();
 }

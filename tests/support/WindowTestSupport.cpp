@@ -20,7 +20,7 @@ void ResetProgramState() {
     for (auto it = forms.crbegin(); it != forms.crend(); ++it)
         FormService::Close(*it);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LorvexRoutines::ResetProgramEndedForTests();
+    Startup::ResetProgramEndedForTests();
     ResetCoreState();
 }
 

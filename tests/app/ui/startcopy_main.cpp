@@ -3,7 +3,7 @@
 // holding the lock, until its input closes or it is killed.
 //
 //   lorvex_startcopy <program folder>
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "app/ui/Startup.h"
 
@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: lorvex_startcopy <folder>\n");
         return 2;
     }
-    LorvexRoutines::SetProgramFolder(app.arguments().at(1));
+    FileRoutines::SetProgramFolder(app.arguments().at(1));
     Services::SetMessageBoxHandler([](const Services::MessageRequest& request) {
         std::printf("message: %s\n", qPrintable(request.text));
         return Services::Answer::Ok;
     });
     bool started = false;
     try {
-        started = LorvexRoutines::StartProgram();
+        started = Startup::StartProgram();
     } catch (const LorvexFailure& failure) {
         std::printf("failure: %s\n", failure.what());
         return 1;

@@ -1,7 +1,7 @@
 // What a screen reader finds in the program's windows, read through the accessibility
 // interface: every control that takes input or focus has a name, from its label, else from its
 // tooltip; buttons are named by their captions without the access-key mark.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
@@ -9,9 +9,9 @@
 #include "app/ui/frmAbout.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
 #include "print/ui/MoneyPrint.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
@@ -84,7 +84,7 @@ void tst_Accessibility::init() {
     folder_.reset();
     folder_.emplace();
     services_.emplace();
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
 }
 
 void tst_Accessibility::withoutAccessKey_data() {

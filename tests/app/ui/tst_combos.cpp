@@ -59,7 +59,7 @@ ComboUnderTest open(const QString& name, const TempProgramFolder& folder) {
         QTest::mouseClick(w->cmdInvoice, Qt::LeftButton);
         return {w->cboDescription, w->txtQuantity, w};
     }
-    if (!LorvexRoutines::StartProgram())
+    if (!Startup::StartProgram())
         return {};
     Forms::Splash()->mnuCreate->trigger();
     frmSetup* setup = Forms::Setup();

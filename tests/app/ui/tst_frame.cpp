@@ -1,6 +1,6 @@
 // Start-up, the single-copy rule, the window service, the main menu, the about box and shutdown.
 #include "app/DataFolder.h"
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/ui/Controls.h"
 #include "app/ui/DesktopServices.h"
@@ -12,8 +12,8 @@
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
-#include "invoice/ui/frmInvoices.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
@@ -157,7 +157,7 @@ void TestFrame::accessKeyClicksAtOnce() {
 void TestFrame::firstStartCreatesOnlyBackup() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(folder.entries(), QStringList{"Backup"});
     // The main menu window alone: the setup window is created when it is first opened.
     const QList<LorvexForm*> forms = FormService::OpenForms();
@@ -181,7 +181,7 @@ void TestFrame::secondCopyIsRefused() {
 
     QLockFile firstCopy(SingleCopy::LockPath());
     QVERIFY(firstCopy.tryLock(0));
-    QVERIFY(!LorvexRoutines::StartProgram());
+    QVERIFY(!Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
     QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
@@ -229,7 +229,7 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     QCOMPARE(first.readLine(), QByteArray("started\n"));
 
     qputenv("XDG_RUNTIME_DIR", secondRuntime.path().toLocal8Bit());
-    QVERIFY(!LorvexRoutines::StartProgram());
+    QVERIFY(!Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
     QVERIFY(FormService::OpenForms().isEmpty());
@@ -237,7 +237,7 @@ void TestFrame::lockGuardsTheFolderWhateverTheRuntimeFolder() {
     first.kill(); // no clean-up of any kind: the lock file stays
     QVERIFY(first.waitForFinished(10000));
     QVERIFY(QFileInfo::exists(SingleCopy::LockPath()));
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(Forms::Splash()->isVisible());
 }
@@ -370,12 +370,12 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
     {
         QLockFile running(SingleCopy::LockPath());
         QVERIFY(running.tryLock(0));
-        QVERIFY(!LorvexRoutines::StartProgram());
+        QVERIFY(!Startup::StartProgram());
     }
     for (const QString& name : leftovers)
         QVERIFY2(folder.exists(name), qPrintable(name));
 
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QStringList expected = kept;
     expected << "Backup"
              << "FreeInfo.txt.lorvex-save-Link12"
@@ -425,12 +425,12 @@ void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
     QVERIFY(DataFolder::RecordDataFolder(old));
     const QString folder =
         userFolder ? DataFolder::UserDataFolder() : home.filePath(QStringLiteral("own"));
-    LorvexRoutines::SetProgramFolder(folder);
-    const auto unset = qScopeGuard([] { LorvexRoutines::SetProgramFolder(QString()); });
+    FileRoutines::SetProgramFolder(folder);
+    const auto unset = qScopeGuard([] { FileRoutines::SetProgramFolder(QString()); });
 
     RecordedServices services;
     services.answers = {yes ? Services::Answer::Yes : Services::Answer::No};
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     const bool moved = userFolder && yes;
     QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/InvoiceCounter.txt")), moved);
     QCOMPARE(QFileInfo::exists(old + QStringLiteral("/InvoiceCounter.txt")), !moved);
@@ -456,7 +456,7 @@ void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
     // A second start asks nothing: its folder holds the data, or the offer was declined.
     ResetProgramState();
     services.messages.clear();
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QVERIFY(services.messages.isEmpty());
     list = DataFolder::ReadFolderList();
     QCOMPARE(list.declined, userFolder && !yes ? QStringList{old} : QStringList());
@@ -466,7 +466,7 @@ void TestFrame::mainMenuLabelsFollowTheDate() {
     TempProgramFolder folder;
     RecordedServices services;
     services.today = QDate(2026, 12, 31);
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QCOMPARE(splash->lblVersion->text(), QString("Version 1.0.0"));
     QVERIFY(splash->lblLegalNotice->text().endsWith("2026"));
@@ -483,7 +483,7 @@ void TestFrame::mainMenuLabelsFollowTheDate() {
 void TestFrame::continueFollowsTheBusinessFile() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     // No business file: the first setup opens.
     splash->cmdContinue->click();
@@ -530,7 +530,7 @@ void TestFrame::closeBoxOfAnyWindowEndsTheProgram() {
     QFETCH(QString, window);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     LorvexForm* target = Forms::Splash();
     if (window == "frmSetup")
         target = Forms::Setup();
@@ -563,7 +563,7 @@ void TestFrame::closeBoxOfAnyWindowEndsTheProgram() {
 void TestFrame::exitClosesNewestFirstWithoutQuestion() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     Forms::Setup(); // both exist hidden
     Forms::Shell();
     frmSplash* splash = Forms::Splash();
@@ -578,7 +578,7 @@ void TestFrame::exitClosesNewestFirstWithoutQuestion() {
 void TestFrame::programCloseDoesNotEndTheProgram() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     FormService::Hide(Forms::Splash());
     frmInvoice* invoice = Forms::Invoice();
     FormService::Show(invoice);
@@ -627,7 +627,7 @@ void TestFrame::activationIsTheProgramsOwn() {
 void TestFrame::webLinks() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuVisit->trigger();
     splash->mnuBasic->trigger();
@@ -665,7 +665,7 @@ void TestFrame::webLinkTheDesktopCannotOpen() {
     QFETCH(QString, address);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QWidget* window = splash;
     std::function<void()> follow;
@@ -725,7 +725,7 @@ void TestFrame::webLinkTheDesktopCannotOpen() {
 void TestFrame::printedInvoicesMenu() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QStringList items;
     for (QAction* action : splash->mnuFiles->menu()->actions())
@@ -773,7 +773,7 @@ void TestFrame::printedInvoicesMenu() {
 void TestFrame::aboutBox() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuAbout->trigger();
     frmAbout* about = FormService::Find<frmAbout>();
@@ -812,7 +812,7 @@ void TestFrame::aboutBox() {
 void TestFrame::wrappedNoticesKeepToTheirWidth() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     splash->mnuAbout->trigger();
     frmAbout* about = FormService::Find<frmAbout>();
@@ -842,7 +842,7 @@ void TestFrame::wrappedNoticesKeepToTheirWidth() {
 void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     for (LorvexForm* form :
          {static_cast<LorvexForm*>(Forms::Splash()), static_cast<LorvexForm*>(Forms::Setup())}) {
         auto* overflow = form->menuBar()->findChild<QToolButton*>("qt_menubar_ext_button");
@@ -859,14 +859,14 @@ void TestFrame::menuOverflowButtonDrawsTheStylesIcon() {
     QStyle* style = QApplication::style();
     ResetProgramState();
     TempProgramFolder again;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(QApplication::style(), style);
 }
 
 void TestFrame::unexpectedFailureIsReportedAndStops() {
     TempProgramFolder folder;
     RecordedServices services;
-    auto handler = Guard([] { LorvexRoutines::ReadDataFile("\\Missing.txt"); });
+    auto handler = Guard([] { FileRoutines::ReadDataFile("\\Missing.txt"); });
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
@@ -962,7 +962,7 @@ void TestFrame::enterPressesTheFocusedButton() {
     QFETCH(int, key);
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     QWidget* window = nullptr;
     std::function<bool()> pressed;

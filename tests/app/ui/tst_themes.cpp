@@ -122,7 +122,7 @@ void tst_Themes::everyBoxReadable() {
     TempProgramFolder folder;
     RecordedServices services;
     PinnedLocale locale{"en_US"};
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     Forms::Setup()->ckShipping->setChecked(true);
     QStringList found = unreadable(Forms::Splash());
     found += unreadable(Forms::Setup());

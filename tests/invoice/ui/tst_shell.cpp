@@ -1,15 +1,15 @@
 // The customer window: layout, typing limits, tab order, its buttons, menu and close box.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "invoice/CustomerBlock.h"
-#include "invoice/CustomerRecords.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "print/CustomerBlock.h"
+#include "records/CustomerRecords.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
@@ -245,14 +245,14 @@ void TestShell::closeBoxEndsProgram() {
     // Closed by the program, the window does not end anything.
     FormService::Close(shell);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(!LorvexRoutines::ProgramEnded());
+    QVERIFY(!Startup::ProgramEnded());
 
     QPointer<frmShell> again = openFromMenu(folder);
     QVERIFY(again);
     QCloseEvent closeBox;
     QSpontaneKeyEvent::setSpontaneous(&closeBox);
     QApplication::instance()->notify(again, &closeBox); // delivered as from the window system
-    QVERIFY(LorvexRoutines::ProgramEnded());
+    QVERIFY(Startup::ProgramEnded());
     QVERIFY(FormService::OpenForms().isEmpty());
     delete again.data(); // a real close box would also have destroyed the window
 }

@@ -1,11 +1,11 @@
 // The invoice printed through the real printer code to a PDF file and read back word by word:
 // font metrics, page flow, the repeated page top, the dialog's copies and failed jobs.
-#include "app/LorvexRoutines.h"
-#include "invoice/ui/InvoiceArchive.h"
+#include "app/FileRoutines.h"
 #include "print/PrintLayout.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/FileFaults.h"
 #include "support/TestSupport.h"
 
@@ -96,7 +96,7 @@ PdfText tst_PrintPdf::PrintToPdf(const InvoicePrintData& data, const QString& na
     QPrinter printer(QPrinter::HighResolution);
     PdfOutput(printer, pdfPath(name));
     PrinterDeviceSurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     if (recorded)
         *recorded = surface.Pages();
     return ReadPdf(pdfPath(name));
@@ -486,7 +486,7 @@ void tst_PrintPdf::a4PageHoldsTheWholeLayout() {
     QPrinter printer(QPrinter::HighResolution);
     PdfOutput(printer, pdfPath("a4"), QPageSize::A4);
     PrinterDeviceSurface surface(printer);
-    MoneyPrint::PrintInvoiceOn(surface, data);
+    PrintLayout::PrintInvoiceOn(surface, data);
     const PdfText pdf = ReadPdf(pdfPath("a4"));
     QCOMPARE(pdf.pages, 2);
     const QSizeF a4 = QPageSize(QPageSize::A4).size(QPageSize::Point);

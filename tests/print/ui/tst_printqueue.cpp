@@ -2,10 +2,10 @@
 // writing each job to a file): the queue's paper, every word inside what the printer can
 // print, every page whatever the queue's own defaults, and the archive copy on the same sheet.
 // Skipped where no private scheduler can start (cupsd and cups-filters missing).
-#include "invoice/ui/InvoiceArchive.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The options the invoice uses, as the invoice reads them at the moment of use: the options in
 // force, loaded from the options file at start-up (the first-run defaults without one) and
 // changed in the setup window since; and the rule that turns them into the invoice's settings.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
@@ -134,7 +134,7 @@ void TestInvoiceSettings::readAtTimeOfUse() {
     if (!file.isEmpty())
         folder.write("FreeInfo.txt", file);
     if (loaded)
-        LorvexRoutines::LoadInvoiceOptions();
+        SetupOptions::LoadInvoiceOptions();
 
     const InvoiceSettings s = CurrentInvoiceSettings();
     QTEST(s.tax.mode, "tax");
@@ -236,19 +236,19 @@ void TestInvoiceSettings::loadedAsTheWindowShowsThem() {
     RecordedServices services;
     PinnedLocale pinned(locale);
     folder.write("FreeInfo.txt", file);
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QVERIFY(!FormService::Find<frmSetup>());
-    const InvoiceOptionValues loaded = LorvexRoutines::CurrentInvoiceOptions();
-    QCOMPARE(loaded, LorvexRoutines::OptionsAsShown(LorvexRoutines::ParseInvoiceOptions(file)));
+    const InvoiceOptionValues loaded = Settings::CurrentInvoiceOptions();
+    QCOMPARE(loaded, Settings::OptionsAsShown(Settings::ParseInvoiceOptions(file)));
 
     Forms::Splash()->mnuCreate->trigger();
     frmSetup* setup = FormService::Find<frmSetup>();
     QVERIFY(setup && setup->isVisible());
     QCOMPARE(setup->TakeOptions(), loaded);
-    QCOMPARE(LorvexRoutines::CurrentInvoiceOptions(), loaded);
+    QCOMPARE(Settings::CurrentInvoiceOptions(), loaded);
     // The window shows the file's values as the earlier load into its controls did.
     auto* other = new frmSetup;
-    other->PutOptions(LorvexRoutines::ParseInvoiceOptions(file));
+    other->PutOptions(Settings::ParseInvoiceOptions(file));
     QCOMPARE(other->TakeOptions(), loaded);
     for (QWidget* box : std::initializer_list<QWidget*>{other->cboRate, other->cboDiscount,
                                                         other->cboDays, other->txtRate}) {
@@ -261,7 +261,7 @@ void TestInvoiceSettings::loadedAsTheWindowShowsThem() {
 void TestInvoiceSettings::changedOptionsApplyAtOnce() {
     TempProgramFolder folder;
     RecordedServices services;
-    LorvexRoutines::LoadInvoiceOptions();
+    SetupOptions::LoadInvoiceOptions();
     frmSetup* setup = Forms::Setup();
     setup->optAll->setChecked(true);
     setup->cboRate->setEditText("4.5");
@@ -295,7 +295,7 @@ void TestInvoiceSettings::editsInForceBeforeTheSave() {
                             "\"0\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n";
     folder.write("FreeInfo.txt", file);
     folder.write("MyBusinessData.txt", "\"Name\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(CurrentInvoiceSettings().tax.mode, TaxMode::None);
 
     Forms::Splash()->mnuCreate->trigger();
@@ -333,7 +333,7 @@ void TestInvoiceSettings::editsInForceBeforeTheSave() {
     setup->optNoTax->click();
     QCOMPARE(CurrentInvoiceSettings().tax.mode, TaxMode::None);
     ResetProgramState();
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     QCOMPARE(CurrentInvoiceSettings().tax.mode, TaxMode::MaterialAndLabor);
     QCOMPARE(addOnsOf(CurrentInvoiceSettings()), QString("misc"));
 }

@@ -1,6 +1,6 @@
 // The setup window: captions, tabs, limits, tab order, activation, the first-run road from the
 // main menu, saving and restarting, the program aids and the close box.
-#include "app/LorvexRoutines.h"
+#include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
@@ -53,7 +53,7 @@ QString boxText(frmSetup* setup, const QString& name) {
 }
 
 frmSetup* startAndOpenSetup() {
-    if (!LorvexRoutines::StartProgram())
+    if (!Startup::StartProgram())
         return nullptr;
     Forms::Splash()->mnuCreate->trigger();
     return FormService::Find<frmSetup>();
@@ -62,7 +62,7 @@ frmSetup* startAndOpenSetup() {
 // Ends this run of the program (saving nothing) and starts the next one in the same folder.
 void restart() {
     ResetProgramState();
-    if (!LorvexRoutines::StartProgram())
+    if (!Startup::StartProgram())
         qFatal("restart refused");
 }
 
@@ -281,14 +281,14 @@ void TestSetup::businessBoxLimits() {
     QString* fields[] = {&record.Name, &record.Address, &record.POBox, &record.City, &record.St,
                          &record.Zip,  &record.Tel,     &record.Fax,   &record.FEIN};
     *fields[index] = QString(40000, u'y');
-    folder.write("MyBusinessData.txt", LorvexRoutines::FormatBusinessIdentity(record));
+    folder.write("MyBusinessData.txt", Settings::FormatBusinessIdentity(record));
     restart();
     setup = Forms::Setup();
     Forms::Splash()->mnuCreate->trigger();
     box = businessBoxes(setup)[index];
     QCOMPARE(box->text().size(), 40000);
     setup->cmdQuit->click();
-    QCOMPARE(LorvexRoutines::ParseBusinessIdentity(folder.read("MyBusinessData.txt")), record);
+    QCOMPARE(Settings::ParseBusinessIdentity(folder.read("MyBusinessData.txt")), record);
     if (limit) {
         box->selectAll();
         QTest::keyClicks(box, longText);
@@ -312,8 +312,7 @@ void TestSetup::quoteKeyRefused() {
     setup->cmdQuit->click();
     QCOMPARE(folder.read("MyBusinessData.txt"),
              QByteArray("\"6 Pipe\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
-    QCOMPARE(LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboRate,
-             QString("8.25"));
+    QCOMPARE(Settings::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboRate, QString("8.25"));
 }
 
 // What the settings files cannot hold as typed (a character outside their code page, a quote
@@ -459,8 +458,7 @@ void TestSetup::optionNumbersRead() {
         return;
     }
     QVERIFY(services.messages.isEmpty());
-    const InvoiceOptionValues values =
-        LorvexRoutines::ParseInvoiceOptions(folder.read("FreeInfo.txt"));
+    const InvoiceOptionValues values = Settings::ParseInvoiceOptions(folder.read("FreeInfo.txt"));
     const QString item = box == "cboRate"       ? values.cboRate
                          : box == "cboDiscount" ? values.cboDiscount
                                                 : values.txtRate;
@@ -479,7 +477,7 @@ void TestSetup::optionNumbersRead() {
 void TestSetup::firstRunRoad() {
     TempProgramFolder folder;
     RecordedServices services;
-    QVERIFY(LorvexRoutines::StartProgram());
+    QVERIFY(Startup::StartProgram());
     frmSplash* splash = Forms::Splash();
     frmSetup* setup = Forms::Setup();
     QVERIFY(!setup->isVisible());
@@ -668,7 +666,7 @@ void TestSetup::optionGroupsFromFile() {
     setup->optAll->setChecked(true);
     setup->optCal->setChecked(true);
     setup->optPlain->setChecked(true);
-    LorvexRoutines::LoadInvoiceOptions();
+    SetupOptions::LoadInvoiceOptions();
     QCOMPARE(Forms::Setup(), setup);
     auto groupOf = [](std::initializer_list<std::pair<QRadioButton*, QChar>> buttons) {
         QString marks;
@@ -723,7 +721,7 @@ void TestSetup::soundAlarmAtOnceAndCloseBoxSavesNothing() {
     // The close box ends the program and saves nothing.
     const QStringList before = folder.entries();
     closeWithCloseBox(setup);
-    QVERIFY(LorvexRoutines::ProgramEnded());
+    QVERIFY(Startup::ProgramEnded());
     QCOMPARE(services.exits, QList<int>{0});
     QVERIFY(FormService::OpenForms().isEmpty());
     QCOMPARE(folder.entries(), before);

@@ -1,0 +1,42 @@
+#pragma once
+// The archive of printed invoices: a PDF copy of every invoice whose print the user confirmed,
+// in "Invoices/<year>/<number>.pdf" below the program folder, and one line for it in the
+// journal "Invoices/journal.csv" (records/InvoiceJournal.h).
+#include "app/Money.h"
+#include "print/CustomerBlock.h"
+#include "print/PrintData.h"
+#include "records/InvoiceJournal.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace InvoiceArchive {
+
+// Writes the PDF copy of the invoice and its journal line; the number is the invoice number
+// without its "Inv# " ("352-1"). Answers the PDF's path relative to the Invoices folder
+// ("2026/352-1.pdf"). Throws LorvexFailure when a file cannot be written: nothing is written
+// to the journal for a PDF that could not be kept. The journal line is appended as
+// AppendJournalLine does.
+QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
+
+// ArchiveInvoice for the print command: a failure is shown in a message box with the file and
+// the reason, and the close-out goes on.
+void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number);
+
+// What a confirmed print leaves in the records, in the close-out's order: the archive copy and
+// its journal line (KeepPrintedInvoice), then the customer remembered on that day
+// (CustomerRecords::RememberPrintedCustomer).
+void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
+                          const CustomerFields& customer, const QDate& day);
+
+// Opens the folder of printed invoices in the desktop's file manager, for every window that
+// offers it ("Printed Invoices" in the main menu, ...): makes the Invoices folder when it is
+// missing; a folder that cannot be made, or a desktop that cannot open it, is shown in a
+// message box that names the folder.
+void OpenInvoicesFolder();
+
+} // namespace InvoiceArchive

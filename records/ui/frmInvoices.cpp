@@ -1,0 +1,355 @@
+#include "records/ui/frmInvoices.h"
+
+#include "app/FileRoutines.h"
+#include "app/Services.h"
+#include "app/ui/Controls.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
+#include "records/InvoiceList.h"
+#include "records/ui/InvoiceArchive.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QUrl>
+
+using namespace InvoiceArchive;
+using namespace InvoiceJournal;
+
+std::function<QString(QWidget*, const QString&)> frmInvoices::ChooseExportFile =
+    [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Export Invoices"), suggested,
+                                            QStringLiteral("CSV files (*.csv)"));
+    };
+
+namespace {
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
+                        const QString& toolTip, const QColor& colour, int left) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(toolTip);
+    PlaceTwips(button, left, 6420, 1680, 345);
+    MakeFlatButton(button, colour);
+    return button;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, QWidget* buddy,
+                  int left, int top, int width) {
+    QLabel* label = MakeLabel(parent, caption, left, top, width, 225);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
+// A combo box of the period's row at the top of the window.
+QComboBox* makeCombo(QWidget* parent, const char* name, const QString& toolTip, int left,
+                     int width) {
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->setToolTip(toolTip);
+    PlaceTwips(combo, left, 120, width, 315);
+    return combo;
+}
+
+const QStringList PartNames{
+    QStringLiteral("Whole year"),  QStringLiteral("1st quarter"), QStringLiteral("2nd quarter"),
+    QStringLiteral("3rd quarter"), QStringLiteral("4th quarter"), QStringLiteral("January"),
+    QStringLiteral("February"),    QStringLiteral("March"),       QStringLiteral("April"),
+    QStringLiteral("May"),         QStringLiteral("June"),        QStringLiteral("July"),
+    QStringLiteral("August"),      QStringLiteral("September"),   QStringLiteral("October"),
+    QStringLiteral("November"),    QStringLiteral("December")};
+} // namespace
+
+frmInvoices::frmInvoices() {
+    setObjectName(QStringLiteral("frmInvoices"));
+    setWindowTitle(QStringLiteral("Printed Invoices"));
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    setFont(QFont(QStringLiteral("Arial"), 8));
+
+    txtSearch = new LorvexTextBox(client);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setToolTip(QStringLiteral("Shows the invoices holding this text in any column"));
+    txtSearch->setClearButtonEnabled(true);
+    PlaceTwips(txtSearch, 960, 120, 3720, 315);
+    lblSearch = makeLabel(client, "lblSearch", QStringLiteral("&Search"), txtSearch, 120, 165, 780);
+
+    // The period: all invoices or a year, and within a year a quarter or a month.
+    cboYear =
+        makeCombo(client, "cboYear",
+                  QStringLiteral("The year of the invoices shown, or all of them"), 5400, 1320);
+    lblYear = makeLabel(client, "lblYear", QStringLiteral("&Year"), cboYear, 4860, 165, 500);
+    cboPart = makeCombo(client, "cboPart", QStringLiteral("The whole year, a quarter or a month"),
+                        7440, 2040);
+    cboPart->addItems(PartNames);
+    lblPart = makeLabel(client, "lblPart", QStringLiteral("P&art"), cboPart, 6900, 165, 500);
+
+    model_ = new InvoiceListModel(this);
+    filter_ = new InvoiceListFilter(model_, this);
+    grdInvoices = new QTableView(client);
+    grdInvoices->setObjectName(QStringLiteral("grdInvoices"));
+    grdInvoices->setModel(filter_);
+    grdInvoices->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdInvoices->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdInvoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdInvoices->setTabKeyNavigation(false);
+    grdInvoices->setWordWrap(false);
+    grdInvoices->setSortingEnabled(true);
+    grdInvoices->sortByColumn(InvoiceListModel::DateColumn, Qt::DescendingOrder);
+    grdInvoices->verticalHeader()->hide();
+    // Every row as high as one line: the view never measures fifty thousand rows.
+    grdInvoices->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdInvoices->horizontalHeader()->setStretchLastSection(false);
+    for (const auto& [column, twips] : {std::pair{InvoiceListModel::NumberColumn, 1080},
+                                        {InvoiceListModel::DateColumn, 1260},
+                                        {InvoiceListModel::CustomerColumn, 3240},
+                                        {InvoiceListModel::ReferenceColumn, 1800}})
+        grdInvoices->setColumnWidth(column, TwipsToPixels(twips));
+    grdInvoices->horizontalHeader()->setSectionResizeMode(InvoiceListModel::TotalColumn,
+                                                          QHeaderView::Stretch);
+    PlaceTwips(grdInvoices, 120, 780, 9360, 4500);
+    lblInvoices =
+        makeLabel(client, "lblInvoices", QStringLiteral("&Invoices"), grdInvoices, 120, 525, 1500);
+    grdInvoices->setToolTip(QStringLiteral("Enter or a double click opens the invoice's PDF file"));
+
+    const QStringList sumNames{QStringLiteral("Sub-total"),     QStringLiteral("Tax"),
+                               QStringLiteral("Labor"),         QStringLiteral("Shipping"),
+                               QStringLiteral("Miscellaneous"), QStringLiteral("Total")};
+    for (int s = 0; s < SumCount; ++s) {
+        const int left = 120 + s * 1560;
+        lblSum[s] = MakeLabel(client, sumNames[s], left, 5400, 1500, 225);
+        lblSum[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblSumValue[s] = MakeLabel(client, QString(), left, 5640, 1500, 225);
+        lblSumValue[s]->setObjectName(QStringLiteral("lblSumValue%1").arg(s));
+        lblSumValue[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lblSumValue[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblSumValue[s]->setAccessibleName(sumNames[s]);
+    }
+    lblSum[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    lblSumValue[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
+    lblCount = MakeLabel(client, QString(), 120, 5940, 6000, 225);
+    lblCount->setObjectName(QStringLiteral("lblCount"));
+
+    cmdOpen = makeButton(client, "cmdOpen", QStringLiteral("&Open"),
+                         QStringLiteral("Opens the invoice's PDF file"), ButtonColour::Orange, 120);
+    cmdMail = makeButton(client, "cmdMail", QStringLiteral("&E-mail..."),
+                         QStringLiteral("Hands the invoice's PDF file to the mail program"),
+                         ButtonColour::Yellow, 1980);
+    cmdExport = makeButton(client, "cmdExport", QStringLiteral("E&xport..."),
+                           QStringLiteral("Writes the invoices shown to a CSV file"),
+                           ButtonColour::LightBlue, 3840);
+    cmdFolder = makeButton(client, "cmdFolder", QStringLiteral("Open &Folder"),
+                           QStringLiteral("Opens the Invoices folder in the file manager"),
+                           ButtonColour::Pink, 5700);
+    cmdExit = makeButton(client, "cmdExit", QStringLiteral("&Menu"),
+                         QStringLiteral("Return to Main Menu"), ButtonColour::Green, 7800);
+    SetCancelButton(this, cmdExit);
+
+    const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,
+                                cmdMail,   cmdExport, cmdFolder, cmdExit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+
+    connect(txtSearch, &QLineEdit::textChanged, this, Guard([this](const QString& text) {
+                filter_->SetSearch(text);
+                ShowSums();
+            }));
+    connect(cboYear, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
+    connect(cboPart, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
+    connect(grdInvoices, &QAbstractItemView::activated, this, Guard([this] { cmdOpen_Click(); }));
+    connect(cmdOpen, &QPushButton::clicked, this, Guard([this] { cmdOpen_Click(); }));
+    connect(cmdMail, &QPushButton::clicked, this, Guard([this] { cmdMail_Click(); }));
+    connect(cmdExport, &QPushButton::clicked, this, Guard([this] { cmdExport_Click(); }));
+    connect(cmdFolder, &QPushButton::clicked, this, Guard([] { OpenInvoicesFolder(); }));
+    connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+
+    resize(TwipsToPixels(9600), TwipsToPixels(6960));
+}
+
+void frmInvoices::FormActivated() {
+    LoadJournal();
+    txtSearch->setFocus();
+}
+
+void frmInvoices::FormDeactivated() {
+    // The journal is read anew at each visit: while the window is hidden it holds none of it.
+    model_->SetEntries({});
+}
+
+void frmInvoices::LoadJournal() {
+    QList<JournalEntry> entries;
+    const QString path =
+        QDir::toNativeSeparators(FileRoutines::DataFilePath(InvoiceJournal::JournalName));
+    if (const std::optional<JournalReading> reading = ReadJournal()) {
+        if (reading->fault.isEmpty()) {
+            JournalContents journal = JournalEntries(reading->lines, reading->badLines);
+            entries = std::move(journal.entries);
+            if (!reading->badLines.isEmpty()) {
+                QStringList named;
+                for (const JournalBadLine& bad : reading->badLines.mid(0, 10))
+                    named << QStringLiteral("line %1 has %2").arg(bad.line).arg(bad.fields);
+                Services::MsgBox(QStringList{
+                    QStringLiteral("In the invoice journal %1 %2%3 fields instead of %4.")
+                        .arg(path, named.join(", "),
+                             reading->badLines.size() > named.size() ? QStringLiteral(" ...")
+                                                                     : QString())
+                        .arg(JournalColumnCount),
+                    QStringLiteral("Those lines are not shown and no sum includes them; the "
+                                   "journal is kept as it is.")});
+            }
+            if (!journal.faults.isEmpty()) {
+                const QStringList first = journal.faults.mid(0, 10);
+                Services::MsgBox(QStringList{
+                    QStringLiteral("In the invoice journal %1 the date or an amount of %2%3 "
+                                   "could not be read.")
+                        .arg(path, first.join(", "),
+                             journal.faults.size() > first.size() ? QStringLiteral(" ...")
+                                                                  : QString()),
+                    QStringLiteral("Those invoices are shown, but no sum includes them.")});
+            }
+        } else {
+            // Kept aside, as the next confirmed print would keep it, so that the window shows
+            // what the journal holds from now on. The numbers it held are not given out again:
+            // the counter then reads the year's PDF copies too.
+            try {
+                SetAsideUnreadable(JournalFile(), reading->fault);
+            } catch (const LorvexFailure& failure) {
+                Services::MsgBox(failure.message());
+            }
+        }
+    }
+    model_->SetEntries(std::move(entries));
+
+    // The period choice offers the journal's years; a year still there stays chosen.
+    const QString year = cboYear->currentText();
+    {
+        const QSignalBlocker blocker(cboYear);
+        cboYear->clear();
+        cboYear->addItem(QStringLiteral("All"), 0);
+        for (const int y : model_->Years())
+            cboYear->addItem(QString::number(y), y);
+        cboYear->setCurrentIndex(std::max(0, cboYear->findText(year)));
+    }
+    ShowPeriod();
+}
+
+void frmInvoices::ShowPeriod() {
+    const int year = cboYear->currentData().toInt();
+    cboPart->setEnabled(year != 0);
+    Period period{year, 0, 0};
+    const int part = cboPart->currentIndex();
+    if (year != 0 && part >= 1 && part <= 4)
+        period.quarter = part;
+    else if (year != 0 && part >= 5)
+        period.month = part - 4;
+    filter_->SetPeriod(period);
+    ShowSums();
+}
+
+void frmInvoices::ShowSums() {
+    const JournalSums sums = filter_->Sums();
+    for (int s = 0; s < SumCount; ++s) {
+        const std::optional<Money> sum = sums.sum(SumColumn(s));
+        lblSumValue[s]->setText(sum ? FormatCurrency(*sum) : QStringLiteral("not added up"));
+    }
+    lblCount->setText(
+        QStringLiteral("%1 of %2 invoices shown").arg(sums.count()).arg(model_->rowCount()));
+    // The first invoice shown is the chosen one until the user chooses another.
+    if (!grdInvoices->currentIndex().isValid() && filter_->rowCount() > 0)
+        grdInvoices->setCurrentIndex(filter_->index(0, 0));
+    const bool any = filter_->rowCount() > 0;
+    cmdOpen->setEnabled(any);
+    cmdMail->setEnabled(any);
+    cmdExport->setEnabled(any);
+}
+
+int frmInvoices::ChosenRow() const {
+    const QModelIndex current = grdInvoices->currentIndex();
+    if (!current.isValid()) {
+        Services::Beep();
+        return -1;
+    }
+    return current.row();
+}
+
+namespace {
+// The PDF file of an invoice when it is there; otherwise a message says why not and the answer
+// is empty.
+QString ExistingPdf(const JournalEntry& entry) {
+    const QString number = entry.text(NumberColumn);
+    const QString path = PdfFilePath(entry);
+    if (path.isEmpty()) {
+        Services::MsgBox(
+            QStringLiteral("The journal names no PDF file in the Invoices folder for invoice %1.")
+                .arg(number));
+        return QString();
+    }
+    if (!QFileInfo(path).isFile()) {
+        Services::MsgBox(
+            QStringList{QStringLiteral("The PDF file of invoice %1 is not there:").arg(number),
+                        QDir::toNativeSeparators(path)});
+        return QString();
+    }
+    return path;
+}
+} // namespace
+
+void frmInvoices::cmdOpen_Click() {
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
+    const QString path = ExistingPdf(filter_->Entry(row));
+    if (!path.isEmpty() && !Services::OpenUrl(QUrl::fromLocalFile(path)))
+        Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the invoice."),
+                                     QStringLiteral("File: ") + QDir::toNativeSeparators(path)});
+}
+
+void frmInvoices::cmdMail_Click() {
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
+    const JournalEntry& entry = filter_->Entry(row);
+    const QString path = ExistingPdf(entry);
+    if (path.isEmpty())
+        return;
+    const QString subject = QStringLiteral("Invoice ") + entry.text(NumberColumn);
+    Services::StartProgram(QStringLiteral("xdg-email"),
+                           {QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path},
+                           [path](bool succeeded) {
+                               if (!succeeded)
+                                   Services::MsgBox(QStringList{
+                                       QStringLiteral("No mail program took the invoice."),
+                                       QStringLiteral("Attach the file %1 to a message yourself.")
+                                           .arg(QDir::toNativeSeparators(path))});
+                           });
+}
+
+void frmInvoices::cmdExport_Click() {
+    if (filter_->rowCount() == 0)
+        return;
+    const QString path =
+        ChooseExportFile(this, QDir::home().filePath(QStringLiteral("invoices.csv")));
+    if (path.isEmpty())
+        return;
+    // The rows written as the journal writes them (texts a spreadsheet would take for a formula
+    // kept as texts), in the order shown.
+    QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
+    for (int row = 0, rows = filter_->rowCount(); row < rows; ++row)
+        csv += JournalRecord(filter_->Entry(row).fields);
+    try {
+        FileRoutines::WriteChosenFile(path, csv);
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(failure.message());
+    }
+}
+
+void frmInvoices::cmdExit_Click() {
+    FormService::Hide(this);
+    FormService::Show(Forms::Splash());
+}

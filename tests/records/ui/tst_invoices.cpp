@@ -1,0 +1,656 @@
+// The "Printed Invoices" window on real journals: newest first, sorting, the search as typed,
+// the period and its sums, opening and mailing the PDF, the export, a damaged journal, and the
+// keys and the resize service every window has.
+#include "app/ui/Controls.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
+#include "records/InvoiceJournal.h"
+#include "records/InvoiceList.h"
+#include "records/ui/frmInvoices.h"
+#include "support/WindowTestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace InvoiceJournal;
+
+namespace {
+QByteArray Line(const QString& number, const QString& day, const QString& customer,
+                const QString& reference, const QString& subTotal, const QString& tax,
+                const QString& total, const QString& pdf = QString()) {
+    return CsvRecord({number, day, customer, reference, subTotal, tax, "0.00", "0.00", "0.00",
+                      total, "0.00", pdf.isEmpty() ? day.left(4) + "/" + number + ".pdf" : pdf});
+}
+
+// Four invoices over two years, in the order of printing, each with its PDF file.
+void writeJournal(const TempProgramFolder& folder) {
+    folder.write("Invoices/journal.csv",
+                 CsvRecord(JournalHeader()) +
+                     Line("365-1", "2025-12-31", "Cy Moss", "PO-9", "100.00", "6.00", "106.00") +
+                     Line("45-1", "2026-02-14", "Ada Quill", "PO-7731", "0.10", "0.01", "0.11") +
+                     Line("45-2", "2026-02-14", "Bo Lind", "", "0.20", "0.01", "0.21") +
+                     Line("100-1", "2026-04-10", "'=Ada Quill", "", "1000.00", "60.00", "1060.00"));
+    for (const char* pdf : {"2025/365-1.pdf", "2026/45-1.pdf", "2026/45-2.pdf", "2026/100-1.pdf"})
+        folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
+}
+
+frmInvoices* openFromMenu() {
+    frmSplash* splash = Forms::Splash();
+    FormService::Show(splash);
+    splash->mnuInvoices->trigger();
+    return FormService::Find<frmInvoices>();
+}
+
+QStringList column(frmInvoices* w, int c) {
+    QStringList texts;
+    const QAbstractItemModel* model = w->grdInvoices->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        texts << model->index(r, c).data().toString();
+    return texts;
+}
+
+QStringList sums(frmInvoices* w) {
+    QStringList texts;
+    for (QLabel* label : w->lblSumValue)
+        texts << label->text();
+    return texts;
+}
+} // namespace
+
+class tst_Invoices : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { locale_.emplace("en_US"); }
+    void cleanup() {
+        ResetProgramState();
+        frmInvoices::ChooseExportFile = {};
+        locale_.reset();
+    }
+    void layoutAndKeys();
+    void newestFirstAndSorting();
+    void searchAsTyped();
+    void searchFindsWhatIsShown_data();
+    void searchFindsWhatIsShown();
+    void periodSums_data();
+    void periodSums();
+    void sumsInTheLocalesCurrency();
+    void enterOrDoubleClickOpensPdf();
+    void missingOrStrayPdfIsReported();
+    void mailHandsOverThePdf_data();
+    void mailHandsOverThePdf();
+    void exportWritesShownRows();
+    void damagedJournal_data();
+    void damagedJournal();
+    void keptAsideJournalGivesNoNumberAgain();
+    void lineOfAnotherWidthLeftOut();
+    void followsTheResizeService();
+    void searchClearButtonStaysInItsBox_data();
+    void searchClearButtonStaysInItsBox();
+
+private:
+    std::optional<PinnedLocale> locale_;
+};
+
+void tst_Invoices::layoutAndKeys() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), QString("Printed Invoices"));
+    QCOMPARE((QStringList{w->lblSearch->text(), w->lblYear->text(), w->lblPart->text(),
+                          w->lblInvoices->text(), w->cmdOpen->text(), w->cmdMail->text(),
+                          w->cmdExport->text(), w->cmdFolder->text(), w->cmdExit->text()}),
+             (QStringList{"&Search", "&Year", "P&art", "&Invoices", "&Open", "&E-mail...",
+                          "E&xport...", "Open &Folder", "&Menu"}));
+    QCOMPARE(column(w, 0), QStringList{}); // no journal yet: an empty table, no message
+    QVERIFY(!w->cmdOpen->isEnabled() && !w->cmdMail->isEnabled() && !w->cmdExport->isEnabled());
+    QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
+    QVERIFY(services.messages.isEmpty());
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QCOMPARE(QApplication::focusWidget(), w->txtSearch);
+    // The labels' access keys lead to their boxes.
+    QTest::keyClick(w, Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w->grdInvoices);
+    QTest::keyClick(w, Qt::Key_Y, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cboYear);
+    // Escape is "&Menu".
+    QTest::keyClick(w->grdInvoices, Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(FormService::Find<frmSplash>()->isVisible());
+}
+
+void tst_Invoices::newestFirstAndSorting() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    // Newest first; of one day the later print first; the apostrophe that keeps a spreadsheet
+    // from reading a formula is not shown.
+    QCOMPARE(column(w, InvoiceListModel::NumberColumn),
+             (QStringList{"100-1", "45-2", "45-1", "365-1"}));
+    QCOMPARE(column(w, InvoiceListModel::CustomerColumn),
+             (QStringList{"=Ada Quill", "Bo Lind", "Ada Quill", "Cy Moss"}));
+    QCOMPARE(column(w, InvoiceListModel::DateColumn).first(),
+             QLocale().toString(QDate(2026, 4, 10), QLocale::ShortFormat));
+    QCOMPARE(column(w, InvoiceListModel::TotalColumn),
+             (QStringList{"$1,060.00", "$0.21", "$0.11", "$106.00"}));
+    QCOMPARE(w->grdInvoices->horizontalHeader()->sortIndicatorSection(),
+             int(InvoiceListModel::DateColumn));
+    QCOMPARE(w->grdInvoices->currentIndex().row(), 0); // the newest is chosen
+    // Each column sorts by its meaning: numbers by day and serial within the year, totals by
+    // amount, texts without regard to case.
+    w->grdInvoices->sortByColumn(InvoiceListModel::NumberColumn, Qt::AscendingOrder);
+    QCOMPARE(column(w, 0), (QStringList{"365-1", "45-1", "45-2", "100-1"}));
+    w->grdInvoices->sortByColumn(InvoiceListModel::TotalColumn, Qt::DescendingOrder);
+    QCOMPARE(column(w, 0), (QStringList{"100-1", "365-1", "45-2", "45-1"}));
+    w->grdInvoices->sortByColumn(InvoiceListModel::CustomerColumn, Qt::AscendingOrder);
+    QCOMPARE(column(w, InvoiceListModel::CustomerColumn),
+             (QStringList{"=Ada Quill", "Ada Quill", "Bo Lind", "Cy Moss"}));
+    QVERIFY(services.messages.isEmpty());
+}
+
+void tst_Invoices::searchAsTyped() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    // Every keystroke narrows the table; case does not matter.
+    QTest::keyClicks(w->txtSearch, "a");
+    QCOMPARE(column(w, 0), (QStringList{"100-1", "45-1"}));
+    QTest::keyClicks(w->txtSearch, "DA QUILL");
+    QCOMPARE(column(w, 0), (QStringList{"100-1", "45-1"}));
+    QCOMPARE(w->lblCount->text(), QString("2 of 4 invoices shown"));
+    QCOMPARE(sums(w).last(), QString("$1,060.11"));
+    // A reference, a number, a date as shown and as written in the journal, a total as the
+    // journal writes it.
+    const QList<std::pair<QString, QStringList>> searches{
+        {"po-77", {"45-1"}},
+        {"365-", {"365-1"}},
+        {"2025-12", {"365-1"}},
+        {QLocale().toString(QDate(2026, 4, 10), QLocale::ShortFormat), {"100-1"}},
+        {"1060", {"100-1"}},
+        {"nobody", {}}};
+    for (const auto& [text, numbers] : searches) {
+        w->txtSearch->clear();
+        QTest::keyClicks(w->txtSearch, text);
+        QCOMPARE(column(w, 0), numbers);
+    }
+    QCOMPARE(sums(w), QStringList(6, "$0.00"));
+    QVERIFY(!w->cmdOpen->isEnabled());
+    // Emptied, the search shows every invoice again.
+    w->txtSearch->clear();
+    QCOMPARE(column(w, 0).size(), 4);
+    QVERIFY(w->cmdOpen->isEnabled());
+}
+
+void tst_Invoices::searchFindsWhatIsShown_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("numbers");
+    const QStringList none;
+    // The total as the table shows it, whole or in part, and as the journal writes it.
+    QTest::newRow("total shown") << "en_US"
+                                 << "$1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, no sign") << "en_US"
+                                          << "1,060.00" << QStringList{"100-1"};
+    QTest::newRow("total shown, begun") << "en_US"
+                                        << "1,06" << QStringList{"100-1"};
+    QTest::newRow("total shown, cents") << "en_US"
+                                        << "$0.2" << QStringList{"45-2"};
+    QTest::newRow("total as written") << "en_US"
+                                      << "1060.0" << QStringList{"100-1"};
+    QTest::newRow("two totals") << "en_US"
+                                << "106" << QStringList{"100-1", "365-1"};
+    QTest::newRow("another locale's total") << "en_US"
+                                            << "1.060,00" << none;
+    QTest::newRow("German total shown") << "de_DE"
+                                        << "1.060,00" << QStringList{"100-1"};
+    // A blank typed where the amount holds one that cannot break.
+    QTest::newRow("German total with its sign") << "de_DE"
+                                                << "1.060,00 €" << QStringList{"100-1"};
+    QTest::newRow("German cents") << "de_DE"
+                                  << "0,21" << QStringList{"45-2"};
+    QTest::newRow("German, as written") << "de_DE"
+                                        << "1060.00" << QStringList{"100-1"};
+    QTest::newRow("German, the American total") << "de_DE"
+                                                << "$1,060" << none;
+    // The other texts still count: the date as shown, number, customer, reference.
+    QTest::newRow("German date shown") << "de_DE"
+                                       << "10.04.26" << QStringList{"100-1"};
+    QTest::newRow("number") << "de_DE"
+                            << "45-" << QStringList{"45-2", "45-1"};
+    QTest::newRow("customer") << "de_DE"
+                              << "QUILL" << QStringList{"100-1", "45-1"};
+    QTest::newRow("reference") << "en_US"
+                               << "po-9" << QStringList{"365-1"};
+    // Blanks around the text (a pasted total, a name typed with a space after it) count for
+    // nothing.
+    QTest::newRow("total with blanks around") << "en_US"
+                                              << " $1,060.00 " << QStringList{"100-1"};
+    QTest::newRow("customer, a blank after") << "de_DE"
+                                             << "quill " << QStringList{"100-1", "45-1"};
+    // Each word on its own, each in any field, all of them in one invoice.
+    QTest::newRow("name and reference") << "en_US"
+                                        << "Quill po-77" << QStringList{"45-1"};
+    QTest::newRow("reference and name") << "en_US"
+                                        << "po-9 moss" << QStringList{"365-1"};
+    QTest::newRow("name and year") << "de_DE"
+                                   << "quill 2026" << QStringList{"100-1", "45-1"};
+    QTest::newRow("name and shown date") << "de_DE"
+                                         << "Ada 14.02." << QStringList{"45-1"};
+    QTest::newRow("words far apart") << "en_US"
+                                     << "  ada    1,060  " << QStringList{"100-1"};
+    QTest::newRow("one word found nowhere") << "en_US"
+                                            << "Quill po-9" << none;
+    QTest::newRow("each word in another invoice") << "en_US"
+                                                  << "Lind Moss" << none;
+    QTest::newRow("German total and name") << "de_DE"
+                                           << "€ quill 1.060,00" << QStringList{"100-1"};
+}
+
+// A user types what the window shows.
+void tst_Invoices::searchFindsWhatIsShown() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, numbers);
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    PinnedLocale pinned(locale);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    for (const QChar c : typed) // as a keyboard types them, "€" too
+        QTest::sendKeyEvent(QTest::Click, w->txtSearch, Qt::Key_unknown, QString(c),
+                            Qt::NoModifier);
+    QCOMPARE(w->txtSearch->text(), typed);
+    QCOMPARE(column(w, 0), numbers);
+    QVERIFY(services.messages.isEmpty());
+}
+
+void tst_Invoices::periodSums_data() {
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("sums");
+    QTest::newRow("all") << "All"
+                         << "Whole year" << QStringList{"100-1", "45-2", "45-1", "365-1"}
+                         << QStringList{"$1,100.30", "$66.02", "$0.00",
+                                        "$0.00",     "$0.00",  "$1,166.32"};
+    QTest::newRow("2026") << "2026"
+                          << "Whole year" << QStringList{"100-1", "45-2", "45-1"}
+                          << QStringList{"$1,000.30", "$60.02", "$0.00",
+                                         "$0.00",     "$0.00",  "$1,060.32"};
+    // Cents that floating point would not add up exactly (0.10 + 0.20).
+    QTest::newRow("2026, 1st quarter")
+        << "2026"
+        << "1st quarter" << QStringList{"45-2", "45-1"}
+        << QStringList{"$0.30", "$0.02", "$0.00", "$0.00", "$0.00", "$0.32"};
+    QTest::newRow("2026, April") << "2026"
+                                 << "April" << QStringList{"100-1"}
+                                 << QStringList{"$1,000.00", "$60.00", "$0.00",
+                                                "$0.00",     "$0.00",  "$1,060.00"};
+    QTest::newRow("2025, 4th quarter")
+        << "2025"
+        << "4th quarter" << QStringList{"365-1"}
+        << QStringList{"$100.00", "$6.00", "$0.00", "$0.00", "$0.00", "$106.00"};
+    QTest::newRow("2025, March: none") << "2025"
+                                       << "March" << QStringList{} << QStringList(6, "$0.00");
+}
+
+void tst_Invoices::periodSums() {
+    QFETCH(QString, year);
+    QFETCH(QString, part);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, sums);
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    // The journal's years, newest first; the part of the year waits for a year.
+    QCOMPARE(w->cboYear->count(), 3);
+    QCOMPARE(w->cboYear->itemText(1), QString("2026"));
+    QVERIFY(!w->cboPart->isEnabled());
+    w->cboYear->setCurrentIndex(w->cboYear->findText(year));
+    w->cboPart->setCurrentIndex(w->cboPart->findText(part));
+    QCOMPARE(w->cboPart->isEnabled(), year != "All");
+    QCOMPARE(column(w, 0), numbers);
+    QCOMPARE(::sums(w), sums);
+    QCOMPARE(w->lblCount->text(), QString("%1 of 4 invoices shown").arg(numbers.size()));
+}
+
+void tst_Invoices::sumsInTheLocalesCurrency() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    PinnedLocale german("de_DE");
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    QCOMPARE(::sums(w).last(), FormatCurrency(Money::fromUnits(11663200)));
+    QVERIFY2(::sums(w).last().startsWith("1.166,32"), qPrintable(::sums(w).last()));
+    QCOMPARE(column(w, InvoiceListModel::TotalColumn).first(),
+             FormatCurrency(Money::fromUnits(10600000)));
+}
+
+void tst_Invoices::enterOrDoubleClickOpensPdf() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "bo lind");
+    w->grdInvoices->setFocus();
+    QTest::keyClick(w->grdInvoices, Qt::Key_Return);
+    QCOMPARE(services.urls,
+             QList<QUrl>{QUrl::fromLocalFile(folder.file("Invoices/2026/45-2.pdf"))});
+    w->txtSearch->clear();
+    QTableView* grid = w->grdInvoices;
+    const QPoint cell = grid->visualRect(grid->model()->index(3, 2)).center();
+    // A double click reaches the view as a press and a release, then the double click.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(services.urls.size(), 1); // a single click only chooses
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    QCOMPARE(services.urls.size(), 2);
+    QCOMPARE(services.urls[1], QUrl::fromLocalFile(folder.file("Invoices/2025/365-1.pdf")));
+    w->cmdOpen->click(); // the same for the button
+    QCOMPARE(services.urls.size(), 3);
+    QVERIFY(services.messages.isEmpty());
+    // A desktop without a viewer: a message names the file.
+    services.desktopOpensUrls = false;
+    w->cmdOpen->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             "The desktop could not open the invoice.\r\nFile: " +
+                 QDir::toNativeSeparators(folder.file("Invoices/2025/365-1.pdf")));
+}
+
+void tst_Invoices::missingOrStrayPdfIsReported() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(
+        "Invoices/journal.csv",
+        CsvRecord(JournalHeader()) +
+            Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00", "2026/1-1.pdf") +
+            Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00", "../../secret.pdf") +
+            Line("1-3", "2026-01-01", "Cy", "", "1.00", "0.00", "1.00", "/etc/passwd"));
+    folder.write("secret.pdf", "not an invoice");
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    const QList<std::pair<int, QString>> cases{
+        {2, "The PDF file of invoice 1-1 is not there:\r\n" +
+                QDir::toNativeSeparators(folder.file("Invoices/2026/1-1.pdf"))},
+        {1, "The journal names no PDF file in the Invoices folder for invoice 1-2."},
+        {0, "The journal names no PDF file in the Invoices folder for invoice 1-3."}};
+    for (const auto& [row, text] : cases) {
+        services.messages.clear();
+        w->grdInvoices->setCurrentIndex(w->grdInvoices->model()->index(row, 0));
+        w->cmdOpen->click();
+        w->cmdMail->click();
+        QCOMPARE(services.messages.size(), 2);
+        QCOMPARE(services.messages[0].text, text);
+        QCOMPARE(services.messages[1].text, text);
+    }
+    QVERIFY(services.urls.isEmpty());
+    QVERIFY(services.programs.isEmpty());
+}
+
+void tst_Invoices::mailHandsOverThePdf_data() {
+    QTest::addColumn<bool>("answered");
+    QTest::newRow("a mail program answers") << true;
+    QTest::newRow("none answers") << false;
+}
+
+void tst_Invoices::mailHandsOverThePdf() {
+    QFETCH(bool, answered);
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    folder.write("Invoices/journal.csv", folder.read("Invoices/journal.csv") +
+                                             Line("352-1", "2026-12-18", "Ada Quill", "", "1.00",
+                                                  "0.00", "1.00", "2026/352-1 (2).pdf"));
+    folder.write("Invoices/2026/352-1 (2).pdf", "%PDF-1.4");
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    services.programResults = {answered};
+    QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+    const QString pdf = folder.file("Invoices/2026/352-1 (2).pdf");
+    // The file goes over as one argument, spaces and all, with the invoice's subject.
+    const QStringList expected{"xdg-email", "--subject", "Invoice 352-1", "--attach", pdf};
+    QCOMPARE(services.programs, QList<QStringList>{expected});
+    if (answered) {
+        QVERIFY(services.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, "No mail program took the invoice.\r\nAttach the file " +
+                                            QDir::toNativeSeparators(pdf) +
+                                            " to a message yourself.");
+}
+
+void tst_Invoices::exportWritesShownRows() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    QTemporaryDir out;
+    const QString path = out.filePath("quarter.csv");
+    QString suggested;
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString& offered) {
+        suggested = offered;
+        return path;
+    };
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "ada");
+    QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
+    QVERIFY(suggested.endsWith("invoices.csv"));
+    // The journal's lines as stored (the spreadsheet's apostrophe too), in the order shown.
+    const QList<QStringList> journal = ParseCsv(folder.read("Invoices/journal.csv")).value();
+    const std::optional<QList<QStringList>> written = ParseCsv([&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }());
+    QVERIFY(written);
+    QCOMPARE(*written, (QList<QStringList>{JournalHeader(), journal[4], journal[2]}));
+    QVERIFY(services.messages.isEmpty());
+    // Cancelled, nothing is written; unwritable, the message names the file.
+    frmInvoices::ChooseExportFile = [](QWidget*, const QString&) { return QString(); };
+    w->cmdExport->click();
+    QVERIFY(services.messages.isEmpty());
+    const QString folderInTheWay = out.filePath("folder");
+    QDir().mkpath(folderInTheWay + "/inside");
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString&) { return folderInTheWay; };
+    w->cmdExport->click();
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.contains(folderInTheWay),
+             qPrintable(services.messages[0].text));
+    QVERIFY(services.terminations.isEmpty());
+}
+
+void tst_Invoices::damagedJournal_data() {
+    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("keptAside");
+    QTest::addColumn<QString>("total"); // the sum of the totals shown, when not kept aside
+    QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut\r\n")
+                             << "could not be read: it is not well-formed CSV in UTF-8." << 0
+                             << true << "";
+    QTest::newRow("another file") << QByteArray("Name,Amount\r\n")
+                                  << "its first line is not the journal's header" << 0 << true
+                                  << "";
+    // A line of another width is left out of the table and the sums, and named; the journal
+    // stays in place with every other line shown.
+    QTest::newRow("a line short of a field")
+        << (CsvRecord(JournalHeader()) +
+            Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") + "1-2,2026-01-01,Bo\r\n")
+        << "line 3 has 3 fields instead of 12." << 1 << false << "$1.00";
+    // An amount or a date that cannot be read leaves the line shown and out of the sums.
+    QTest::newRow("an amount in another shape")
+        << (CsvRecord(JournalHeader()) + Line("1-1", "2026-01-01", "Ada", "", "1,00", "0", "1") +
+            Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00"))
+        << "the date or an amount of line 2 could not be read." << 2 << false << "not added up";
+}
+
+void tst_Invoices::damagedJournal() {
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, message);
+    QFETCH(int, rows);
+    QFETCH(bool, keptAside);
+    QFETCH(QString, total);
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("Invoices/journal.csv", journal);
+    folder.write("Invoices/journal unreadable.csv", "kept from before");
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file("Invoices/journal.csv"))),
+             qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QCOMPARE(column(w, 0).size(), rows);
+    QCOMPARE(folder.read("Invoices/journal unreadable.csv"), QByteArray("kept from before"));
+    if (keptAside) {
+        // Kept aside whole under a free name, which the message gives; a new journal starts.
+        const QString aside = "Invoices/journal unreadable (2).csv";
+        QCOMPARE(folder.read(aside), journal);
+        QVERIFY(!folder.exists("Invoices/journal.csv"));
+        QVERIFY2(text.endsWith("It was kept as " + QDir::toNativeSeparators(folder.file(aside)) +
+                               " and a new journal was started."),
+                 qPrintable(text));
+        QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
+    } else {
+        QCOMPARE(folder.read("Invoices/journal.csv"), journal);
+        QCOMPARE(sums(w).last(), total);
+    }
+    // Opened again, the window finds nothing more to say.
+    w->cmdExit->click();
+    services.messages.clear();
+    w = openFromMenu();
+    QCOMPARE(services.messages.size(), keptAside ? 0 : 1);
+}
+
+// The journal kept aside held numbers of today: none of them is given out again, neither
+// before the next print nor after it has started a new journal.
+void tst_Invoices::keptAsideJournalGivesNoNumberAgain() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QDate today(2026, 2, 14); // day 45
+    services.today = today;
+    folder.write("Invoices/journal.csv",
+                 CsvRecord(JournalHeader()) + "45-1,2026-02-14,\"Ada,\r\n45-2,2026-02-14,Bo\r\n");
+    for (const char* pdf : {"2026/45-1.pdf", "2026/45-2.pdf", "2026/45-3.pdf"})
+        folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
+    // A counter that lags behind the archive (restored from an old copy).
+    const auto lagging = [&] { folder.write("InvoiceCounter.txt", "45,1\r\n"); };
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(folder.exists("Invoices/journal unreadable.csv"));
+    lagging();
+    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
+    // The next print, the day after, starts a new journal holding its line alone; then the
+    // clock is set back a day.
+    AppendJournalLine({"46-1", "2026-02-15", "Bo", "", "1.00", "0.00", "0.00", "0.00", "0.00",
+                       "1.00", "0.00", "2026/46-1.pdf"});
+    folder.write("Invoices/2026/46-1.pdf", "%PDF-1.4");
+    QCOMPARE(ReadJournal()->lines.size(), 1);
+    lagging();
+    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
+}
+
+// A line the owner's spreadsheet gave a field more (a comma typed into a name) is named and left
+// out; the other invoices stay shown and added up.
+void tst_Invoices::lineOfAnotherWidthLeftOut() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QByteArray comma =
+        "45-2,2026-02-14,Müller, Söhne,,5.00,0.00,0.00,0.00,0.00,5.00,0.00,2026/45-2.pdf\r\n";
+    const QByteArray journal = "\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
+                               Line("45-1", "2026-02-14", "Ada", "", "1.00", "0.00", "1.00") +
+                               comma + Line("46-1", "2026-02-15", "Cy", "", "2.00", "0.00", "2.00");
+    folder.write("Invoices/journal.csv", journal);
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    QCOMPARE(services.messages.size(), 1);
+    const QString text = services.messages[0].text;
+    QVERIFY2(text.contains("In the invoice journal " +
+                           QDir::toNativeSeparators(folder.file("Invoices/journal.csv")) +
+                           " line 3 has 13 fields instead of 12."),
+             qPrintable(text));
+    QCOMPARE(column(w, InvoiceListModel::NumberColumn), (QStringList{"46-1", "45-1"}));
+    QCOMPARE(sums(w).last(), QString("$3.00"));
+    QCOMPARE(w->lblCount->text(), QString("2 of 2 invoices shown"));
+    QVERIFY(!folder.exists("Invoices/journal unreadable.csv"));
+    // The journal is left as it is, and opened again the window says the same.
+    QCOMPARE(folder.read("Invoices/journal.csv"), journal);
+    w->cmdExit->click();
+    services.messages.clear();
+    w = openFromMenu();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, text);
+}
+
+void tst_Invoices::followsTheResizeService() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w);
+    const QRect before = w->grdInvoices->geometry();
+    w->resize(w->width() * 2, w->height() * 2);
+    QCOMPARE(w->grdInvoices->width(), before.width() * 2);
+    QVERIFY(w->grdInvoices->font().pointSizeF() > 8);
+    QVERIFY(w->cmdExit->geometry().bottom() < w->centralWidget()->height());
+}
+
+void tst_Invoices::searchClearButtonStaysInItsBox_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("another window active, same size") << 1.0;
+    QTest::newRow("window made larger") << 1.5;
+}
+
+// The search box's clear button belongs to the box, which places it at its own right end: the
+// resize service leaves it there when the window is deactivated or resized.
+void tst_Invoices::searchClearButtonStaysInItsBox() {
+    QFETCH(qreal, scale);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmInvoices* w = openFromMenu();
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "PO");
+    auto* clear = w->txtSearch->findChild<QToolButton*>();
+    QVERIFY(clear && clear->isVisible());
+    const QRect placed = clear->geometry();
+    QVERIFY(w->txtSearch->rect().contains(placed));
+    const int margin = w->txtSearch->width() - placed.right();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    if (scale != 1.0)
+        w->resize(qRound(w->width() * scale), qRound(w->height() * scale));
+    QVERIFY2(w->txtSearch->rect().contains(clear->geometry()),
+             qPrintable(QString("clear button at %1,%2 %3x%4 in a box of %5x%6")
+                            .arg(clear->x())
+                            .arg(clear->y())
+                            .arg(clear->width())
+                            .arg(clear->height())
+                            .arg(w->txtSearch->width())
+                            .arg(w->txtSearch->height())));
+    // At the box's right end, as far from it as before.
+    QCOMPARE(w->txtSearch->width() - clear->geometry().right(), margin);
+}
+
+QTEST_MAIN(tst_Invoices)
+#include "tst_invoices.moc"
