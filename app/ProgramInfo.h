@@ -2,9 +2,10 @@
 // The program's identity and the addresses it links to, kept in one place.
 #include <QString>
 
-// The program's title, "OstrelLorvexFree": captions of message boxes and the single-copy message.
+// The program's title, "OstrelLorvexFree": the single-copy message, the lock file's name.
 QString ProgramTitle();
-// The program's name for people, "Ostrel Lorvex (Free)", as --version prints it.
+// The program's name for people, "Ostrel Lorvex (Free)", as --version prints it; the title of
+// every message box that names no other.
 QString ProgramName();
 // "1.0.0"
 QString VersionText();

@@ -33,6 +33,7 @@ Answer writeMessage(const MessageRequest& request) {
     case Buttons::YesNo:
         return Answer::Yes;
     case Buttons::YesNoDefaultNo:
+    case Buttons::PrintAnywayBack:
         return Answer::No;
     case Buttons::SaveDiscardCancel:
         return Answer::Save;
@@ -49,7 +50,7 @@ Answer Show(const MessageRequest& request) {
 } // namespace
 
 Answer MsgBox(const QString& text, const QString& title, Buttons buttons) {
-    const MessageRequest request{text, title.isEmpty() ? ProgramTitle() : title, buttons};
+    const MessageRequest request{text, title.isEmpty() ? ProgramName() : title, buttons};
     if (holders > 0 && buttons == Buttons::Ok) {
         heldMessages.append(request);
         return Answer::Ok;

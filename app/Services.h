@@ -14,13 +14,14 @@
 namespace Services {
 
 // YesNo has Yes as its default button, YesNoDefaultNo has No; SaveDiscardCancel asks whether
-// to keep changes before leaving (Save the default, Cancel the Escape key).
-enum class Buttons { Ok, YesNo, YesNoDefaultNo, SaveDiscardCancel };
+// to keep changes before leaving (Save the default, Cancel the Escape key); PrintAnywayBack
+// offers "Print Anyway" (answered Yes) and "Back to the Invoice" (No, the default and Escape).
+enum class Buttons { Ok, YesNo, YesNoDefaultNo, SaveDiscardCancel, PrintAnywayBack };
 enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct MessageRequest {
     QString text;  // lines joined by CR LF
-    QString title; // the program's title when the caller gives none
+    QString title; // the program's name, "Ostrel Lorvex (Free)", when the caller gives none
     Buttons buttons = Buttons::Ok;
 };
 

@@ -12,6 +12,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "${BENCH_JOBS:-2}" \
     --target bench_startup_lorvex bench_startup_bare bench_startup_bare_text bench_startup_driver \
     bench_print bench_post bench_closeout bench_invoices bench_store >/dev/null
+# The same start-up without Debian's hardening flags, to state what they cost.
+cmake -S . -B build-bench-unhardened -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVEX_HARDENING=OFF \
+    -DLORVEX_TESTS=OFF >/dev/null
+cmake --build build-bench-unhardened -j "${BENCH_JOBS:-2}" --target bench_startup_lorvex >/dev/null
 
 xvfb_pid=
 folder=$(mktemp -d)
@@ -49,6 +53,7 @@ build/bench/bench_startup_driver "$runs" \
     "Ostrel Lorvex (Free), main menu=build/bench/bench_startup_lorvex" \
     "bare Qt Widgets window=build/bench/bench_startup_bare" \
     "bare window with one line of text=build/bench/bench_startup_bare_text" \
+    "the same program without the hardening flags=build-bench-unhardened/bench/bench_startup_lorvex" \
     -- bench/data/MyBusinessData.txt bench/data/FreeInfo.txt
 QT_QPA_PLATFORM=offscreen build/bench/bench_print "$runs" 2>/dev/null
 cp bench/data/MyBusinessData.txt bench/data/FreeInfo.txt "$folder"

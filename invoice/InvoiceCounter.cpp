@@ -70,7 +70,7 @@ InvoiceCounterState Load(const QDate& today) {
             // the only record of the last number, then say so, start the day afresh and let the
             // save below replace the unreadable file. Nothing is rewritten when the copy fails.
             FileRoutines::ReplaceDataFile(DamagedFileName, contents);
-            Services::MsgBox(QStringList{BadFileLine1, BadFileLine2, BadFileLine3}, ProgramTitle());
+            Services::MsgBox(QStringList{BadFileLine1, BadFileLine2, BadFileLine3}, ProgramName());
         }
     }
     if (state.InvoiceDay != today.dayOfYear()) {
@@ -98,7 +98,7 @@ InvoiceCounterState Update(InvoiceCounterState state) {
         // The serial cannot grow further: keep the file as it is rather than wrap to a number
         // that was printed before.
         Services::MsgBox(QStringList{FullSerialLine1, FullSerialLine2.arg(NumberText(state))},
-                         ProgramTitle());
+                         ProgramName());
         return state;
     }
     ++state.InvoiceSerial;

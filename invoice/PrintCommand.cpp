@@ -62,6 +62,17 @@ void RunPrintCommand(const PrintCommandSteps& steps) {
         steps.setBusy(false);
         return; // back to the invoice, nothing printed and nothing used up
     }
+    // A job the printer refused or dropped is told before the question, which still follows:
+    // the paper may have printed all the same, and only the user knows.
+    if (steps.jobTrouble) {
+        QStringList trouble;
+        try {
+            trouble = steps.jobTrouble();
+        } catch (...) {
+        }
+        if (!trouble.isEmpty())
+            steps.report(trouble);
+    }
     try {
         if (steps.askPrintedOk()) {
             CloseOut(steps);

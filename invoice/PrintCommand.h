@@ -15,6 +15,9 @@ struct PrintCommandSteps {
     std::function<bool()> selectPrinter; // false when the user cancels the dialog
     std::function<void(bool)> setBusy;   // busy pointer on (true) or the arrow (false)
     std::function<void()> printInvoice;  // throws when printing fails
+    // After the print: what the print service said of the job, as lines to show before the
+    // confirmation (a queue that refused it, a job aborted); empty when all is well. Optional.
+    std::function<QStringList()> jobTrouble;
     std::function<bool()> askPrintedOk;  // "Was the Invoice Printed Correctly"
     std::function<bool()> askRetry;      // "Would you like to Retry Printing this Invoice"
     std::function<void()> updateCounter; // close-out, first step: UpdateInvoiceCounter

@@ -57,10 +57,36 @@ rules)
         fail "the desktop entry is not valid"
     grep -qx "Exec=$name" "$prefix/share/applications/$name.desktop" ||
         fail "the desktop entry does not start the program by name"
-    appstreamcli validate --no-net "$prefix/share/metainfo/"*.metainfo.xml ||
+    # Strict: an info or warning fails it too (no network: the screenshots are not fetched).
+    appstreamcli validate --no-net --strict "$prefix/share/metainfo/"*.metainfo.xml ||
         fail "the AppStream file is not valid"
+    # The software centre shows the README's screenshots, one entry for each.
+    for shot in "$here"/../docs/screenshots/*.png; do
+        grep -qF "/screenshots/$(basename "$shot")</image>" "$prefix/share/metainfo/"*.metainfo.xml ||
+            fail "the AppStream file lacks the screenshot $(basename "$shot")"
+    done
+    grep -q '<release version="[0-9.]*" date=' "$prefix/share/metainfo/"*.metainfo.xml ||
+        fail "the AppStream file lists no release"
     for size in 16 22 24 32 48 64 128 256; do
         [ -f "$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png" ] || fail "no $size icon"
+    done
+    # Built with Debian's hardening flags: read-only relocations bound at start, position-
+    # independent, fortified functions, stack protector.
+    elf=$(readelf -W -d -l -s --dyn-syms "$prefix/bin/$name" 2>/dev/null)
+    grep -q 'GNU_RELRO' <<<"$elf" || fail "the program has no read-only relocations"
+    grep -Eq '\(FLAGS_1\).*NOW|\(BIND_NOW\)' <<<"$elf" || fail "the program binds lazily"
+    grep -q 'Type:[[:space:]]*DYN\|DYN (Position-Independent' <<<"$(readelf -h "$prefix/bin/$name")" ||
+        fail "the program is not position-independent"
+    grep -q '__[a-z]*_chk' <<<"$elf" || fail "the program uses no fortified functions"
+    grep -q '__stack_chk_fail' <<<"$elf" || fail "the program has no stack protector"
+    # The manual page keeps the data folder's paths whole, on a terminal of any width.
+    for width in $(seq 40 3 100); do
+        page=$(gzip -dc "$prefix/share/man/man1/$name.1.gz" |
+            groff -man -Tutf8 -P-cbou -rLL="${width}n" 2>/dev/null)
+        for path in '$XDG_DATA_HOME/'"$name" "~/.local/share/$name"; do
+            grep -qF -- "$path" <<<"$page" ||
+                fail "the manual page breaks $path on a terminal $width columns wide"
+        done
     done
     if command -v rsvg-convert >/dev/null; then
         "$here/render-icons.sh" --check || fail "the icons are not those of the SVG"
@@ -88,7 +114,7 @@ lint)
     contents=$(dpkg-deb -c "$package" | awk '{print $6}')
     echo "$contents"
     for file in bin/$name share/applications/$name.desktop \
-        share/metainfo/example.vandrel.OstrelLorvexFree.metainfo.xml \
+        share/metainfo/com.vandrel.OstrelLorvexFree.metainfo.xml \
         share/icons/hicolor/scalable/apps/$name.svg share/icons/hicolor/48x48/apps/$name.png \
         share/man/man1/$name.1.gz share/doc/$name/copyright share/doc/$name/changelog.gz \
         share/$name/installed; do
@@ -97,6 +123,10 @@ lint)
     depends=$(dpkg-deb -f "$package" Depends)
     for library in libqt6widgets6 libqt6printsupport6 fonts-liberation2; do
         [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+    done
+    recommends=$(dpkg-deb -f "$package" Recommends)
+    for font in fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji xdg-utils; do
+        [[ "$recommends" == *"$font"* ]] || fail "the package does not recommend $font: $recommends"
     done
     lintian --fail-on error --info --tag-display-limit 0 "$package" ||
         fail "lintian found errors"

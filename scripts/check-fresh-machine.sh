@@ -14,8 +14,8 @@
 # --as-user runs the two commands as an ordinary user with sudo without a password (the checkout
 # in that user's home) instead of as root; --keep leaves the root in place for a look (its
 # folder is printed); --log writes the whole output there as well. Needs root (or sudo -n);
-# MIRROR=URL overrides the mirror; CMAKE_BUILD_PARALLEL_LEVEL and CTEST_PARALLEL_LEVEL are
-# handed on to limit the jobs on a shared machine. Exits non-zero when a step fails, naming it.
+# MIRROR=URL overrides the mirror; CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL,
+# FUZZ_JOBS and FUZZ_PARALLEL are handed on to limit the jobs on a shared machine. Exits non-zero when a step fails, naming it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 self=$here/scripts/$(basename "$0")
@@ -85,6 +85,7 @@ if [ "${1:-}" = "--inside" ]; then
         chroot "$root" /usr/bin/env -i HOME="$home" USER="$user" LOGNAME="$user" LANG=C.UTF-8 \
             ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} \
             ${CTEST_PARALLEL_LEVEL:+CTEST_PARALLEL_LEVEL=$CTEST_PARALLEL_LEVEL} \
+            ${FUZZ_PARALLEL:+FUZZ_PARALLEL=$FUZZ_PARALLEL} ${FUZZ_JOBS:+FUZZ_JOBS=$FUZZ_JOBS} \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
             setsid /usr/sbin/runuser -u "$user" -- "$@" </dev/null
     }

@@ -16,6 +16,9 @@ packages=(
     qt6-gtk-platformtheme
     # a private print scheduler and a PDF printer for the printing tests
     cups-daemon cups-client cups-filters
+    # the print service's client library; the fonts the package recommends (the glyph check's
+    # tests); the manual page's rendering in the package checks
+    libcups2-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji xdg-utils groff-base
 )
 
 missing=()

@@ -4,17 +4,43 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace DesktopServices {
+int TitleWidth(const QString& title) {
+    // The window manager draws the title in a font of its own, commonly the desktop's font in
+    // bold and a little larger, beside the window's icon and its buttons.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    constexpr int iconAndButtons = 160;
+    return QFontMetrics(font).horizontalAdvance(title) + iconAndButtons;
+}
+} // namespace DesktopServices
 
 namespace {
 using Services::Answer;
 using Services::Buttons;
 using Services::MessageRequest;
 
-// The buttons show their captions alone; some desktop styles would add an icon to each.
+// A short message gives a narrow box, whose title the window manager would cut
+// ("Printing C... firmation"): the box is made wide enough for the whole title.
+void KeepTitleWhole(QMessageBox& box) {
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(DesktopServices::TitleWidth(box.windowTitle()), 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+}
+
+// The buttons show their captions alone; some desktop styles would add an icon to each. Runs
+// last before the box shows, when its layout is complete.
 void showTextOnly(QMessageBox& box) {
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
+    KeepTitleWhole(box);
 }
 
 Answer showMessageBox(const MessageRequest& request) {
@@ -47,6 +73,17 @@ Answer showMessageBox(const MessageRequest& request) {
         default:
             return Answer::Cancel;
         }
+    case Buttons::PrintAnywayBack: {
+        QPushButton* anyway =
+            box.addButton(QStringLiteral("&Print Anyway"), QMessageBox::AcceptRole);
+        QPushButton* back =
+            box.addButton(QStringLiteral("&Back to the Invoice"), QMessageBox::RejectRole);
+        box.setDefaultButton(back);
+        box.setEscapeButton(back);
+        showTextOnly(box);
+        box.exec();
+        return box.clickedButton() == anyway ? Answer::Yes : Answer::No;
+    }
     case Buttons::Ok:
         break;
     }

@@ -8,6 +8,7 @@
 #include "app/ui/DesktopServices.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
+#include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
 #include "settings/BusinessIdentity.h"
@@ -76,9 +77,10 @@ bool OfferDataOfAnotherFolder() {
 
 bool StartProgram() {
     DesktopServices::Install();
+    ProgramIcon::Install();            // every window's, the first message box's included
     FileRoutines::MakeProgramFolder(); // the lock lives there
     if (!SingleCopy::Acquire()) {
-        Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramTitle(),
+        Services::MsgBox(ProgramTitle() + QStringLiteral(" is already Running!"), ProgramName(),
                          Services::Buttons::Ok);
         return false;
     }
@@ -133,7 +135,7 @@ void OpenWebPage(const QString& address) {
 void ReportUnexpectedFailure(const QString& message) {
     DesktopServices::Install();
     SingleCopy::Release(); // the program stops at once, without its static clean-up
-    Services::MsgBox(message, ProgramTitle(), Services::Buttons::Ok);
+    Services::MsgBox(message, ProgramName(), Services::Buttons::Ok);
     Services::Terminate(1);
 }
 

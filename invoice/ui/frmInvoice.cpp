@@ -359,6 +359,12 @@ void frmInvoice::buildControls() {
     connect(cmdInvoice, &QPushButton::clicked, this, Guard([this] { cmdInvoice_Click(); }));
     connect(cmdDelete, &QPushButton::clicked, this, Guard([this] { cmdDelete_Click(); }));
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+    // A click on "&Menu" (or its access key) takes the focus to the button before it asks;
+    // where the focus was before that is where No returns to.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == cmdExit && old != cmdExit && old && isAncestorOf(old))
+            focusBeforeMenu_ = old;
+    });
     connect(cmdPost, &QPushButton::clicked, this, Guard([this] { cmdPost_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
     connect(description, &LorvexComboBox::entryPicked, this, Guard([this] {
@@ -661,8 +667,14 @@ void frmInvoice::cmdDelete_Click() {
 }
 
 void frmInvoice::cmdExit_Click() {
-    if (mayDiscard())
+    if (mayDiscard()) {
         returnToMenu();
+        return;
+    }
+    // Kept: typing goes on where it was, and Enter does not ask again.
+    if (focusBeforeMenu_ && focusBeforeMenu_->isVisible() && focusBeforeMenu_->isEnabled() &&
+        QApplication::focusWidget() == cmdExit)
+        focusBeforeMenu_->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInvoice::returnToMenu() {
@@ -703,6 +715,10 @@ void frmInvoice::cmdPrint_Click() {
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
     if (refuseWhilePending())
         return;
+    // Characters no font draws would come out as empty boxes: the user hears of it first and
+    // may go back to the invoice as it is.
+    if (!mayPrintAsBoxes())
+        return;
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
     steps.selectPrinter = [] {
@@ -715,6 +731,7 @@ void frmInvoice::cmdPrint_Click() {
     };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { PrintInvoice(); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
     steps.askPrintedOk = [] {
         return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
                                 QStringLiteral("Printing Confirmation"),
@@ -755,7 +772,16 @@ void frmInvoice::mnuPreview_Click() {
     // confirmed it, so the box keeps the focus, as it does for "&Print".
     if (refuseWhilePending())
         return;
+    if (!mayPrintAsBoxes())
+        return;
     PreviewInvoice();
+}
+
+bool frmInvoice::mayPrintAsBoxes() {
+    const QStringList missing = MoneyPrint::UndrawableCharacters(PrintData());
+    return missing.isEmpty() ||
+           Services::MsgBox(missing, QString(), Services::Buttons::PrintAnywayBack) ==
+               Services::Answer::Yes;
 }
 
 void frmInvoice::PreviewInvoice() {

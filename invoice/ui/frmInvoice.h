@@ -8,6 +8,7 @@
 #include "print/PrintData.h"
 
 #include <QColor>
+#include <QPointer>
 
 class LorvexTextBox;
 class QAction;
@@ -168,6 +169,9 @@ private:
     void Command1_Click();
     void cmdLaborRedo_Click();
     void cmdPrint_Click();
+    // Names the characters that no installed font draws, if any, and answers whether the user
+    // prints anyway (else the invoice stays as it is).
+    bool mayPrintAsBoxes();
     void mnuPreview_Click();
     void txtTotalLabor_LostFocus();
     void txtShip_GotFocus();
@@ -205,6 +209,8 @@ private:
     InvoiceCounterState counter_;
     QString customerBlock_;
     bool tearingDown_ = false;
+    // The control that had the focus before "&Menu" took it.
+    QPointer<QWidget> focusBeforeMenu_;
     // The grid's watched viewport (compared, never called, in the event filter).
     QObject* gridViewport_ = nullptr;
     // Set while the focus is put back into a box that refused its text: the box keeps it.

@@ -1,6 +1,8 @@
 #include "print/ui/MoneyPrint.h"
 
+#include "print/GlyphCheck.h"
 #include "print/PrintLayout.h"
+#include "print/ui/CupsQueue.h"
 #include "print/ui/PrinterDeviceSurface.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -26,6 +29,31 @@ void LetterForFiles(QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat)
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                           QMarginsF(), QPageLayout::Point));
+}
+
+// A queue's own page: its default paper and orientation, inside its own margins. Qt's dialog
+// keeps the orientation and margins of the printer chosen before, and of the previous job,
+// whichever printer is chosen now.
+void QueueDefaults(QPrinter& printer, const QString& queue) {
+    if (printer.printerName() != queue)
+        printer.setPrinterName(queue);
+    QPageSize paper = QPrinterInfo::printerInfo(queue).defaultPageSize();
+    if (!paper.isValid())
+        paper = QPageSize(QPageSize::Letter);
+    const QPageLayout::Orientation orientation =
+        CupsQueue::DefaultOrientation(queue).value_or(QPageLayout::Portrait);
+    printer.setPageOrientation(orientation);
+    printer.setPageSize(paper);
+    // Its own margins: the least it can print inside.
+    printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
+}
+
+// The chosen printer's own page, as the dialog opens and at every change of printer in it.
+void PrintersOwnPage(QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        LetterForFiles(printer);
+    else if (!printer.printerName().isEmpty())
+        QueueDefaults(printer, printer.printerName());
 }
 
 std::function<bool(QPrinter&)>& DialogHandler() {
@@ -41,6 +69,17 @@ bool RunDialogHandler(QPrinter& printer) {
     LetterForFiles(printer);
     printer.setOutputFileName(scratch.filePath(QStringLiteral("invoice.pdf")));
     return DialogHandler()(printer);
+}
+
+// The job handed to a queue last, to ask the print service about it.
+struct SentJob {
+    QString queue; // empty: the last job went to a file
+    QString name;
+    int afterId = 0;
+};
+SentJob& LastJob() {
+    static SentJob job;
+    return job;
 }
 
 std::function<void(QPrintPreviewDialog&)>& PreviewHandler() {
@@ -87,13 +126,20 @@ class WholeInvoicePrintDialog : public QPrintDialog {
 public:
     WholeInvoicePrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent) {
         // Qt's dialog carries the paper, orientation and margins of the printer chosen before
-        // over to the PDF output (the list's last entry), and its properties then offer them;
-        // a job to a file starts on upright letter instead. The dialog has switched the
-        // printer's output when this runs, and builds its properties afresh from the printer.
+        // over to the one chosen now, and its properties then offer them. The page follows
+        // the printer instead: as the dialog opens and whenever its printer changes, the page
+        // is the chosen printer's own (upright letter for the PDF output, the list's last
+        // entry); what the user then picks in its properties stands. The toolkit has no signal
+        // for a change of printer: the dialog's own list of printers is watched. The dialog has
+        // switched the printer's output when this runs, and builds its properties afresh from
+        // the printer.
+        PrintersOwnPage(*printer);
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, [printer, printers](int i) {
                 if (i == printers->count() - 1)
                     LetterForFiles(*printer);
+                else if (i >= 0)
+                    QueueDefaults(*printer, printers->itemText(i));
             });
     }
 
@@ -183,7 +229,30 @@ void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data) {
 }
 
 void PrintInvoice(const InvoicePrintData& data) {
-    PrintInvoiceTo(ProgramPrinter(), data);
+    QPrinter& printer = ProgramPrinter();
+    SentJob& job = LastJob();
+    job = SentJob();
+    const bool toQueue =
+        printer.outputFormat() == QPrinter::NativeFormat && !printer.printerName().isEmpty();
+    const int afterId = toQueue ? CupsQueue::LastJobId(printer.printerName()) : 0;
+    PrintInvoiceTo(printer, data);
+    if (toQueue)
+        job = SentJob{printer.printerName(), printer.docName(), afterId};
+}
+
+QStringList UndrawableCharacters(const InvoicePrintData& data) {
+    // The invoice's own font as the printer gets it; its bold weight draws the same characters.
+    const QFont font = PrinterDeviceSurface::DeviceFont(SurfaceFont{QStringLiteral("Ariel"), 10});
+    const QList<GlyphCheck::BoxMissing> missing =
+        GlyphCheck::Missing(GlyphCheck::InvoiceTexts(data), font);
+    return missing.isEmpty() ? QStringList() : GlyphCheck::MessageLines(missing);
+}
+
+QStringList PrintedJobTrouble(int timeoutMs) {
+    const SentJob job = LastJob();
+    if (job.queue.isEmpty())
+        return {};
+    return CupsQueue::WatchJob(job.queue, job.name, job.afterId, timeoutMs);
 }
 
 void SetPreviewDialogHandler(std::function<void(QPrintPreviewDialog&)> handler) {

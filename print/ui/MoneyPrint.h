@@ -23,8 +23,16 @@ QString JobName(const QString& invoiceNumber);
 // PrintCancelled on cancel. The chosen printer and number of copies are kept for the rest of
 // the run. The dialog offers no page range: the job always holds every page.
 void SelectPrinter(const QString& invoiceNumber);
+// The lines of a message naming the characters of the invoice that no installed font can draw
+// (they would print as empty boxes) and the boxes they are in; empty when every one is drawn.
+QStringList UndrawableCharacters(const InvoicePrintData& data);
 // Prints the invoice as one job on the printer chosen last.
 void PrintInvoice(const InvoicePrintData& data);
+// After PrintInvoice to a print queue: asks the print service, for up to timeoutMs, whether the
+// queue took the job and what became of it, and answers the lines to tell the user when the
+// queue refused it, is stopped or gone, or the job was aborted or cancelled. Empty after a job
+// to a file, when all is well, and when the service does not answer in time.
+QStringList PrintedJobTrouble(int timeoutMs = 4000);
 // Prints the invoice as one job on the given printer (the program's, or a preview's).
 void PrintInvoiceTo(QPrinter& printer, const InvoicePrintData& data);
 // Shows the invoice as it will print, in a preview dialog over parent. The preview prints

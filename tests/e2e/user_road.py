@@ -51,6 +51,8 @@ ABOUT = "About Ostrel Lorvex Free"
 PRINTED_INVOICES = "Printed Invoices"
 PRINT_DIALOG = "Print"
 TITLE = "OstrelLorvexFree"
+# The title of the program's message boxes.
+NAME = "Ostrel Lorvex (Free)"
 
 # Points in the windows' client areas (pixels; the controls are placed in twips, 15 to a
 # pixel, so these hold for every run under the pinned style and scale).
@@ -473,14 +475,14 @@ class Road:
 
         self.begin("invoice: Escape and Alt+F4 ask before discarding the lines; No keeps them")
         s.key("Escape")
-        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        self.expect_message(NAME, "Discard this invoice?", program.pid)
         s.key("alt+n")
-        s.wait_no_window(TITLE)
+        s.wait_no_window(NAME)
         s.focus(invoice)
         s.key("alt+F4")
-        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        self.expect_message(NAME, "Discard this invoice?", program.pid)
         s.key("Return")  # No is the default
-        s.wait_no_window(TITLE)
+        s.wait_no_window(NAME)
         s.focus(invoice)
         time.sleep(0.3)
         self.expect(program.running() and s.windows("^" + re.escape(INVOICE) + "$", program.pid),
@@ -620,7 +622,7 @@ class Road:
         self.begin("second copy: refused with its message, the first copy untouched")
         files = program.snapshot()
         second = self.start("road", "second-copy")
-        self.expect_message(TITLE, TITLE + " is already Running!", second.pid)
+        self.expect_message(NAME, TITLE + " is already Running!", second.pid)
         self.expect(len(s.windows(pid=second.pid)) == 1, "the second copy shows more than its "
                     "message")
         s.key("Return")
@@ -720,7 +722,7 @@ class Road:
         expected = "\0".join(["--subject", "Invoice %d-1" % day, "--attach", archive1]) + "\0"
         self.expect(calls == [expected], "the mail client got %r, expected %r" % (calls, expected))
         time.sleep(0.5)
-        self.expect(not s.windows("^" + TITLE + "$", program.pid), "a message after the mail")
+        self.expect(not s.windows("^" + re.escape(NAME) + "$", program.pid), "a message after the mail")
         s.key("Escape")
         s.wait_window(SPLASH, program.pid)
 
@@ -850,7 +852,7 @@ class Road:
         s.key("Return")
         before = program.snapshot()
         s.close_window(invoice)
-        self.expect_message(TITLE, "Discard this invoice?", program.pid)
+        self.expect_message(NAME, "Discard this invoice?", program.pid)
         s.key("alt+y")
         code = program.wait_exit(s, "the program to end after Yes")
         self.expect(code == 0, "the program ended with code %d" % code)

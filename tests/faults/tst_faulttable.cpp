@@ -436,7 +436,7 @@ void TestFaultTable::faults() {
     } else {
         QCOMPARE(services.messages.size(), 1);
         const Services::MessageRequest& shown = services.messages.front();
-        QCOMPARE(shown.title, ProgramTitle());
+        QCOMPARE(shown.title, ProgramName());
         QCOMPARE(shown.buttons, Services::Buttons::Ok);
         const QStringList lines = shown.text.split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3);

@@ -187,7 +187,7 @@ void TestCounter::badFileIsReportedAndReplaced() {
         QCOMPARE(folder.read(Counter + ".damaged"), contents);
         QCOMPARE(folder.entries(), (QStringList{Counter, Counter + ".damaged"}));
         QCOMPARE(services.messages.size(), 1);
-        QCOMPARE(services.messages[0].title, ProgramTitle());
+        QCOMPARE(services.messages[0].title, ProgramName());
         QCOMPARE(services.messages[0].buttons, Services::Buttons::Ok);
         QCOMPARE(services.messages[0].text,
                  QString("The invoice counter file InvoiceCounter.txt does not hold a valid "
@@ -222,7 +222,7 @@ void TestCounter::fullSerialIsNotAdvanced() {
     QCOMPARE(int(state.InvoiceSerial), 32767);
     QCOMPARE(folder.read(Counter), QByteArray("45,32767\r\n"));
     QCOMPARE(services.messages.size(), 1);
-    QCOMPARE(services.messages[0].title, ProgramTitle());
+    QCOMPARE(services.messages[0].title, ProgramName());
     QCOMPARE(services.messages[0].text,
              QString("The invoice counter in InvoiceCounter.txt has reached the highest serial "
                      "of the day, 32767.\r\nThe counter was not advanced: the next invoice "

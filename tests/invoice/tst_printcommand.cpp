@@ -50,6 +50,14 @@ void tst_PrintCommand::outcomes_data() {
     QTest::newRow("no, yes, then printing fails")
         << QStringList{"select", "print", "no", "yes", "select", "fail"}
         << "dialog,busy,print,ok?,retry?,dialog,busy,print,report,arrow" << 0;
+    // The print service refused or dropped the job: told first, then the question as ever (the
+    // paper may have printed all the same).
+    QTest::newRow("job refused, then no, no")
+        << QStringList{"select", "refused", "no", "no"}
+        << "dialog,busy,print,report,ok?,retry?,arrow,finish" << 0;
+    QTest::newRow("job refused, yes all the same")
+        << QStringList{"select", "refused", "yes", "saved"}
+        << "dialog,busy,print,report,ok?,counter,keep,clear,message,arrow,finish" << 1;
     QTest::newRow("no, yes, no, no")
         << QStringList{"select", "print", "no", "yes", "select", "print", "no", "no"}
         << "dialog,busy,print,ok?,retry?,dialog,busy,print,ok?,retry?,arrow,finish" << 0;
@@ -77,9 +85,15 @@ void tst_PrintCommand::outcomes() {
         return next() != "cancel";
     };
     steps.setBusy = [&](bool busy) { trace << (busy ? "busy" : "arrow"); };
+    bool refused = false;
+    const QStringList refusal{"The printer \"a4\" does not accept jobs: the invoice was not "
+                              "printed.",
+                              "The print service says: Closed for the audit"};
+    steps.jobTrouble = [&] { return refused ? refusal : QStringList(); };
     steps.printInvoice = [&] {
         trace << "print";
         const QString answer = next();
+        refused = answer == "refused";
         if (answer == "fail")
             throw std::runtime_error("printer gone");
         if (answer == "unwritten")
@@ -124,7 +138,9 @@ void tst_PrintCommand::outcomes() {
     // The report names the file and the reason, and what became of the invoice and its number.
     const QStringList lines = reports.value(0);
     QCOMPARE(reports.size(), 1);
-    if (expectedTrace.contains("counter")) {
+    if (expectedTrace.startsWith("dialog,busy,print,report,ok?")) {
+        QCOMPARE(lines, refusal);
+    } else if (expectedTrace.contains("counter")) {
         QCOMPARE(lines,
                  (QStringList{PrintCommand::CounterNotSavedLine, "The file could not be written.",
                               "File: /p/InvoiceCounter.txt", "Error: No space left on device",

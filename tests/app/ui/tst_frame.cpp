@@ -125,6 +125,9 @@ private slots:
     void unexpectedFailureIsReportedAndStops();
     void messageBoxButtonsShowTextOnly_data();
     void messageBoxButtonsShowTextOnly();
+    void messageBoxTitleShowsWhole_data();
+    void messageBoxTitleShowsWhole();
+    void everyWindowShowsTheProgramsIcon();
 };
 
 // Alt+letter clicks its button at once, after moving the focus there, so keys typed right
@@ -184,7 +187,7 @@ void TestFrame::secondCopyIsRefused() {
     QVERIFY(!Startup::StartProgram());
     QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.messages[0].text, QString("OstrelLorvexFree is already Running!"));
-    QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
+    QCOMPARE(services.messages[0].title, QString("Ostrel Lorvex (Free)"));
     QVERIFY(services.messages[0].buttons == Services::Buttons::Ok);
     QVERIFY(FormService::OpenForms().isEmpty());
     QVERIFY(folder.entries().isEmpty()); // no Backup, no file read or written
@@ -870,7 +873,7 @@ void TestFrame::unexpectedFailureIsReportedAndStops() {
     handler();
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(folder.file("Missing.txt")));
-    QCOMPARE(services.messages[0].title, QString("OstrelLorvexFree"));
+    QCOMPARE(services.messages[0].title, QString("Ostrel Lorvex (Free)"));
     QCOMPARE(services.terminations, QList<int>{1});
 }
 
@@ -903,6 +906,9 @@ void TestFrame::messageBoxButtonsShowTextOnly_data() {
     QTest::newRow("Save, Discard, Cancel")
         << Buttons::SaveDiscardCancel << QStringList{"&Save", "Cancel", "&Discard"} << Answer::Save
         << Answer::Cancel;
+    QTest::newRow("Print Anyway, Back to the Invoice (the default)")
+        << Buttons::PrintAnywayBack << QStringList{"&Print Anyway", "&Back to the Invoice"}
+        << Answer::No << Answer::No;
 }
 
 void TestFrame::messageBoxButtonsShowTextOnly() {
@@ -943,6 +949,78 @@ void TestFrame::messageBoxButtonsShowTextOnly() {
     QCOMPARE(shown, captions);
     QCOMPARE(withIcon, QList<bool>(captions.size(), false));
     QCOMPARE(answers, (QList<Services::Answer>{byDefault, byEscape}));
+}
+
+void TestFrame::messageBoxTitleShowsWhole_data() {
+    QTest::addColumn<QString>("asked"); // the title a caller gives
+    QTest::addColumn<QString>("title"); // the title shown
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none given: the program's name") << ""
+                                                    << "Ostrel Lorvex (Free)"
+                                                    << "Discard this invoice?";
+    QTest::newRow("a long title over a short text") << "Printing Confirmation"
+                                                    << "Printing Confirmation"
+                                                    << "Was the Invoice Printed Correctly";
+    QTest::newRow("a short title") << "Print Retry"
+                                   << "Print Retry"
+                                   << "Retry?";
+}
+
+// The real box: its title is whole, and the box wide enough for the window manager to show it
+// whole with its icon and buttons.
+void TestFrame::messageBoxTitleShowsWhole() {
+    QFETCH(QString, asked);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    DesktopServices::Install();
+    QString shownTitle;
+    int width = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        shownTitle = box->windowTitle();
+        width = box->width();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    answer.start(20);
+    Services::MsgBox(text, asked, Services::Buttons::YesNo);
+    answer.stop();
+    QCOMPARE(shownTitle, title);
+    QVERIFY2(
+        width >= DesktopServices::TitleWidth(title),
+        qPrintable(QStringLiteral("%1 < %2").arg(width).arg(DesktopServices::TitleWidth(title))));
+    // The measure itself: the title in bold, and room for the icon and three buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QVERIFY(DesktopServices::TitleWidth(title) > QFontMetrics(bold).horizontalAdvance(title) + 100);
+}
+
+// The main menu, the other windows, a message box and the print dialog all carry the program's
+// icon, built into the program in every packaged size.
+void TestFrame::everyWindowShowsTheProgramsIcon() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(Startup::StartProgram());
+    const QIcon icon = QApplication::windowIcon();
+    QVERIFY(!icon.isNull());
+    QList<int> sizes;
+    for (const QSize& size : icon.availableSizes())
+        sizes << size.width();
+    QCOMPARE(sizes, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+    for (const int size : sizes)
+        QCOMPARE(icon.pixmap(size).size(), QSize(size, size));
+    Forms::Splash()->mnuAbout->trigger();
+    Forms::Splash()->mnuCreate->trigger();
+    const QList<QWidget*> windows{Forms::Splash(), FormService::Find<frmAbout>(), Forms::Setup()};
+    for (QWidget* window : windows) {
+        QVERIFY(window);
+        QCOMPARE(window->windowIcon().cacheKey(), icon.cacheKey());
+    }
+    QMessageBox box;
+    QCOMPARE(box.windowIcon().cacheKey(), icon.cacheKey());
 }
 
 void TestFrame::enterPressesTheFocusedButton_data() {

@@ -366,6 +366,8 @@ private slots:
     void preview();
     void previewWaitsForPendingAmount();
     void previewModalRun();
+    void charactersNoFontDraws_data();
+    void charactersNoFontDraws();
 };
 
 void tst_Invoice::layout_data() {
@@ -2145,12 +2147,12 @@ void tst_Invoice::printFailures_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("reported");
     QTest::newRow("printed file cannot be written")
-        << "full" << false << QStringList{ProgramTitle()}
+        << "full" << false << QStringList{ProgramName()}
         << QStringList{"The invoice could not be printed.", "The file could not be written.",
                        "File: %2", "Error: No space left on device",
                        "Its number has not been used up."};
     QTest::newRow("counter cannot be saved after the print")
-        << "" << true << QStringList{"Printing Confirmation", ProgramTitle()}
+        << "" << true << QStringList{"Printing Confirmation", ProgramName()}
         << QStringList{"The invoice is printed, but the invoice counter could not be saved.",
                        "The file could not be written.", "File: %1/InvoiceCounter.txt",
                        "The next invoice may repeat the number 45-1."};
@@ -2416,6 +2418,59 @@ void tst_Invoice::previewModalRun() {
     QTRY_COMPARE(QApplication::activeWindow(), w);
     QCOMPARE(windowState(w), before);
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+}
+
+void tst_Invoice::charactersNoFontDraws_data() {
+    QTest::addColumn<QString>("gesture"); // "print" or "preview"
+    QTest::addColumn<Answer>("answer");   // to the message
+    QTest::newRow("print, back to the invoice") << "print" << Answer::No;
+    QTest::newRow("print anyway") << "print" << Answer::Yes;
+    QTest::newRow("preview, back to the invoice") << "preview" << Answer::No;
+    QTest::newRow("preview anyway") << "preview" << Answer::Yes;
+}
+
+// A character that no installed font draws (one of private use) is named with its box before
+// the print dialog or the preview opens; back at the invoice nothing has changed.
+void tst_Invoice::charactersNoFontDraws() {
+    QFETCH(QString, gesture);
+    QFETCH(Answer, answer);
+    Fixture fixture;
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "2.50");
+    w->cboDescription->setFocus();
+    w->cboDescription->setEditText(QString("Seal ") + QChar(0xE000)); // as pasted
+    TypeInto(w->txtQuantity, "1");
+    TypeInto(w->txtPrice, "4.00");
+    click(w->cmdPost);
+    QCOMPARE(w->LineCount, 2);
+    int dialogs = 0;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) {
+        ++dialogs;
+        return false; // cancelled: back at the invoice
+    });
+    PreviewProbe probe;
+    if (gesture == "print")
+        w->cmdPrint->setFocus(); // as the click does
+    const QStringList before = windowState(w);
+    fixture.services.answers = {answer};
+    if (gesture == "print")
+        click(w->cmdPrint);
+    else
+        QTest::keyClick(w, Qt::Key_V, Qt::AltModifier);
+    QVERIFY(!fixture.services.messages.isEmpty());
+    const Services::MessageRequest& told = fixture.services.messages[0];
+    QCOMPARE(told.buttons, Services::Buttons::PrintAnywayBack);
+    QCOMPARE(told.title, ProgramName());
+    QVERIFY2(told.text.split("\r\n").contains(QString("Description, line 2: ") + QChar(0xE000) +
+                                              " (U+E000)"),
+             qPrintable(told.text));
+    QVERIFY2(!told.text.contains("line 1"), qPrintable(told.text));
+    const bool went = answer == Answer::Yes;
+    QCOMPARE(gesture == "print" ? dialogs : probe.shown, went ? 1 : 0);
+    QCOMPARE(windowState(w), before);
+    MoneyPrint::SetPrintDialogHandler({});
 }
 
 QTEST_MAIN(tst_Invoice)

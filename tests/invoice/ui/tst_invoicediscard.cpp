@@ -129,6 +129,7 @@ void tst_InvoiceDiscard::leaving() {
         QCOMPARE(services.messages.size(), 1);
         QCOMPARE(services.messages[0].text, QString("Discard this invoice?"));
         QCOMPARE(services.messages[0].buttons, Services::Buttons::YesNoDefaultNo);
+        QCOMPARE(services.messages[0].title, QString("Ostrel Lorvex (Free)"));
     } else {
         QVERIFY(services.messages.isEmpty());
     }
@@ -138,8 +139,9 @@ void tst_InvoiceDiscard::leaving() {
         QVERIFY(window && window->isVisible() && !window->isClosing());
         QCOMPARE(FormService::ActiveForm(), w);
         QCOMPARE(shownWork(w), before);
-        if (gesture != "menu") // a click moves the focus to the button it clicks
-            QCOMPARE(QApplication::focusWidget(), focusBefore);
+        // Also after a click, which took the focus to "&Menu": typing goes on where it was,
+        // and Enter does not press "&Menu" again.
+        QCOMPARE(QApplication::focusWidget(), focusBefore);
         QVERIFY(services.exits.isEmpty());
         return;
     }
