@@ -15,7 +15,8 @@
 # in that user's home) instead of as root; --keep leaves the root in place for a look (its
 # folder is printed); --log writes the whole output there as well. Needs root (or sudo -n);
 # MIRROR=URL overrides the mirror; CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL,
-# FUZZ_JOBS and FUZZ_PARALLEL are handed on to limit the jobs on a shared machine. Exits non-zero when a step fails, naming it.
+# FUZZ_JOBS and FUZZ_PARALLEL are handed on to limit the jobs on a shared machine. Exits
+# non-zero when a step fails, naming it.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 self=$here/scripts/$(basename "$0")
