@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -421,6 +423,33 @@ void RenameDataFile(const QString& name, const QString& newName) {
     if (!file.rename(DataFilePath(newName)))
         FailFile(QStringLiteral("The file could not be renamed."), file.fileName(),
                  file.errorString());
+}
+
+DataFileEntry DataFileEntryOf(const QString& name) {
+    const QString path = DataFilePath(name);
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0)
+        return {DataFileEntry::Kind::Missing, QString()};
+    if (S_ISLNK(entry.st_mode))
+        return {isOrdinaryFile(path) ? DataFileEntry::Kind::Ordinary : DataFileEntry::Kind::Link,
+                QString()};
+    if (S_ISREG(entry.st_mode))
+        return {DataFileEntry::Kind::Ordinary, QString()};
+    return {DataFileEntry::Kind::Other, kindOf(entry)};
+}
+
+QString SetDataFileAside(const QString& name) {
+    const QString base = name + QStringLiteral(".damaged");
+    QString aside = base;
+    for (int n = 2; DataFileEntryOf(aside).kind != DataFileEntry::Kind::Missing; ++n)
+        aside = QStringLiteral("%1 (%2)").arg(base).arg(n);
+    // rename() moves the entry itself, whatever it is, and opens nothing.
+    const QString path = DataFilePath(name);
+    if (::rename(QFile::encodeName(path).constData(),
+                 QFile::encodeName(DataFilePath(aside)).constData()) != 0)
+        FailFile(QStringLiteral("The file could not be renamed."), path,
+                 QString::fromLocal8Bit(std::strerror(errno)));
+    return aside;
 }
 
 } // namespace FileRoutines

@@ -91,4 +91,21 @@ void MakeDataFolder(const QString& name);
 // Renames a file of the program folder; the new name must not exist yet.
 void RenameDataFile(const QString& name, const QString& newName);
 
+// What stands in a data file's place, looked at without opening it.
+struct DataFileEntry {
+    enum class Kind {
+        Missing,  // nothing
+        Ordinary, // an ordinary file, or a link to one (read and written through)
+        Link,     // a link to anything else, or to nothing
+        Other,    // a folder, device, pipe or socket
+    };
+    Kind kind = Kind::Missing;
+    QString what; // for Other: "a folder", "a device", "a pipe (FIFO)", "a socket"
+};
+DataFileEntry DataFileEntryOf(const QString& name);
+// Sets whatever stands in a data file's place aside, renamed (never opened, so a pipe or a
+// device is moved as it is) to "<name>.damaged", or "<name>.damaged (2)" and so on when that
+// name is taken; answers the new name, with its leading separator.
+QString SetDataFileAside(const QString& name);
+
 } // namespace FileRoutines

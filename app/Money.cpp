@@ -29,6 +29,7 @@ std::int64_t powerOfTen(int exponent) {
 }
 
 struct NumberRules {
+    bool typedForms = false; // full-width forms and the ASCII apostrophe read as typed (below)
     QString decimalPoint;
     QString alternativePoint; // a second decimal separator; empty: none
     QString groupSeparator;   // empty: no grouping accepted
@@ -86,6 +87,8 @@ bool startsWithAny(QStringView text, QStringView first, QStringView second) {
 // under en_US or "45.50" under de_DE is no number rather than 25 or 4550.
 std::optional<DecimalNumber> splitNumber(QString text, NumberRules rules) {
     DecimalNumber parts;
+    if (rules.typedForms)
+        text = TypedNumberForms(text);
     text = withoutFormatMarks(text).trimmed();
     rules.currencySymbol = withoutFormatMarks(rules.currencySymbol).trimmed();
     if (rules.parentheses && text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) {
@@ -198,8 +201,13 @@ std::optional<double> partsToDouble(const std::optional<DecimalNumber>& parts) {
 // locale groups with it: many keyboards put a full stop on the number pad whatever the locale.
 NumberRules localeRules() {
     const QLocale locale;
-    NumberRules rules{locale.decimalPoint(),   QString(), locale.groupSeparator(),
-                      locale.currencySymbol(), true,      locale};
+    NumberRules rules{true,
+                      locale.decimalPoint(),
+                      QString(),
+                      locale.groupSeparator(),
+                      locale.currencySymbol(),
+                      true,
+                      locale};
     const bool asciiPoint = rules.decimalPoint.size() == 1 && rules.decimalPoint.front() < u'\x80';
     if ((!asciiPoint || rules.decimalPoint == u',') && rules.groupSeparator != u'.')
         rules.alternativePoint = QStringLiteral(".");
@@ -207,7 +215,7 @@ NumberRules localeRules() {
 }
 
 NumberRules typedRules() {
-    return {QStringLiteral("."), QString(), QString(), QString(), false};
+    return {false, QStringLiteral("."), QString(), QString(), QString(), false};
 }
 
 // The locale's number text of 1 with d decimals, as its currency format shows it.
@@ -327,6 +335,26 @@ QString FormatCurrencyExact(Money amount) {
     return currencyText(locale, pattern, amount, std::max(decimals, pattern.decimals));
 }
 
+QString TypedNumberForms(QString text) {
+    const bool apostropheGroups = QLocale().groupSeparator() == QString(QChar(0x2019));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0C)
+            c = u',';
+        else if (u == 0xFF0E)
+            c = u'.';
+        else if (u == 0xFF0B)
+            c = u'+';
+        else if (u == 0xFF0D)
+            c = u'-';
+        else if (u == u'\'' && apostropheGroups)
+            c = QChar(0x2019);
+    }
+    return text;
+}
+
 bool IsLocaleDecimalSeparator(QChar c) {
     const NumberRules rules = localeRules();
     return rules.decimalPoint == c || rules.alternativePoint == c;
@@ -416,6 +444,20 @@ MoneyReading ReadLocalePrice(const QString& text) {
     return RoundedMoney(*number, CurrencyDecimals());
 }
 
+std::optional<std::int64_t> ReadLocaleQuantity(const QString& text) {
+    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
+    if (!number || number->negative || number->point)
+        return std::nullopt;
+    std::int64_t quantity = 0;
+    for (QChar c : number->integerDigits) {
+        const int digit = c.unicode() - u'0';
+        if (quantity > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
+            return std::nullopt;
+        quantity = quantity * 10 + digit;
+    }
+    return quantity;
+}
+
 MoneyReading TakeAmount(const QString& text) {
     return partsToMoney(splitNumber(text, localeRules()), CurrencyDecimals());
 }
@@ -458,13 +500,25 @@ std::optional<QString> FullStopNumberText(const QString& boxText) {
 }
 
 QString LocaleNumberText(const QString& fullStopText) {
-    const auto number = ReadFullStopNumber(fullStopText);
-    if (!number || !number->point)
+    if (!ReadFullStopNumber(fullStopText))
         return fullStopText;
-    const NumberRules rules = localeRules();
-    if (rules.decimalPoint == u'.' || rules.alternativePoint == u'.')
+    const QLocale locale;
+    const char16_t zero =
+        locale.zeroDigit().size() == 1 ? locale.zeroDigit().front().unicode() : char16_t(u'0');
+    QString text;
+    for (QChar c : fullStopText) {
+        if (c == u'.')
+            text += locale.decimalPoint();
+        else if (c == u'-')
+            text += locale.negativeSign();
+        else
+            text += QChar(char16_t(zero + (c.unicode() - u'0')));
+    }
+    // Written so, the number must read back as itself; else the settings file's form is shown.
+    const std::optional<DecimalNumber> back = ReadLocaleDecimal(text);
+    if (!back || FullStopText(*back) != fullStopText)
         return fullStopText;
-    return QString(fullStopText).replace(u'.', rules.decimalPoint);
+    return text;
 }
 
 MoneyReading ReadTypedMoney(const QString& text) {

@@ -79,6 +79,14 @@ struct MoneyReading {
 // as digits. Surrounding blanks are ignored; an empty text is NotANumber.
 MoneyReading ReadLocaleMoney(const QString& text);
 
+// A number box's text with the forms a keyboard or an input method types for the characters of a
+// number put in their places: the full-width digits, comma, full stop, plus and minus
+// (U+FF10-FF19, U+FF0C, U+FF0E, U+FF0B, U+FF0D, as a Japanese input method types them) become
+// their ASCII forms, and the ASCII apostrophe becomes U+2019 where the locale groups with U+2019
+// (de_CH writes 1’234.50; its keyboards type 1'234.50). The locale readers below read a text
+// through it.
+QString TypedNumberForms(QString text);
+
 // Whether a character is a decimal separator, or a group separator, of the current locale as
 // ReadLocaleMoney reads them (the full stop beside a decimal comma; any blank where the locale
 // groups with a blank).
@@ -109,10 +117,14 @@ MoneyReading RoundedMoney(const DecimalNumber& number, int decimals);
 // The decimals the current locale's currency shows: 2 for the dollar or the euro, 0 for the yen
 // or the won, 3 for the Kuwaiti dinar.
 int CurrencyDecimals();
-// The amount of a box filtered as an amount (the unit price, the hourly rate): its whole text
-// read by the locale's rules, 0 or more with at most two decimals, as the key filter admits;
+// The amount of a price box (the unit price, the hourly rate): its whole text
+// read by the locale's rules, 0 or more with at most two decimals;
 // taken in the currency's unit. NotANumber for anything else ("12.345", "-5.00").
 MoneyReading ReadLocalePrice(const QString& text);
+// The whole number of a quantity box: its whole text read by the locale's rules, a
+// number of 0 or more without a decimal separator that fits a 64-bit integer; nullopt for any
+// other text.
+std::optional<std::int64_t> ReadLocaleQuantity(const QString& text);
 // The amount a box's whole text stands for, taken in the currency's own unit: the locale
 // conversion (ReadLocaleDecimal) rounded once to CurrencyDecimals().
 MoneyReading TakeAmount(const QString& text);
@@ -128,9 +140,9 @@ std::optional<DecimalNumber> ReadFullStopNumber(const QString& text);
 // already and no number by the locale's rules ("6.0" under de_DE, as the lists offer it) is kept
 // byte for byte; nullopt for any other text.
 std::optional<QString> FullStopNumberText(const QString& boxText);
-// A settings file's full-stop number as the current locale writes it: the full stop becomes the
-// locale's decimal separator where the locale would not read it as one ("6.25" is "6,25" under
-// de_DE). Any other text is answered as it stands.
+// A settings file's full-stop number as the current locale writes it: the locale's decimal
+// separator, digits and minus sign ("6.25" is "6,25" under fr_FR and de_DE, "٦٫٢٥" under ar_SA),
+// ungrouped, reading back as the same number. Any other text is answered as it stands.
 QString LocaleNumberText(const QString& fullStopText);
 
 // Reads an amount whose decimal separator is always ".", whatever the locale: optional sign,

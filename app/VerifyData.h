@@ -1,24 +1,24 @@
 #pragma once
-// Key filters of the numeric boxes. Each takes the 8-bit key code of a typed character (and the
-// character itself, which a code outside the code page does not tell) and answers the code to
-// let through, or 0 to discard the key. Backspace never reaches them: the boxes' character
-// handlers pass it unfiltered (FilterDecimalBox, FilterDigitBox in app/ui/KeyFilterBoxes.h).
-//
-// A key that can belong to a number as the locale writes it (a digit of any script, the
-// locale's decimal or group separator, a full stop beside a decimal comma) reaches the box, so
-// that the whole text is judged when its value is taken; one that can only be wrong where it
-// stands (a third decimal, a second decimal separator, a sign, a separator the locale does not
-// use) is refused with a beep when SoundAlarm is set. Keys that never write a number (letters,
-// symbols, Ctrl combinations, Enter) are discarded silently.
+// The rules of the number boxes. Every printable key typed into a number box reaches it, as a
+// paste does: a key dropped there would leave a text that means another number ("9/99" becoming
+// 999), so the whole text is judged when its value is taken, and a text that gives no value is
+// refused then with the reason beside the box (RefusalTip).
 #include <QString>
 
 namespace VerifyData {
-// Amounts (the price and the hourly rate): digits, the locale's separators and at most two
-// decimals, judged on the box's whole current text. A leading zero is discarded silently: it
-// would not change the amount.
-int VerifyDecimalKey(int keyCode, const QString& boxText, const QString& keyText = QString());
-// Whole numbers (the quantity): digits and the locale's separators reach the box (a decimal
-// separator too, so that "2.5" is refused whole instead of read as 25); a sign or another
-// separator beeps.
-int VerifyDigitKey(int keyCode, const QString& keyText = QString());
+// The kinds of number box, by the rule that takes their value: the price and the setup's hourly
+// rate (an amount of 0 or more, two decimals at most), the quantity (a whole number of 0 or
+// more), the hours (a number of 0 or more), the labor total and shipping (an amount of 0 or
+// more) and the miscellaneous charge or credit (an amount of either sign).
+enum class NumberBox { Price, Quantity, Hours, Amount, SignedAmount };
+
+// What a key typed into a number box puts there: the key's own text, except for the keypad's
+// decimal key (`keypadKey` with a full stop, comma or Arabic decimal separator), which types the
+// locale's decimal separator whatever the keyboard layout gives it.
+QString NumberKeyText(const QString& keyText, bool keypadKey);
+
+// Why the box's rule takes no value from its whole text, as one short line for a tip beside the
+// box ("Not an amount: 9/99"); empty when the rule takes the text (or the text is empty, which
+// the box's own step answers).
+QString RefusalTip(NumberBox box, const QString& text);
 } // namespace VerifyData

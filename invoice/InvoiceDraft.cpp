@@ -1,5 +1,6 @@
 #include "invoice/InvoiceDraft.h"
 
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -130,6 +131,7 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
         return {Refusal::NoQuantity};
     if (lineCount_ >= MaxLines)
         return {Refusal::Full};
+    const InvoiceDraft before = *this;
     const MoneyReading unitPrice = ReadLocalePrice(price);
     if (!unitPrice.ok())
         return {Refusal::PriceNotANumber};
@@ -140,10 +142,14 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
     const auto next = extension ? InvoiceTotals::PostLine(amounts_, *extension, tax) : std::nullopt;
     if (!next)
         return {Refusal::TooLarge};
-    lines_[lineCount_] = Line{quantity, description, FormatCurrency(unitPrice.value),
-                              FormatCurrency(*extension), *extension};
+    // The quantity as the locale writes that number ("1,500", "٣"), not the keys that typed it.
+    lines_[lineCount_] =
+        Line{QLocale().toString(qlonglong(*count)), description, FormatCurrency(unitPrice.value),
+             FormatCurrency(*extension), *extension};
     amounts_ = *next;
     ++lineCount_;
+    if (undoneForPaper(before, true))
+        return {Refusal::PastItsColumn};
     return {Refusal::None, lineCount_};
 }
 
@@ -236,9 +242,12 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     const auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
     if (!next)
         return refused(Refusal::TooLarge, Focus::LaborTotal);
+    const InvoiceDraft before = *this;
     amounts_ = *next;
     acceptedLabor_ = amounts_.Labor;
     step_ = Step::Amounts;
+    if (undoneForPaper(before, false))
+        return refused(Refusal::PastItsColumn, Focus::LaborTotal);
     return taken(acceptedLabor_, AfterLabor());
 }
 
@@ -299,11 +308,39 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
                                          : InvoiceTotals::WithMisc(onPaper, reading.value);
     if (!next)
         return refused(Refusal::TooLarge, here, read);
+    const InvoiceDraft before = *this;
     pending(addOn) = false;
     next->Labor = amounts_.Labor;
     amounts_ = *next;
+    if (undoneForPaper(before, false))
+        return refused(Refusal::PastItsColumn, here, read);
     // The step stores exactly the amount read, so the box shows that amount.
     return taken(reading.value, addOn == AddOn::Shipping ? AfterShipping() : Focus::Print);
+}
+
+bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before, bool newLine) {
+    if (!measure_)
+        return false;
+    // The amounts the step changed: the line it posted, and the totals. The lines before fit
+    // already, so a post takes as long at line 50 as at line 1.
+    InvoicePrintData paper;
+    if (newLine && lineCount_ > 0) {
+        const Line& line = LineAt(lineCount_);
+        paper.rows.append(
+            InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
+    }
+    paper.subTotal = FormatCurrency(amounts_.Total);
+    paper.labor = FormatCurrency(acceptedLabor_);
+    paper.shipping = FormatCurrency(amounts_.Ship);
+    paper.misc = FormatCurrency(amounts_.Misc);
+    paper.tax = FormatCurrency(amounts_.Tax);
+    paper.grandTotal = FormatCurrency(amounts_.GrandTotal);
+    std::optional<PrintLayout::Overprint> past = PrintLayout::AmountPastItsColumn(paper, measure_);
+    if (!past)
+        return false;
+    *this = before;
+    overprint_ = std::move(past);
+    return true;
 }
 
 InvoicePrintData InvoiceDraft::PrintData() const {

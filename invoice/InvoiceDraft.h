@@ -12,6 +12,7 @@
 #include "app/Money.h"
 #include "invoice/InvoiceSettings.h"
 #include "invoice/InvoiceTotals.h"
+#include "print/AmountColumns.h"
 #include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 
@@ -25,7 +26,7 @@ public:
     static constexpr int MaxLines = 50;
 
     struct Line {
-        QString quantity;     // as typed
+        QString quantity;     // the number as the locale writes it
         QString description;  // as typed or picked, not trimmed
         QString price;        // the unit price as currency
         QString extension;    // price × quantity as currency
@@ -48,6 +49,7 @@ public:
         NotANumber,         // an amount's text reads as no amount
         Negative,           // hours, labor or shipping below zero (a credit is miscellaneous)
         NotEntered,         // leaving an amount box whose entry was not taken
+        PastItsColumn,      // an amount would overprint its neighbours on paper (LastOverprint)
         OutOfStep,          // a call the step the invoice is at does not take
     };
 
@@ -211,7 +213,18 @@ public:
     // the caller's.
     InvoicePrintData PrintData() const;
 
+    // The printing font's measure: with it, a post, an accepted labor or a shipping or
+    // miscellaneous amount that would push an amount of the paper past its column is refused
+    // (PastItsColumn). Without it (the default) nothing is measured.
+    void SetMeasure(PrintLayout::TextMeasure measure) { measure_ = std::move(measure); }
+    // The amount the last refusal PastItsColumn found, with the largest that fits its column.
+    const std::optional<PrintLayout::Overprint>& LastOverprint() const { return overprint_; }
+
 private:
+    // After a step: when an amount it changed (the line it posted with `newLine`, a total) now
+    // passes its column, the draft goes back to `before` and keeps what passed; answers whether
+    // it did.
+    bool undoneForPaper(const InvoiceDraft& before, bool newLine);
     // The labor "Calculate" gives for these hours, or why it gives none.
     AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }
@@ -233,6 +246,8 @@ private:
     bool shipPending_ = false;
     bool miscPending_ = false;
     bool laborPending_ = false;
+    PrintLayout::TextMeasure measure_;
+    std::optional<PrintLayout::Overprint> overprint_;
 };
 
 // Everything the printed invoice shows: the draft's part (PrintData), the business identity, the

@@ -49,17 +49,7 @@ std::optional<Money> PercentOf(Money amount, const QString& percentText) {
 }
 
 std::optional<std::int64_t> QuantityOf(const QString& text) {
-    const std::optional<DecimalNumber> number = ReadLocaleDecimal(text);
-    if (!number || number->negative || number->point)
-        return std::nullopt;
-    std::int64_t quantity = 0;
-    for (QChar c : number->integerDigits) {
-        const int digit = c.unicode() - u'0';
-        if (quantity > (std::numeric_limits<std::int64_t>::max() - digit) / 10)
-            return std::nullopt;
-        quantity = quantity * 10 + digit;
-    }
-    return quantity;
+    return ReadLocaleQuantity(text);
 }
 
 std::optional<Money> Extension(Money price, std::int64_t quantity) {

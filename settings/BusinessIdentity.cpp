@@ -28,9 +28,10 @@ QByteArray FormatBusinessIdentity(const BusinessIdentityRecord& record) {
 }
 
 void LoadBusinessIdentity() {
-    if (!FileRoutines::DataFileExists(BusinessFile))
-        return;
-    BusinessIdentity = ParseBusinessIdentity(readWholeFile(BusinessFile));
+    const std::optional<QByteArray> bytes =
+        readSettingsFile(BusinessFile, BusinessForms, QStringLiteral("The business information"));
+    if (bytes)
+        BusinessIdentity = ParseBusinessIdentity(*bytes);
 }
 
 void SaveBusinessIdentity() {

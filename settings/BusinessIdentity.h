@@ -17,7 +17,9 @@ BusinessIdentityRecord ParseBusinessIdentity(const QByteArray& contents);
 QByteArray FormatBusinessIdentity(const BusinessIdentityRecord& record);
 
 // Fills BusinessIdentity from the file (restored from Backup when only a copy exists there).
-// Without a file the record stays as it is (empty at start-up).
+// Without a file the record stays as it is (empty at start-up). A file present that cannot be
+// read whole is set aside and named, as FreeInfo.txt is (ReadInvoiceOptions): the copy in Backup
+// takes its place when it reads whole, else the record stays empty and the setup is pending.
 void LoadBusinessIdentity();
 // Rewrites the file from BusinessIdentity (atomically: a failed write keeps the old file).
 void SaveBusinessIdentity();

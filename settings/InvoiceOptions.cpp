@@ -5,9 +5,12 @@
 #include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "app/ProgramInfo.h"
+#include "app/Services.h"
 #include "settings/SettingsFile.h"
 
 #include <QList>
+#include <limits>
 #include <optional>
 
 namespace Settings {
@@ -105,8 +108,18 @@ InvoiceOptionValues InvoiceOptionsToShow() {
 
 InvoiceOptionValues ReadInvoiceOptions() {
     InvoiceOptionValues values;
-    if (FileRoutines::DataFileExists(OptionsFile))
-        values = ParseInvoiceOptions(readWholeFile(OptionsFile));
+    if (const std::optional<QByteArray> bytes =
+            readSettingsFile(OptionsFile, OptionForms, QStringLiteral("The invoice options")))
+        values = ParseInvoiceOptions(*bytes);
+    // A file that reads whole keeps an option outside what an invoice may use as it is: the
+    // setup window opens on it, and no invoice is made until it is saved within bounds.
+    if (const SetupDemand bound = OptionOutOfBounds(values); bound.box != SetupBox::None) {
+        Services::MsgBox(QStringList{bound.lines.value(0),
+                                     QStringLiteral("Correct it in the setup window and save it "
+                                                    "before making an invoice.")},
+                         ProgramTitle());
+        demandSetup(bound.lines.value(0), bound.box);
+    }
     SoundAlarm = values.SoundAlarm;
     ShowPrompts = values.ShowPrompts;
     SetCurrentInvoiceOptions(OptionsAsShown(values));
@@ -120,6 +133,51 @@ void WriteInvoiceOptions(const InvoiceOptionValues& values) {
 
 QString OptionNumberText(const QString& boxText) {
     return FullStopNumberText(boxText).value_or(boxText);
+}
+
+namespace {
+// A percentage an invoice may use: from 0 to below 100.
+bool percentWithinBounds(const DecimalNumber& percent) {
+    QString whole = percent.integerDigits;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    bool zero = whole.isEmpty();
+    for (QChar c : percent.fractionDigits)
+        zero = zero && c == u'0';
+    return (zero || !percent.negative) && whole.size() <= 2;
+}
+
+// The largest amount the money type holds in the currency's own unit, as the locale shows it.
+QString largestAmountText() {
+    std::int64_t units = std::numeric_limits<std::int64_t>::max();
+    std::int64_t step = 1;
+    for (int d = CurrencyDecimals(); d < 4; ++d)
+        step *= 10;
+    return FormatCurrency(Money::fromUnits(units - units % step));
+}
+} // namespace
+
+SetupDemand OptionOutOfBounds(const InvoiceOptionValues& values) {
+    const QString percentLine =
+        QStringLiteral("FreeInfo.txt holds %1 of \"%2\", read as %3 %: it must be from 0 to "
+                       "below 100 %.");
+    const DecimalNumber tax = LeadingDecimal(values.cboRate);
+    if (!percentWithinBounds(tax))
+        return {{percentLine.arg(QStringLiteral("a tax rate"), values.cboRate,
+                                 LocaleNumberText(FullStopText(tax)))},
+                SetupBox::TaxRate};
+    const DecimalNumber discount = LeadingDecimal(values.cboDiscount);
+    if (!percentWithinBounds(discount))
+        return {{percentLine.arg(QStringLiteral("a discount"), values.cboDiscount,
+                                 LocaleNumberText(FullStopText(discount)))},
+                SetupBox::Discount};
+    if (const std::optional<DecimalNumber> rate = ReadFullStopNumber(values.txtRate))
+        if (RoundedMoney(*rate, 4).status == MoneyReading::Status::TooLarge)
+            return {{QStringLiteral("FreeInfo.txt holds an hourly rate of \"%1\": it must be no "
+                                    "larger than %2.")
+                         .arg(values.txtRate, largestAmountText())},
+                    SetupBox::HourlyRate};
+    return {};
 }
 
 QString UnsavableReason(const QString& name, const QString& text, SavedBox kind) {
@@ -137,14 +195,24 @@ QString UnsavableReason(const QString& name, const QString& text, SavedBox kind)
         // An empty hourly rate is kept: flat labor needs none.
         if (text.isEmpty() || ReadLocalePrice(text).ok())
             return QString();
+        if (ReadLocalePrice(text).status == MoneyReading::Status::TooLarge)
+            return QStringLiteral("\"%1\" must be an amount no larger than %2: \"%3\"")
+                .arg(name, largestAmountText(), text);
         return QStringLiteral("\"%1\" must be an amount of 0 or more with two decimals at most: "
                               "\"%2\"")
             .arg(name, text);
     case SavedBox::Percent: {
-        const std::optional<DecimalNumber> percent = ReadFullStopNumber(OptionNumberText(text));
-        if (percent && !percent->negative)
+        const QString asSaved = OptionNumberText(text);
+        const std::optional<DecimalNumber> percent = ReadFullStopNumber(asSaved);
+        if (!percent)
+            return QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"").arg(name, text);
+        if (percentWithinBounds(*percent))
             return QString();
-        return QStringLiteral("\"%1\" must be a number of 0 or more: \"%2\"").arg(name, text);
+        // Where the reading turns on the group separator ("8.875" is 8875 under de_DE), say how
+        // the text was read.
+        const QString read = LocaleNumberText(asSaved);
+        return QStringLiteral("\"%1\" must be a percentage from 0 to below 100: \"%2\"%3")
+            .arg(name, text, read == text ? QString() : QStringLiteral(" reads as %1").arg(read));
     }
     }
     return QString();

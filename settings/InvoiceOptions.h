@@ -4,7 +4,9 @@
 // window as the user edits them, written to the file by its save.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <optional>
 
 // The items of FreeInfo.txt in file order, holding the first-run defaults until set. Check-box
 // states are 0 (unchecked) or 1 (checked).
@@ -59,9 +61,37 @@ void SetCurrentInvoiceOptions(const InvoiceOptionValues& values);
 // options in force; the two program aids as their variables stand.
 InvoiceOptionValues InvoiceOptionsToShow();
 
+// Why a settings file's bytes cannot be read whole (FreeInfo.txt when `optionsFile`, else
+// MyBusinessData.txt): empty or blank, not text (a control byte), a byte windows-1252 leaves
+// undefined, a quote left open, another number of items than the file has, or an item of
+// another form than its place asks for (a Boolean, a check-box state 0 or 1, a text). Empty when
+// the file reads whole.
+QString SettingsFileFault(const QByteArray& bytes, bool optionsFile);
+
+// A box of the setup window that start-up found holding an option an invoice may not use.
+enum class SetupBox { None, TaxRate, HourlyRate, Discount };
+// What start-up found that the setup window is to show and the user to save before an invoice
+// is made: lines naming a settings file set aside or an option out of bounds, and the box to
+// correct.
+struct SetupDemand {
+    QStringList lines;
+    SetupBox box = SetupBox::None;
+};
+// What is pending since start-up; nullopt once saved (or when nothing was found).
+std::optional<SetupDemand> PendingSetup();
+// The setup window saved the entries.
+void ClearPendingSetup();
+// The first option an invoice may not use, with a line that names it and how it reads: a tax
+// rate or discount whose leading number lies outside 0 to below 100, an hourly rate larger than
+// the money type holds. Box None when every option is within bounds.
+SetupDemand OptionOutOfBounds(const InvoiceOptionValues& values);
+
 // Reads the file (or takes the first-run defaults, restoring it from Backup when only a copy is
 // there), sets SoundAlarm and ShowPrompts from it and puts its options in force as the setup
-// window would show them; answers the values as read.
+// window would show them; answers the values as read. A file present that cannot be read whole
+// (SettingsFileFault, or not an ordinary file) is set aside and named, and the copy in Backup
+// takes its place when it reads whole; else the first-run values stand and the setup is pending
+// (PendingSetup). An option out of bounds is named and kept, and the setup is pending on its box.
 InvoiceOptionValues ReadInvoiceOptions();
 // Rewrites the file from the values (atomically: a failed write keeps the old file).
 void WriteInvoiceOptions(const InvoiceOptionValues& values);
@@ -69,8 +99,9 @@ void WriteInvoiceOptions(const InvoiceOptionValues& values);
 // What a box of the setup window holds for the settings files.
 enum class SavedBox {
     Text,    // any text the files can store
-    Amount,  // the hourly rate: empty, or an amount of 0 or more with two decimals at most
-    Percent, // the tax rate or the discount: a number of 0 or more
+    Amount,  // the hourly rate: empty, or an amount of 0 or more with two decimals at most, no
+             // larger than the money type holds
+    Percent, // the tax rate or the discount: a number from 0 to below 100
 };
 // A number box's text as the file keeps it: the number with a full stop (FullStopNumberText), or
 // the text as it stands when it is no number.

@@ -6,13 +6,17 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <optional>
 
 namespace Settings {
+
+enum class SetupBox; // settings/InvoiceOptions.h
 
 // One item of a data line as written: quoted text, or a bare word (#TRUE#, a number).
 struct DataItem {
     bool quoted = false;
-    QByteArray bytes; // between the quotes, or the bare word without surrounding blanks
+    bool open = false; // a quote left open: the item ran to the line end
+    QByteArray bytes;  // between the quotes, or the bare word without surrounding blanks
 };
 
 // Splits the first `wanted` items off a file's bytes (commas or line ends between them; a quoted
@@ -30,5 +34,21 @@ QByteArray boolean(bool value);
 QByteArray state(quint8 value);
 // The whole file (ReadDataFile).
 QByteArray readWholeFile(const QString& name);
+
+// The forms of a file's items, one letter an item: 'B' a Boolean, 'S' a check-box state (0 or
+// 1), 'T' a text.
+inline constexpr const char* OptionForms = "BBBBBTSSSTSTTSBBBB";
+inline constexpr const char* BusinessForms = "TTTTTTTTT";
+// Why a settings file's bytes cannot be read whole as the items of `forms`; empty when they can.
+QString fileFault(const QByteArray& bytes, const char* forms);
+// A settings file's bytes when it reads whole. One that is present but cannot be read whole (or
+// is no ordinary file) is set aside and named in a message titled by `title`; the copy in Backup
+// takes its place when that copy reads whole, and otherwise the first-run values stand and the
+// setup is pending (PendingSetup). nullopt without a file that reads whole.
+std::optional<QByteArray> readSettingsFile(const QString& name, const char* forms,
+                                           const QString& title);
+// Adds a line to what the setup window is to show (PendingSetup), and the box to correct unless
+// one is named already.
+void demandSetup(const QString& line, SetupBox box);
 
 } // namespace Settings

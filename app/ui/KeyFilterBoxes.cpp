@@ -1,31 +1,43 @@
 #include "app/ui/KeyFilterBoxes.h"
 
 #include "app/VerifyData.h"
-#include "app/ui/Controls.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolTip>
 
 namespace VerifyData {
 namespace {
-constexpr int Backspace = 8;
+class NumberKeys : public QObject {
+public:
+    explicit NumberKeys(QLineEdit* box) : QObject(box), box_(box) {}
 
-// The text a key is judged against: the box's text, less a selection the key would replace
-// (after a refused value the box holds it selected, to be typed over).
-QString textBeforeKey(const LorvexTextBox* box) {
-    QString text = box->text();
-    if (box->hasSelectedText())
-        text.remove(box->selectionStart(), box->selectedText().size());
-    return text;
-}
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != box_ || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!(key->modifiers() & Qt::KeypadModifier) || box_->isReadOnly())
+            return false;
+        const QString text = NumberKeyText(key->text(), true);
+        if (text == key->text())
+            return false;
+        box_->insert(text);
+        return true;
+    }
+
+private:
+    QLineEdit* box_;
+};
 } // namespace
 
-void FilterDecimalBox(LorvexTextBox* box) {
-    box->SetCharHandler([box](int code, const QString& typed) {
-        return code == Backspace ? code : VerifyDecimalKey(code, textBeforeKey(box), typed);
-    });
+void MakeNumberBox(QLineEdit* box) {
+    box->installEventFilter(new NumberKeys(box));
 }
 
-void FilterDigitBox(LorvexTextBox* box) {
-    box->SetCharHandler([](int code, const QString& typed) {
-        return code == Backspace ? code : VerifyDigitKey(code, typed);
-    });
+void ShowRefusalTip(QWidget* box, const QString& reason) {
+    if (!box || reason.isEmpty())
+        return;
+    QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), reason, box);
 }
 } // namespace VerifyData

@@ -14,6 +14,7 @@
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
+#include "settings/ui/frmSetup.h"
 
 #include <QDir>
 #include <QUrl>
@@ -97,6 +98,11 @@ bool StartProgram() {
     FileRoutines::MakeBackupFolder();
     Settings::LoadBusinessIdentity();
     SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
+    // A settings file set aside, or an option out of bounds: the setup window opens at once.
+    if (Settings::PendingSetup()) {
+        FormService::Hide(Forms::Splash());
+        FormService::Show(Forms::Setup());
+    }
     return true;
 }
 

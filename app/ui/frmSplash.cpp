@@ -10,6 +10,7 @@
 #include "invoice/ui/frmShell.h"
 #include "records/ui/frmInvoices.h"
 #include "settings/BusinessIdentity.h"
+#include "settings/InvoiceOptions.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -114,8 +115,11 @@ void frmSplash::FormAboutToClose(CloseReason) {
 
 void frmSplash::cmdContinue_Click() {
     FormService::Hide(this);
-    // Looked up directly: start-up has already restored the file from Backup if it could.
-    if (QFileInfo(FileRoutines::DataFilePath(Settings::BusinessFile)).isFile())
+    // Looked up directly: start-up has already restored the file from Backup if it could. While
+    // a settings file set aside or an option out of bounds waits for a save, no invoice is made:
+    // Continue leads to the setup window.
+    if (QFileInfo(FileRoutines::DataFilePath(Settings::BusinessFile)).isFile() &&
+        !Settings::PendingSetup())
         FormService::Show(Forms::Shell());
     else
         FormService::Show(Forms::Setup());

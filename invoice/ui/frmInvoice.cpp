@@ -4,6 +4,7 @@
 #include "app/LorvexVariables.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
+#include "app/VerifyData.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/KeyFilterBoxes.h"
@@ -14,6 +15,7 @@
 #include "invoice/ui/frmShell.h"
 #include "print/CustomerBlock.h"
 #include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
 #include "settings/ui/frmSetup.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <utility>
 
 namespace {
 
@@ -137,6 +140,8 @@ frmInvoice::frmInvoice() {
     setObjectName(QStringLiteral("frmInvoice"));
     setWindowTitle(QStringLiteral("Invoice Creation"));
     buildControls();
+    // No amount may overprint its neighbours on paper: the draft measures in the printing font.
+    draft_.SetMeasure(PrinterDeviceSurface::PrintingFontMeasure());
 }
 
 frmInvoice::~frmInvoice() {
@@ -208,8 +213,6 @@ void frmInvoice::buildControls() {
     Label2 = makeNamedLabel(fraData, "Label2", QStringLiteral("Price"), 570, 1200, 450);
     txtPrice = makeBox(fraData, "txtPrice", QStringLiteral("Enter the per Unit Price here"), 2493,
                        1071, 972, 330);
-    VerifyData::FilterDigitBox(txtQuantity);
-    VerifyData::FilterDecimalBox(txtPrice);
     cmdPost = makeButton(fraData, "cmdPost", QStringLiteral("Post to Invoice"),
                          QStringLiteral("Posts this Information to the Invoice Line"),
                          ButtonColour::Orange, 2055, 1450, 1410, 300);
@@ -283,6 +286,8 @@ void frmInvoice::buildControls() {
     lblMisc = makeNamedLabel(fraCompletion, "lblMisc", QStringLiteral("Charges/Credits"), 120, 1185,
                              1700);
     txtMisc = makeBox(fraCompletion, "txtMisc", QString(), 1980, 1095, 1212, 330);
+    for (LorvexTextBox* box : {txtQuantity, txtPrice, txtHours, txtTotalLabor, txtShip, txtMisc})
+        VerifyData::MakeNumberBox(box);
     lblDiscount =
         makeNamedLabel(fraCompletion, "lblDiscount", QStringLiteral("Discount"), 120, 1590, 1700);
     txtDiscount = makeBox(fraCompletion, "txtDiscount", QString(), 1980, 1470, 1212, 315, true);
@@ -503,9 +508,11 @@ void frmInvoice::refuse(QWidget* focusTarget) {
     if (!focusTarget)
         return;
     focusTarget->setFocus();
-    // The text the user is to correct stays as typed, selected.
-    if (auto* box = qobject_cast<QLineEdit*>(focusTarget))
+    // The text the user is to correct stays as typed, selected, and the reason stands beside it.
+    if (auto* box = qobject_cast<QLineEdit*>(focusTarget)) {
         box->selectAll();
+        showRefusalTip(box);
+    }
 }
 
 void frmInvoice::refocus(LorvexTextBox* box) {
@@ -515,6 +522,31 @@ void frmInvoice::refocus(LorvexTextBox* box) {
     box->setFocus();
     refocusing_ = nullptr;
     box->selectAll();
+    showRefusalTip(box);
+}
+
+QString frmInvoice::overprintTip() const {
+    const auto& past = draft_.LastOverprint();
+    return past ? PrintLayout::OverprintText(*past) : QString();
+}
+
+void frmInvoice::showRefusalTip(QLineEdit* box) {
+    using VerifyData::NumberBox;
+    const std::pair<QLineEdit*, NumberBox> kinds[] = {
+        {txtPrice, NumberBox::Price}, {txtQuantity, NumberBox::Quantity},
+        {txtHours, NumberBox::Hours}, {txtTotalLabor, NumberBox::Amount},
+        {txtShip, NumberBox::Amount}, {txtMisc, NumberBox::SignedAmount}};
+    for (const auto& [numberBox, kind] : kinds) {
+        if (numberBox != box || box->text().isEmpty())
+            continue;
+        QString reason = VerifyData::RefusalTip(kind, box->text());
+        if (!refusalTip_.isEmpty())
+            reason = std::exchange(refusalTip_, QString());
+        // A number the box reads, refused because an amount made from it would not fit.
+        if (reason.isEmpty())
+            reason = QStringLiteral("Too large an amount: %1").arg(box->text());
+        VerifyData::ShowRefusalTip(box, reason);
+    }
 }
 
 void frmInvoice::ClearInvoice() {
@@ -715,6 +747,15 @@ void frmInvoice::cmdPrint_Click() {
     // refused, or the mouse skipped it) would print an amount nobody confirmed.
     if (refuseWhilePending())
         return;
+    // Checked again before the print dialog opens: no amount overprints its neighbours.
+    if (const auto past = PrintLayout::AmountPastItsColumn(
+            PrintData(), PrinterDeviceSurface::PrintingFontMeasure())) {
+        if (SoundAlarm)
+            Services::Beep();
+        Services::MsgBox(QStringList{PrintLayout::OverprintText(*past) + u'.',
+                                     QStringLiteral("Nothing was printed.")});
+        return;
+    }
     // Characters no font draws would come out as empty boxes: the user hears of it first and
     // may go back to the invoice as it is.
     if (!mayPrintAsBoxes())
@@ -804,6 +845,9 @@ void frmInvoice::cmdPost_Click() {
     case Refusal::QuantityNotANumber:
     case Refusal::TooLarge:
         return refuse(txtQuantity);
+    case Refusal::PastItsColumn:
+        refusalTip_ = overprintTip();
+        return refuse(txtPrice);
     default: // no description, or no room for another line
         return refuse(cboDescription);
     }
@@ -882,6 +926,8 @@ void frmInvoice::txtTotalLabor_LostFocus() {
 
 void frmInvoice::Command1_Click() {
     const InvoiceDraft::AmountAnswer labor = draft_.AcceptLabor(taxSettings());
+    if (labor.refusal == InvoiceDraft::Refusal::PastItsColumn)
+        refusalTip_ = overprintTip();
     if (!labor.ok()) {
         // Back into the labor total box to correct its text, or on to "Redo" when there is none.
         if (labor.focus == InvoiceDraft::Focus::LaborTotal)
@@ -966,6 +1012,8 @@ void frmInvoice::amountLostFocus(LorvexTextBox* box, InvoiceDraft::AddOn addOn) 
     if (!amount.ok()) {
         if (box->text() != amount.text)
             box->setText(amount.text);
+        if (amount.refusal == InvoiceDraft::Refusal::PastItsColumn)
+            refusalTip_ = overprintTip();
         return refocus(box);
     }
     box->setText(amount.text);

@@ -13,6 +13,7 @@
 class LorvexTextBox;
 class QAction;
 class QCheckBox;
+class QLineEdit;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -197,6 +198,12 @@ private:
     void showTotals();
     void refuse(QWidget* focusTarget);
     void refocus(LorvexTextBox* box);
+    // The reason a number box's text was refused, as a tip at the box.
+    void showRefusalTip(QLineEdit* box);
+    // The reason of the draft's last PastItsColumn refusal.
+    QString overprintTip() const;
+    // A reason given for the next refusal tip in place of the box's own.
+    QString refusalTip_;
     void setFrameCaption();
     // Whether a focus event of one of the amount boxes comes from the user or the program
     // moving the focus inside this window (not from a window or popup coming and going).

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -79,6 +80,22 @@ QFont PrinterDeviceSurface::DeviceFont(const SurfaceFont& font) {
     result.setUnderline(false);
     result.setHintingPreference(QFont::PreferNoHinting);
     return result;
+}
+
+PrintLayout::TextMeasure PrinterDeviceSurface::PrintingFontMeasure() {
+    return [](const QString& text, int points, bool bold) {
+        // A device of 1440 dots an inch: its dots are twips.
+        static const QImage twips = [] {
+            QImage image(1, 1, QImage::Format_Mono);
+            const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
+            image.setDotsPerMeterX(dotsPerMeter);
+            image.setDotsPerMeterY(dotsPerMeter);
+            return image;
+        }();
+        const QFontMetricsF metrics(DeviceFont(SurfaceFont{QStringLiteral("Ariel"), points, bold}),
+                                    &twips);
+        return metrics.horizontalAdvance(text);
+    };
 }
 
 PrintSheet PrinterDeviceSurface::SheetOf(const QPrinter& printer) {

@@ -4,6 +4,7 @@
 // the document ends, so a failure before that point sends nothing to the printer, and a
 // failure while painting aborts the job. A job for a PDF file reaches the file whole or not
 // at all.
+#include "print/AmountColumns.h"
 #include "print/RecordingSurface.h"
 
 #include <QFont>
@@ -47,6 +48,9 @@ public:
 
     // The Qt font for a surface font, family substitutions applied.
     static QFont DeviceFont(const SurfaceFont& font);
+    // Widths of texts in the printing font, in twips, as a job measures them: for the columns of
+    // the amounts (print/AmountColumns.h) before anything is printed.
+    static PrintLayout::TextMeasure PrintingFontMeasure();
 
     // The sheet of a printer: its paper as it lies (letter when it names none) and the part of
     // it inside both the margins of its page layout and the printer's own.

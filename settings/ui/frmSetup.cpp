@@ -32,25 +32,6 @@ constexpr int BoxHeight = 315;
 constexpr int CaptionHeight = 225;
 constexpr int ProgramAidsTab = 4;
 
-// The data files quote their texts and have no escape for a quote: the key is refused in the
-// boxes whose texts are written to them.
-void refuseQuoteKey(LorvexTextBox* box) {
-    box->SetCharHandler([](int code, const QString&) { return code == '"' ? 0 : code; });
-}
-
-class QuoteKeyFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(event)->text().contains(u'"'))
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A business box. Its typing limit holds for what the user types or pastes; a longer text that
 // the program puts in (a value from the file) is shown and kept whole, and the limit closes in
 // again as the user shortens it.
@@ -60,7 +41,6 @@ LorvexTextBox* makeBusinessBox(QWidget* page, const char* name, int limit, int l
     box->setObjectName(QString::fromLatin1(name));
     box->setMaxLength(limit);
     PlaceTwips(box, left, top, width, BoxHeight);
-    refuseQuoteKey(box);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, limit](const QString& text) {
         box->setMaxLength(std::max(limit, static_cast<int>(text.size())));
     });
@@ -100,9 +80,6 @@ QComboBox* makeCombo(QWidget* parent, const char* name, const QStringList& list,
     combo->setObjectName(QString::fromLatin1(name));
     combo->addItems(list);
     PlaceTwips(combo, left, top, 1095, BoxHeight);
-    auto* filter = new QuoteKeyFilter(combo);
-    combo->installEventFilter(filter);
-    combo->lineEdit()->installEventFilter(filter);
     return combo;
 }
 
@@ -240,7 +217,7 @@ frmSetup::frmSetup() {
     txtRate = new LorvexTextBox(fraLabor);
     txtRate->setObjectName(QStringLiteral("txtRate"));
     PlaceTwips(txtRate, 2280, 1200, 1095, BoxHeight);
-    VerifyData::FilterDecimalBox(txtRate);
+    VerifyData::MakeNumberBox(txtRate);
 
     fraTax = makeFrame(pages[1], "fraTax", QStringLiteral("Sales Tax Calculations"), 2355);
     optAll = makeOption(fraTax, "optAll", QStringLiteral("Tax Material and Labor"), 360);
@@ -281,6 +258,8 @@ frmSetup::frmSetup() {
         {QStringLiteral("0"), QStringLiteral("10"), QStringLiteral("15"), QStringLiteral("30")},
         240, 1080);
     lblDays = makeCaption(fraDiscount, "lblDays", QStringLiteral("Days"), 1440, 1125, 900);
+    for (QComboBox* combo : {cboRate, cboDiscount})
+        VerifyData::MakeNumberBox(combo->lineEdit());
 
     fraAlarms = makeFrame(pages[4], "fraAlarms", QStringLiteral("Program Assistance"), 1995);
     ckAlarms = makeCheck(fraAlarms, "ckAlarms", QStringLiteral("Sound Alarm on Errors"), 480);
@@ -309,6 +288,10 @@ frmSetup::frmSetup() {
     Image1 = MakeOrangePicture(
         client, QStringLiteral("Continues Entry of Needed Data or Returns to Main Mrnu"));
     PlaceTwips(Image1, 6255, 4875, 600, 600);
+    lblPending = MakeLabel(client, QString(), 120, 5475, 6735, 600);
+    lblPending->setObjectName(QStringLiteral("lblPending"));
+    lblPending->setWordWrap(true);
+    lblPending->hide();
     mnuPerf = menuBar()->addAction(QStringLiteral("Buy Perf Paper"));
     mnuPerf->setObjectName(QStringLiteral("mnuPerf"));
 
@@ -416,6 +399,44 @@ void frmSetup::FormActivated() {
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
     txtName->setFocus();
+    showPendingSetup();
+}
+
+void frmSetup::showPendingSetup() {
+    using Settings::SetupBox;
+    const std::optional<Settings::SetupDemand> pending = Settings::PendingSetup();
+    if (!pending) {
+        if (!lblPending->isHidden()) {
+            lblPending->hide();
+            resize(width(), height() - TwipsToPixels(600));
+        }
+        return;
+    }
+    lblPending->setText(pending->lines.join(u'\n'));
+    if (lblPending->isHidden()) {
+        lblPending->show();
+        resize(width(), height() + TwipsToPixels(600));
+    }
+    QWidget* box = nullptr;
+    int subTab = 0;
+    switch (pending->box) {
+    case SetupBox::TaxRate:
+        box = cboRate, subTab = 1;
+        break;
+    case SetupBox::Discount:
+        box = cboDiscount, subTab = 3;
+        break;
+    case SetupBox::HourlyRate:
+        box = txtRate, subTab = 0;
+        break;
+    case SetupBox::None:
+        return;
+    }
+    tabInfo->setCurrentIndex(2);
+    SSTab2->setCurrentIndex(subTab);
+    box->setFocus();
+    auto* combo = qobject_cast<QComboBox*>(box);
+    (combo ? combo->lineEdit() : static_cast<QLineEdit*>(box))->selectAll();
 }
 
 bool frmSetup::refuseUnsavable() {
@@ -475,6 +496,8 @@ bool frmSetup::saveEntries() {
     Settings::SaveBusinessIdentity();
     SetupOptions::SaveInvoiceOptions();
     savedOptions_ = TakeOptions();
+    Settings::ClearPendingSetup();
+    showPendingSetup();
     return true;
 }
 

@@ -97,6 +97,9 @@ public:
 
     QPushButton* cmdQuit = nullptr;
     QLabel* Image1 = nullptr;
+    // Under the buttons while start-up's findings wait for a save (PendingSetup): the settings
+    // file set aside, or the option out of bounds.
+    QLabel* lblPending = nullptr;
     QAction* mnuPerf = nullptr;
 
 protected:
@@ -117,6 +120,8 @@ private:
     bool saveEntries();
     // The business boxes or the options differ from what was loaded or saved last.
     bool hasUnsavedEdits() const;
+    // Shows start-up's findings and moves to the box to correct, while they wait for a save.
+    void showPendingSetup();
     InvoiceOptionValues savedOptions_;
     void mnuPerf_Click();
 };

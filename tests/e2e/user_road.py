@@ -98,6 +98,8 @@ EXPECTED_BUSINESS_FILE = (b'"Hartwell Tools, Ltd","12 Mill Lane","Suite 4","Spri
 # Tax material and labor at 6.25 %, labor calculated at 45.50 an hour, every add-on preselected,
 # 1.5 % discount in 1 day (typed "1", which the list's "10" must not complete), remittance slip,
 # no colour, both program aids on.
+DEFAULT_OPTIONS_FILE = (b'#FALSE#,#FALSE#,#TRUE#,#TRUE#,#FALSE#,"0.0",0,0,0,"0",1,"0.0","0",0,'
+                        b'#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n')
 EXPECTED_OPTIONS_FILE = (b'#TRUE#,#FALSE#,#FALSE#,#FALSE#,#TRUE#,"6.25",1,1,1,"45.50",0,"1.5",'
                          b'"1",1,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n')
 
@@ -368,6 +370,7 @@ class Road:
         log("X display %s" % self.session.display)
         self.main_road()
         self.german_road()
+        self.damaged_options_road()
         self.close_boxes()
         self.print_queue_road()
         self.dark_theme()
@@ -395,8 +398,7 @@ class Road:
         s.click(setup, *SETUP_OPTIONS_TAB)
         self.setup_subtab(setup, "Labor Charges")
         s.click(setup, *SETUP_OPT_CAL)
-        # The hourly rate box filters its keys (no Ctrl+A): empty it with backspaces.
-        self.replace_text(setup, SETUP_TXT_RATE, "45.50", ("End",) + ("BackSpace",) * 8)
+        self.replace_text(setup, SETUP_TXT_RATE, "45.50")
 
         self.begin("setup: tax material and labor at 6.25 %")
         self.setup_subtab(setup, "Sales Tax")
@@ -470,6 +472,16 @@ class Road:
                 s.wheel(invoice, *INVOICE_DESCRIPTION, notches=1)
             s.type(quantity)
             s.key("Tab")
+            if description == LINES_1[0][0]:
+                # A slash is no part of a price: the box keeps every key and the post refuses
+                # the whole text with the reason beside the box (never $999.00); the text stays
+                # selected, so the price typed next replaces it.
+                s.type("9/99")
+                s.key("Return")
+                time.sleep(0.5)
+                shown = normalise(s.read_text("root", scale=2))
+                self.expect("Not an amount" in shown,
+                            "no refusal shown for the price 9/99: %r" % shown)
             s.type(price)
             s.key("Return")
 
@@ -791,6 +803,38 @@ class Road:
         s.focus(s.wait_window(SPLASH, program.pid))
         s.key("alt+F4")
         program.wait_exit(s, "the German program to end")
+
+    def damaged_options_road(self):
+        """A FreeInfo.txt that cannot be read whole is named, set aside, and the setup window
+        opens on the first-run entries; the invoice options are saved anew."""
+        s = self.session
+        self.begin("damaged FreeInfo.txt: named at start-up and set aside")
+        folder = os.path.join(self.workdir, "damaged")
+        os.makedirs(folder)
+        shutil.copy2(os.path.join(self.workdir, "road", "MyBusinessData.txt"), folder)
+        damaged = b'#TRUE#,#FALSE#,"6.25\r\n'
+        with open(os.path.join(folder, "FreeInfo.txt"), "wb") as f:
+            f.write(damaged)
+        program = self.start("damaged", "damaged")
+        self.expect_message(TITLE, "could not be read", program.pid)
+        s.key("Return")
+        s.wait_no_window(TITLE)
+        setup = s.focus(s.wait_window(SETUP, program.pid))
+        self.expect(not s.windows("^" + re.escape(SPLASH) + "$", program.pid),
+                    "the main menu is shown beside the setup window")
+        self.expect(program.read("FreeInfo.txt.damaged") == damaged,
+                    "FreeInfo.txt.damaged holds %r" % program.read("FreeInfo.txt.damaged"))
+        self.expect(not os.path.exists(os.path.join(folder, "FreeInfo.txt")),
+                    "first-run entries were written over the damaged file")
+
+        self.begin("damaged FreeInfo.txt: saved anew from the setup window")
+        s.key("alt+s")
+        s.focus(s.wait_window(SPLASH, program.pid))
+        s.wait_no_window(SETUP)
+        self.expect(program.read("FreeInfo.txt") == DEFAULT_OPTIONS_FILE,
+                    "FreeInfo.txt holds %r" % program.read("FreeInfo.txt"))
+        s.key("alt+F4")
+        program.wait_exit(s, "the program to end")
 
     def close_boxes(self):
         s = self.session

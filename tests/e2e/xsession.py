@@ -186,9 +186,10 @@ class XSession:
         return back, text
 
     def read_text(self, window, scale=4):
-        """The text a window shows, read back by OCR from a screenshot of it."""
-        shot = os.path.join(self.log_dir, "ocr-%d.png" % window)
-        big = os.path.join(self.log_dir, "ocr-%d-big.png" % window)
+        """The text a window shows, read back by OCR from a screenshot of it ("root": the whole
+        screen, with the tips and menus that lie over the windows)."""
+        shot = os.path.join(self.log_dir, "ocr-%s.png" % window)
+        big = os.path.join(self.log_dir, "ocr-%s-big.png" % window)
         if not self.screenshot(shot, window):
             return ""
         self.run("convert", shot, "-resize", "%d%%" % (scale * 100), "-colorspace", "Gray", big)

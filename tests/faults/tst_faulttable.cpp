@@ -292,9 +292,8 @@ void TestFaultTable::faults_data() {
         << F::FolderForCatalogue << O::ReadCatalogue << ""
         << ""
         << "no catalogue" << none << "" << none;
-    QTest::newRow("folder for the options, copy in Backup")
-        << F::FolderForOptionsWithBackup << O::LoadOptions << restored << "FreeInfo.txt"
-        << "" << none << "" << none;
+    // A folder in the options file's place is set aside and the copy restored: the table of
+    // damaged settings files (tst_settings).
 
     QTest::newRow("read-only folder: start-up cannot take the lock")
         << F::ReadOnlyFolder << O::StartUp << written << lock << "" << none << ReadOnlyReason

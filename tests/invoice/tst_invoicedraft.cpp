@@ -78,6 +78,7 @@ class tst_InvoiceDraft : public QObject {
     Q_OBJECT
     PinnedLocale locale{"en_US"};
 private slots:
+    void amountsPastTheirColumnRefused();
     void post_data();
     void post();
     void deleteLine_data();
@@ -161,7 +162,7 @@ void tst_InvoiceDraft::post_data() {
                             << "1.25" << Refusal::None << "3|Widget|$1.25|$3.75";
     QTest::newRow("texts as typed") << 2 << "  blank edged  "
                                     << "007"
-                                    << "2" << Refusal::None << "007|  blank edged  |$2.00|$14.00";
+                                    << "2" << Refusal::None << "7|  blank edged  |$2.00|$14.00";
     QTest::newRow("quantity 0") << 0 << "Free"
                                 << "0"
                                 << "5" << Refusal::None << "0|Free|$5.00|$0.00";
@@ -557,6 +558,38 @@ void tst_InvoiceDraft::printData() {
     QCOMPARE(exact.discount, units(400));
     QCOMPARE(exact.subTotal + exact.tax + exact.labor + exact.shipping + exact.misc,
              exact.grandTotal);
+}
+
+// With the printing font's measure, each step that would push an amount of the paper past its
+// column is refused and changes nothing; the draft names the amount and the largest that fits.
+// Here a line amount has 16 characters of room and the TOTAL six.
+void tst_InvoiceDraft::amountsPastTheirColumnRefused() {
+    const TaxSettings noTax{TaxMode::None, "0"};
+    InvoiceDraft draft;
+    draft.SetMeasure([](const QString& text, int points, bool) {
+        return (points == 12 ? 1000.0 : 100.0) * static_cast<double>(text.size());
+    });
+    QVERIFY(draft.StartLines());
+    QVERIFY(draft.Post("Item", "1", "10", noTax).ok()); // TOTAL $10.00
+    const InvoiceDraft::LineAnswer past = draft.Post("Item", "1", "90", noTax);
+    QCOMPARE(past.refusal, Refusal::PastItsColumn);
+    QCOMPARE(draft.LineCount(), qint16(1));
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(10));
+    QVERIFY(draft.LastOverprint());
+    QCOMPARE(draft.LastOverprint()->text, QString("$100.00"));
+    QCOMPARE(FormatCurrency(draft.LastOverprint()->largest), QString("$99.99"));
+    QVERIFY(draft.CompleteItems());
+    InvoiceDraft::AddOns chosen;
+    chosen.shipping = true;
+    QVERIFY(draft.Continue(chosen, InvoiceSettings()).ok());
+    draft.EnterAmount(InvoiceDraft::AddOn::Shipping);
+    const InvoiceDraft::AmountAnswer shipping =
+        draft.LeaveAmount(InvoiceDraft::AddOn::Shipping, "90");
+    QCOMPARE(shipping.refusal, Refusal::PastItsColumn);
+    QCOMPARE(draft.Amounts().Ship, Money());
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(10));
+    QVERIFY(draft.LeaveAmount(InvoiceDraft::AddOn::Shipping, "9").ok());
+    QCOMPARE(draft.Amounts().GrandTotal, Money::fromWhole(19));
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceDraft)

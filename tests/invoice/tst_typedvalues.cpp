@@ -1,15 +1,16 @@
 // What the user types is what the invoice takes, in many locales, without any window: random
-// keystroke and paste sequences into the model of each number box (its key filter, the one-line
-// rule of a paste, Backspace), the value each box's reader takes from the text against QLocale's
-// own conversion, and invoices built from the accepted texts, whose printed lines, parts and
-// total add up. The sequences come from a fixed seed per locale, so a failure repeats; the
-// failing text is named.
+// keystroke and paste sequences into the model of each number box (every key reaches the box as
+// it types there, the keypad's decimal key the locale's separator; the one-line rule of a paste;
+// Backspace), the value each box's reader takes from the text against QLocale's own conversion, and
+// invoices built from the accepted texts, whose printed lines, parts and total add up. The
+// sequences come from a fixed seed per locale, so a failure repeats; the failing text is named.
 #include "app/Codepage.h"
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/VerifyData.h"
 #include "invoice/InvoiceDraft.h"
 #include "support/TestSupport.h"
+#include "support/TypedOracle.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -18,6 +19,7 @@
 #include <cmath>
 
 namespace {
+using namespace TypedOracle;
 
 using Refusal = InvoiceDraft::Refusal;
 
@@ -27,131 +29,22 @@ using Refusal = InvoiceDraft::Refusal;
 // stop.
 enum class Box { Price, Quantity, Hours, Amount, Percent };
 
-// The characters a user of any locale may type or paste into a number box.
-QStringList alphabet(const QLocale& locale) {
-    QStringList keys;
-    for (int d = 0; d <= 9; ++d) {
-        keys << QString::number(d);
-        keys << QString(QChar(locale.zeroDigit().front().unicode() + d));
-    }
-    keys << "."
-         << ","
-         << "-"
-         << "+"
-         << " "
-         << "'"
-         << "a"
-         << "x" << QString::fromUtf8("٫") << QString::fromUtf8("٬") << QString(QChar(0x202F))
-         << QString(QChar(0x2019)) << locale.decimalPoint() << locale.groupSeparator();
-    return keys;
-}
-
-// A character that is part of how some locale writes numbers: such a key is never dropped
-// without a beep.
-bool partOfANumber(QChar c) {
-    return c.category() == QChar::Number_DecimalDigit || QStringLiteral(".,-+'").contains(c) ||
-           c == QChar(0x066B) || c == QChar(0x066C) || c == QChar(0x2019) || c.isSpace();
-}
-
-// The box as the user edits it, the caret at its end: keys through the box's filter, pastes
-// through the one-line rule, Backspace.
+// The box as the user edits it, the caret at its end: keys as the box types them (the keypad's
+// decimal key among them), pastes through the one-line rule, Backspace.
 struct BoxModel {
     Box box;
     QString text;
-    const RecordedServices& services; // counts the beeps
 
-    // Types one key; answers whether it was dropped without a beep.
-    bool type(const QString& key) {
-        const int before = services.beeps;
-        int result = 1;
-        const int code =
-            AnsiCode(key.front().unicode()) >= 0 ? AnsiCode(key.front().unicode()) : NotInCodePage;
-        if (box == Box::Price)
-            result = VerifyData::VerifyDecimalKey(code, text, key);
-        else if (box == Box::Quantity)
-            result = VerifyData::VerifyDigitKey(code, key);
-        if (result != 0)
-            text += key;
-        // Dropped in silence: only a leading zero of an amount, which changes no amount.
-        const bool silent = result == 0 && services.beeps == before;
-        return silent && partOfANumber(key.front()) &&
-               !(box == Box::Price && text.isEmpty() && key.front().digitValue() == 0);
-    }
+    // Types one key: it always reaches the box.
+    void type(const QString& key, bool keypad) { text += VerifyData::NumberKeyText(key, keypad); }
     void paste(const QString& clip) { text += OneLineText(clip); }
     void backspace() { text.chop(1); }
 };
-
-// The number of a text in the form QLocale::toDouble reads, for the forms the boxes accept and
-// QLocale does not (the documented exceptions): a sign after the number or apart from it, any
-// blank where the locale groups with a blank, a group separator at every three digits where the
-// locale writes four digits whole, and a full stop beside a decimal comma or a non-ASCII decimal
-// separator.
-QString plainNumber(QString text) {
-    const QLocale locale;
-    text = text.trimmed();
-    bool negative = false;
-    if (!text.isEmpty() && QStringLiteral("+-").contains(text.front())) {
-        negative = text.front() == u'-';
-        text = text.mid(1).trimmed();
-    } else if (!text.isEmpty() && text.back() == u'-') {
-        negative = true;
-        text = text.chopped(1).trimmed();
-    }
-    if (!text.isEmpty() && (QStringLiteral("+-").contains(text.front()) || text.back() == u'-'))
-        return QString(); // a second sign: no number
-    const QString group = locale.groupSeparator();
-    if (!group.isEmpty() && group.front().isSpace())
-        for (QChar& c : text)
-            if (c.isSpace())
-                c = group.front();
-    const QString point = locale.decimalPoint();
-    // A locale that writes four digits whole (es_ES: 1234, but 12.345) reads every group of
-    // three too.
-    if (!group.isEmpty() && !locale.toString(1234).contains(group)) {
-        const qsizetype end = text.indexOf(point) < 0 ? text.size() : text.indexOf(point);
-        const QStringList groups = text.left(end).split(group);
-        if (groups.size() > 1 && !groups.front().isEmpty() && groups.front().size() <= 3 &&
-            std::all_of(groups.begin() + 1, groups.end(),
-                        [](const QString& digits) { return digits.size() == 3; }))
-            text = groups.join(QString()) + text.mid(end);
-    }
-    if ((point == u',' || point.front().unicode() >= 0x80) && group != u'.')
-        text.replace(u'.', point);
-    return (negative ? QStringLiteral("-") : QString()) + text;
-}
-
-// QLocale's own reading of a text, or of its plain number.
-std::optional<double> oracle(const QString& text) {
-    const QLocale locale;
-    bool ok = false;
-    double value = locale.toDouble(text, &ok);
-    if (ok)
-        return value;
-    value = locale.toDouble(plainNumber(text), &ok);
-    if (ok)
-        return value;
-    return std::nullopt;
-}
-
-// Texts QLocale reads that the boxes refuse on purpose: a grouped number with a leading zero
-// ("0,123": far more likely a misplaced decimal).
-bool documentedRefusal(const QString& text) {
-    const QLocale locale;
-    QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty() && QStringLiteral("+-").contains(trimmed.front()))
-        trimmed = trimmed.mid(1);
-    return trimmed.contains(locale.groupSeparator()) && !trimmed.isEmpty() &&
-           trimmed.front().digitValue() == 0;
-}
 
 // The amount a double stands for, rounded to `decimals` places as the boxes take it.
 Money roundedAmount(double value, int decimals) {
     return Money::fromDoubleOrThrow(value).roundedTo(decimals);
 }
-
-const char* const Locales[] = {"en_US", "de_DE", "es_ES", "it_IT", "nl_NL", "pt_BR",
-                               "tr_TR", "fr_FR", "ru_RU", "de_CH", "en_IN", "hi_IN",
-                               "ja_JP", "ko_KR", "ar_SA", "ar_EG", "fa_IR"};
 
 } // namespace
 
@@ -182,17 +75,20 @@ void tst_TypedValues::boxesTakeWhatIsTyped() {
     int taken = 0;
     for (int round = 0; round < 1500; ++round) {
         const Box box = static_cast<Box>(round % 5);
-        BoxModel model{box, QString(), services};
+        BoxModel model{box, QString()};
         const int steps = 1 + random.bounded(9);
         for (int step = 0; step < steps; ++step) {
             const int what = random.bounded(10);
             if (what < 7) {
                 const QString key = keys[random.bounded(keys.size())];
                 const QString before = model.text;
-                const bool silent = model.type(key);
-                QVERIFY2(!silent,
-                         qPrintable(
-                             QString("key \"%1\" dropped silently after \"%2\"").arg(key, before)));
+                const bool keypad = random.bounded(5) == 0;
+                model.type(key, keypad);
+                const QString typed =
+                    keypad && (key == "." || key == "," || key == QString::fromUtf8("٫"))
+                        ? QLocale().decimalPoint()
+                        : key;
+                QCOMPARE(model.text, before + typed);
             } else if (what < 9) {
                 QString clip;
                 for (int n = 1 + random.bounded(4); n > 0; --n)

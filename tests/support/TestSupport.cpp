@@ -133,5 +133,6 @@ void ResetCoreState() {
     SoundAlarm = false;
     ShowPrompts = false;
     Settings::SetCurrentInvoiceOptions(InvoiceOptionValues());
+    Settings::ClearPendingSetup();
     InvoiceNumber.clear();
 }

@@ -363,6 +363,9 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
                            "Notes.txt.AbCdEf"};
     for (const QString& name : leftovers + kept)
         folder.write(name, "x");
+    // The options file itself reads whole.
+    folder.write("FreeInfo.txt", "#FALSE#,#FALSE#,#TRUE#,#TRUE#,#FALSE#,\"0.0\",0,0,0,\"0\",1,"
+                                 "\"0.0\",\"0\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n");
     folder.write("MyBusinessData.txt.lorvex-save-Folder/inside.txt", "x");
     QFile target(elsewhere.filePath("target"));
     QVERIFY(target.open(QIODevice::WriteOnly));

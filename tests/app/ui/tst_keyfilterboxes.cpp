@@ -1,5 +1,5 @@
-// The character handlers of the amount and quantity boxes: typed keys go through the key
-// filters (tst_verifydata), Backspace always passes.
+// The number boxes: every typed key reaches them, the keypad's decimal key types the locale's
+// decimal separator (the rules: tst_verifydata).
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
 #include "app/ui/Controls.h"
@@ -19,55 +19,73 @@ class TestKeyFilterBoxes : public QObject {
 private slots:
     void cleanup() { SoundAlarm = false; }
     void decimalBoxTyping();
+    void keypadDecimal_data();
+    void keypadDecimal();
     void decimalBoxTypingInOtherLocales_data();
     void decimalBoxTypingInOtherLocales();
     void groupedAmountTypedOrPasted_data();
     void groupedAmountTypedOrPasted();
-    void digitBoxTyping();
     void pasteKeepsOneLine();
 };
 
+// Every printable key reaches a number box wherever the caret stands, with no beep: the whole
+// text is judged when its value is taken.
 void TestKeyFilterBoxes::decimalBoxTyping() {
     RecordedServices services;
     SoundAlarm = true;
     PinnedLocale locale("en_US");
     LorvexTextBox box;
-    FilterDecimalBox(&box);
-    // The leading 0 and the letter are dropped silently; the third decimal beeps.
+    MakeNumberBox(&box);
     QTest::keyClicks(&box, "012.5x05");
-    QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 1);
-    // The old text is judged wherever the caret is; a selection is typed over.
+    QCOMPARE(box.text(), QString("012.5x05"));
+    box.setText("12.34");
     QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClicks(&box, "1.");
-    QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 3);
-    box.setSelection(3, 2);
-    QTest::keyClicks(&box, "7");
-    QCOMPARE(box.text(), QString("12.7"));
-    box.selectAll();
-    QTest::keyClicks(&box, "12.50");
-    QCOMPARE(box.text(), QString("12.50"));
-    QCOMPARE(services.beeps, 3);
-    // Clipboard keys and Enter do nothing; backspace always works.
+    QTest::keyClicks(&box, "5");
+    QCOMPARE(box.text(), QString("512.34"));
+    box.clear();
+    QTest::keyClicks(&box, "9/99(-)+ '\"");
+    QCOMPARE(box.text(), QString("9/99(-)+ '\""));
+    QCOMPARE(services.beeps, 0);
+    // The clipboard keys work as in any box: a paste is judged like typing.
     QApplication::clipboard()->setText("99");
-    QTest::keyClick(&box, Qt::Key_End);
+    box.clear();
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QCOMPARE(box.text(), QString("12.50"));
+    QCOMPARE(box.text(), QString("99"));
     QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, "3");
-    QCOMPARE(box.text(), QString("12.53"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QTest::keyClicks(&box, ".");
-    QCOMPARE(box.text(), QString("12.5"));
-    QCOMPARE(services.beeps, 4);
-    // Five in front of the caret, then 0 at the front: the text is not empty, so it passes.
-    box.setText("5");
-    QTest::keyClick(&box, Qt::Key_Home);
-    QTest::keyClicks(&box, "0");
-    QCOMPARE(box.text(), QString("05"));
+    QCOMPARE(box.text(), QString("9"));
+}
+
+// The keypad's decimal key types the locale's decimal separator, whatever the layout gives it;
+// the main keyboard's keys type what they type.
+void TestKeyFilterBoxes::keypadDecimal_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("de_DE, a full stop from the keypad") << "de_DE"
+                                                        << "."
+                                                        << "12,5";
+    QTest::newRow("en_US, a comma from the keypad") << "en_US"
+                                                    << ","
+                                                    << "12.5";
+    QTest::newRow("ar_SA") << "ar_SA"
+                           << "." << QString::fromUtf8("12٫5");
+}
+
+void TestKeyFilterBoxes::keypadDecimal() {
+    QFETCH(QString, locale);
+    QFETCH(QString, keyText);
+    PinnedLocale pinned(locale);
+    LorvexTextBox box;
+    MakeNumberBox(&box);
+    QTest::keyClicks(&box, "12");
+    QTest::sendKeyEvent(QTest::Press, &box, Qt::Key_Period, keyText, Qt::KeypadModifier);
+    QTest::sendKeyEvent(QTest::Release, &box, Qt::Key_Period, keyText, Qt::KeypadModifier);
+    QTest::keyClick(&box, Qt::Key_5, Qt::KeypadModifier);
+    QTEST(box.text(), "shown");
+    // The main keyboard's full stop stays a full stop.
+    box.clear();
+    QTest::keyClicks(&box, "1.5");
+    QCOMPARE(box.text(), QString("1.5"));
 }
 
 // Every key of a number as the locale writes it reaches the box, so that the whole text is
@@ -90,9 +108,11 @@ void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales_data() {
         << "ar_SA" << QString::fromUtf8("14٫95") << QString::fromUtf8("14٫95") << 0;
     QTest::newRow("ar_EG Arabic-Indic digits")
         << "ar_EG" << QString::fromUtf8("١٤٫٩٥") << QString::fromUtf8("١٤٫٩٥") << 0;
-    QTest::newRow("en_US a minus beeps") << "en_US"
+    QTest::newRow("en_US a minus, kept") << "en_US"
                                          << "-5"
-                                         << "5" << 1;
+                                         << "-5" << 0;
+    QTest::newRow("ja_JP full width")
+        << "ja_JP" << QString::fromUtf8("１２．５０") << QString::fromUtf8("１２．５０") << 0;
 }
 
 void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales() {
@@ -104,7 +124,7 @@ void TestKeyFilterBoxes::decimalBoxTypingInOtherLocales() {
     SoundAlarm = true;
     PinnedLocale pinned(locale);
     LorvexTextBox box;
-    FilterDecimalBox(&box);
+    MakeNumberBox(&box);
     TypeKeys(&box, typed);
     QCOMPARE(box.text(), shown);
     QCOMPARE(services.beeps, beeps);
@@ -144,10 +164,11 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted_data() {
     row("es_ES", "1.2345,50", -1);
     // As the locale's own formatting writes seven digits (its first group never alone).
     row("es_ES", "1234.567,50", 12345675000, "1234567.50", "1234567,50");
-    // A typed blank stands for the narrow no-break space fr_FR groups with; a full stop is a
-    // decimal separator there as well, so the file's number is shown as it stands.
-    row("fr_FR", "1 234,50", 12345000, "1234.50", "1234.50");
-    row("fr_FR", "1\u202F234,50", 12345000, "1234.50", "1234.50");
+    // A typed blank stands for the narrow no-break space fr_FR groups with.
+    row("fr_FR", "1 234,50", 12345000, "1234.50", "1234,50");
+    row("fr_FR", "1\u202F234,50", 12345000, "1234.50", "1234,50");
+    row("de_CH", "1'234.50", 12345000, "1234.50", "1234.50");
+    row("ar_SA", QString::fromUtf8("١٬٢٣٤٫٥٠"), 12345000, "1234.50", QString::fromUtf8("١٢٣٤٫٥٠"));
     row("fr_FR", "1 23,50", -1);
     row("ja_JP", "1,234", 12340000, "1234", "1234");
     row("ja_JP", "1,23", -1);
@@ -163,10 +184,10 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
     SoundAlarm = true;
     PinnedLocale pinned(locale);
     LorvexTextBox typed;
-    FilterDecimalBox(&typed);
+    MakeNumberBox(&typed);
     TypeKeys(&typed, text);
     LorvexTextBox pasted;
-    FilterDecimalBox(&pasted);
+    MakeNumberBox(&pasted);
     QApplication::clipboard()->setText(text);
     pasted.paste();
     QCOMPARE(services.beeps, 0);
@@ -183,23 +204,6 @@ void TestKeyFilterBoxes::groupedAmountTypedOrPasted() {
         QCOMPARE(LocaleNumberText(saved), shownAgain);
         QCOMPARE(ReadLocalePrice(shownAgain).value.units(), units);
     }
-}
-
-void TestKeyFilterBoxes::digitBoxTyping() {
-    RecordedServices services;
-    SoundAlarm = true;
-    PinnedLocale locale("en_US");
-    LorvexTextBox box;
-    FilterDigitBox(&box);
-    // Letters are dropped silently, signs and blanks beep; the separators reach the box.
-    QTest::keyClicks(&box, "0a1.-+ 2,");
-    QCOMPARE(box.text(), QString("01.2,"));
-    QCOMPARE(services.beeps, 3);
-    QApplication::clipboard()->setText("7");
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box.text(), QString("01.2,"));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    QCOMPARE(box.text(), QString("01.2"));
 }
 
 // A one-line box takes a pasted line break or tab as one space, whichever way the paste comes.

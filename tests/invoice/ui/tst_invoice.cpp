@@ -10,8 +10,10 @@
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "print/AmountColumns.h"
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
 #include "settings/ui/frmSetup.h"
 #include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <optional>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -310,6 +313,12 @@ private slots:
     void germanPrice();
     void lineValuesReadWholeOrRefused_data();
     void lineValuesReadWholeOrRefused();
+    void typedKeysReachTheBoxAndAreJudgedWhole_data();
+    void typedKeysReachTheBoxAndAreJudgedWhole();
+    void addOnRefusalShowsWhy_data();
+    void addOnRefusalShowsWhy();
+    void amountsFitTheirColumns();
+    void printChecksTheColumnsFirst();
     void setupPercentsAsTheLocaleWritesThem_data();
     void setupPercentsAsTheLocaleWritesThem();
     void wholeCurrencyAddsUp();
@@ -742,9 +751,202 @@ void tst_Invoice::lineValuesReadWholeOrRefused() {
         return;
     }
     QCOMPARE(w->LineCount, 1);
-    QCOMPARE(w->TextMatrix(1, 1), quantity);
+    // The quantity as the locale writes that number.
+    QCOMPARE(w->TextMatrix(1, 1),
+             QLocale().toString(qlonglong(*InvoiceTotals::QuantityOf(quantity))));
     QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(Money::fromUnits(extension)));
     QCOMPARE(w->Total, Money::fromUnits(extension));
+}
+
+// Every key typed into the quantity and price boxes reaches them, none dropped so that the rest
+// is taken: the post takes the whole text as the locale reads it (full-width forms as their ASCII
+// forms, the ASCII apostrophe as de_CH's group separator), or refuses it with the reason in a
+// tip at the box, with or without the alarm.
+void tst_Invoice::typedKeysReachTheBoxAndAreJudgedWhole_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("alarm");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("tip");      // the refusal's; empty: posted
+    QTest::addColumn<qint64>("extension"); // units, when posted
+    QTest::addColumn<QString>("shownQuantity");
+    QTest::newRow("slash in the price") << "en_US" << true << "1"
+                                        << "9/99"
+                                        << "Not an amount: 9/99" << qint64(0) << "";
+    QTest::newRow("slash in the price, no alarm") << "en_US" << false << "1"
+                                                  << "9/99"
+                                                  << "Not an amount: 9/99" << qint64(0) << "";
+    QTest::newRow("letter in the price") << "en_US" << true << "1"
+                                         << "9a99"
+                                         << "Not an amount: 9a99" << qint64(0) << "";
+    QTest::newRow("slash in the quantity") << "en_US" << true << "2/5"
+                                           << "1.00"
+                                           << "Not a whole number: 2/5" << qint64(0) << "";
+    QTest::newRow("parenthesised price") << "en_US" << true << "1"
+                                         << "(12.50)"
+                                         << "Not a number of 0 or more: (12.50)" << qint64(0) << "";
+    QTest::newRow("fr_FR full stop and comma") << "fr_FR" << true << "1"
+                                               << "1.234,50"
+                                               << "Not an amount: 1.234,50" << qint64(0) << "";
+    QTest::newRow("sv_SE full stop and comma") << "sv_SE" << true << "1"
+                                               << "1.234,50"
+                                               << "Not an amount: 1.234,50" << qint64(0) << "";
+    QTest::newRow("ja_JP full width")
+        << "ja_JP" << true << QString::fromUtf8("２") << QString::fromUtf8("１２．００") << ""
+        << qint64(240000) << "2";
+    QTest::newRow("de_CH apostrophe") << "de_CH" << true << "1'000"
+                                      << "1'234.50"
+                                      << "" << qint64(12345000000) << QString::fromUtf8("1’000");
+    QTest::newRow("grouped quantity shown as the locale writes it")
+        << "en_US" << true << "1500"
+        << "2"
+        << "" << qint64(30000000) << "1,500";
+    QTest::newRow("leading zeros of a quantity") << "en_US" << true << "007"
+                                                 << "2"
+                                                 << "" << qint64(140000) << "7";
+}
+
+void tst_Invoice::typedKeysReachTheBoxAndAreJudgedWhole() {
+    QFETCH(QString, locale);
+    QFETCH(bool, alarm);
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, tip);
+    QFETCH(qint64, extension);
+    Fixture fixture;
+    PinnedLocale pin(locale);
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    SoundAlarm = alarm;
+    click(w->cmdInvoice);
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    for (auto [box, text] : {std::pair{w->txtQuantity, quantity}, std::pair{w->txtPrice, price}}) {
+        box->setFocus();
+        TypeKeys(box, text);
+        QCOMPARE(box->text(), text);
+    }
+    QToolTip::hideText();
+    click(w->cmdPost);
+    if (!tip.isEmpty()) {
+        QCOMPARE(w->LineCount, 0);
+        QCOMPARE(fixture.services.beeps, alarm ? 1 : 0);
+        QLineEdit* box = tip.startsWith("Not a whole") ? w->txtQuantity : w->txtPrice;
+        QCOMPARE(focused(), box);
+        QCOMPARE(box->selectedText(), box->text());
+        QCOMPARE(QToolTip::text(), tip);
+        QVERIFY(fixture.services.messages.isEmpty());
+        return;
+    }
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->Total, Money::fromUnits(extension));
+    QTEST(w->TextMatrix(1, 1), "shownQuantity");
+    QCOMPARE(w->PrintData().rows.front().quantity, w->TextMatrix(1, 1));
+}
+
+// No amount overprints its neighbours on paper: a post whose line total would pass its column,
+// measured in the printing font, is refused with the largest that fits; that one posts.
+void tst_Invoice::amountsFitTheirColumns() {
+    Fixture fixture;
+    PinnedLocale pin("en_US");
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    const PrintLayout::TextMeasure measure = PrinterDeviceSurface::PrintingFontMeasure();
+    const Money largest =
+        PrintLayout::LargestFitting(PrintLayout::AmountColumn::LineTotal, measure);
+    QVERIFY(largest > Money::fromWhole(99'999'999));        // $99,999,999.99 fits
+    QVERIFY(largest < Money::fromWhole(100'000'000'000LL)); // twelve digits do not
+    click(w->cmdInvoice);
+    TypeInto(w->cboDescription->lineEdit(), "Widget");
+    TypeInto(w->txtQuantity, "1");
+    TypeInto(w->txtPrice, "123456789012");
+    QToolTip::hideText();
+    click(w->cmdPost);
+    QCOMPARE(w->LineCount, 0);
+    QCOMPARE(focused(), w->txtPrice);
+    QCOMPARE(QToolTip::text(), "$123,456,789,012.00 does not fit its column on the printed "
+                               "invoice; the largest that fits is " +
+                                   FormatCurrency(largest));
+    w->txtPrice->selectAll();
+    TypeInto(w->txtPrice, ReadLocaleDecimal(FormatCurrency(largest).mid(1))
+                              ? FormatCurrency(largest).mid(1)
+                              : QString());
+    click(w->cmdPost);
+    QCOMPARE(w->LineCount, 1);
+    QCOMPARE(w->TextMatrix(1, 4), FormatCurrency(largest));
+}
+
+// "&Print" checks every amount against its column before the print dialog opens: a discount note
+// of long days leaves the TOTAL no room, and nothing prints (the dialog is never reached).
+void tst_Invoice::printChecksTheColumnsFirst() {
+    Fixture fixture;
+    Options options;
+    options.tax = Options::Tax::None;
+    options.discountNote = true;
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    Forms::Setup()->cboDays->setEditText(QString(40, u'9') + " calendar days after delivery");
+    click(w->cmdInvoice);
+    PostLine(w, "Widget", "1", "1000");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    QCOMPARE(w->Discount, Money::fromWhole(15));
+    click(w->cmdPrint);
+    QCOMPARE(fixture.services.messages.size(), 1);
+    QVERIFY2(fixture.services.messages[0].text.startsWith(
+                 "$1,000.00 does not fit its column on the printed invoice; the largest that "
+                 "fits is "),
+             qPrintable(fixture.services.messages[0].text));
+    QVERIFY(fixture.services.messages[0].text.endsWith("Nothing was printed."));
+}
+
+// The hours, labor, shipping and miscellaneous boxes refuse a text the same way, the reason
+// beside the box.
+void tst_Invoice::addOnRefusalShowsWhy_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("hours") << "txtHours"
+                           << "4/5"
+                           << "Not a number of hours: 4/5";
+    QTest::newRow("labor") << "txtTotalLabor"
+                           << "45/50"
+                           << "Not an amount: 45/50";
+    QTest::newRow("shipping") << "txtShip"
+                              << "-12"
+                              << "Not a number of 0 or more: -12";
+    QTest::newRow("shipping, a letter") << "txtShip"
+                                        << "1x2"
+                                        << "Not an amount: 1x2";
+}
+
+void tst_Invoice::addOnRefusalShowsWhy() {
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    Fixture fixture;
+    Options options;
+    options.labor = options.shipping = options.misc = true;
+    options.calculatedLabor = box == "txtHours";
+    frmInvoice* w = fixture.open(options);
+    QVERIFY(w);
+    startWithSubTotal(w, "100");
+    click(w->cmdComplete);
+    click(w->cmdOptionsContinue);
+    if (box == "txtShip") {
+        QTest::keyClicks(w->txtTotalLabor, "0");
+        click(w->Command1);
+    }
+    auto* target = w->findChild<QLineEdit*>(box);
+    QCOMPARE(focused(), target);
+    QTest::keyClicks(target, text);
+    QCOMPARE(target->text(), text);
+    QToolTip::hideText();
+    if (box == "txtHours")
+        click(w->cmdCal);
+    else
+        tab();
+    QCOMPARE(focused(), target);
+    QCOMPARE(target->selectedText(), text);
+    QTEST(QToolTip::text(), "tip");
 }
 
 // The setup's tax rate and discount typed as the locale writes them are the percentages the

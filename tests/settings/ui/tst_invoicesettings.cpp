@@ -216,14 +216,13 @@ void TestInvoiceSettings::loadedAsTheWindowShowsThem_data() {
         << "de_DE"
         << QByteArray("#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"six\",0,0,0,\"\",1,\"x.5\","
                       "\"net 10\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n");
+    // Long numbers within the bounds (a rate below 100 %, an hourly rate the money type holds).
     QTest::newRow("long texts") << "en_US"
-                                << "#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"" +
-                                       QByteArray(40000, '7') + "\",0,0,0,\"" +
+                                << "#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"7." +
+                                       QByteArray(40000, '7') + "\",0,0,0,\"8." +
                                        QByteArray(40000, '8') + "\",1,\"" + QByteArray(40000, 'x') +
                                        "\",\"" + QByteArray(40000, 'y') +
                                        "\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n";
-    QTest::newRow("damaged: short, states out of range")
-        << "en_US" << QByteArray("#TRUE#,#FALSE#,1,#FALSE#,#TRUE#,\"5\",7,1");
 }
 
 void TestInvoiceSettings::loadedAsTheWindowShowsThem() {

@@ -96,12 +96,19 @@ class TestSetup : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ResetProgramState(); }
+    void damagedOptionsOpenTheSetup();
+    void optionOutOfBoundsOpensItsBox_data();
+    void optionOutOfBoundsOpensItsBox();
+    void boundsRefusedOnSave_data();
+    void boundsRefusedOnSave();
+    void numbersShownAsTheLocaleWritesThem_data();
+    void numbersShownAsTheLocaleWritesThem();
     void captions_data();
     void captions();
     void tabsAndCombos();
     void businessBoxLimits_data();
     void businessBoxLimits();
-    void quoteKeyRefused();
+    void quoteRefusedOnSave();
     void firstRunRoad();
     void activationAndTabOrder();
     void typedNameSurvivesRestart();
@@ -296,23 +303,33 @@ void TestSetup::businessBoxLimits() {
     }
 }
 
-void TestSetup::quoteKeyRefused() {
+// A double quote typed into a box whose text the files quote reaches the box, and the save
+// refuses it with the message that names the box; nothing is written.
+void TestSetup::quoteRefusedOnSave() {
     TempProgramFolder folder;
     RecordedServices services;
     frmSetup* setup = startAndOpenSetup();
     QVERIFY(setup);
     QTest::keyClicks(setup->txtName, "6\" Pipe");
-    QCOMPARE(setup->txtName->text(), QString("6 Pipe"));
+    QCOMPARE(setup->txtName->text(), QString("6\" Pipe"));
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             QString("\"Company Name\" holds characters that the settings file cannot store: "
+                     "\"\r\nNothing was saved."));
+    QCOMPARE(setup->txtName->selectedText(), QString("6\" Pipe"));
+    QVERIFY(!folder.exists("MyBusinessData.txt"));
+    setup->txtName->setText("6 in Pipe");
     setup->tabInfo->setCurrentIndex(2);
     setup->SSTab2Tab[1]->click();
     setup->cboRate->lineEdit()->clear();
     QTest::keyClicks(setup->cboRate->lineEdit(), "8\".25");
-    QCOMPARE(setup->cboRate->currentText(), QString("8.25"));
-    QVERIFY(services.beeps == 0);
+    QCOMPARE(setup->cboRate->currentText(), QString("8\".25"));
     setup->cmdQuit->click();
-    QCOMPARE(folder.read("MyBusinessData.txt"),
-             QByteArray("\"6 Pipe\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"));
-    QCOMPARE(Settings::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboRate, QString("8.25"));
+    QCOMPARE(services.messages.size(), 2);
+    QVERIFY(services.messages[1].text.startsWith("\"Tax Rate (%)\""));
+    QVERIFY(!folder.exists("FreeInfo.txt"));
+    QCOMPARE(services.beeps, 2); // the first run sounds the alarm
 }
 
 // What the settings files cannot hold as typed (a character outside their code page, a quote
@@ -706,14 +723,17 @@ void TestSetup::soundAlarmAtOnceAndCloseBoxSavesNothing() {
     QVERIFY(!SoundAlarm);
     setup->SSTab2Tab[0]->click();
     setup->txtRate->clear();
+    // Every key reaches the box; the save refuses the text, beeping only with the alarm on.
     QTest::keyClicks(setup->txtRate, "1..");
-    QCOMPARE(setup->txtRate->text(), QString("1."));
+    QCOMPARE(setup->txtRate->text(), QString("1.."));
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
     QCOMPARE(services.beeps, 0);
     setup->SSTab2Tab[4]->click();
     setup->ckAlarms->click();
     QVERIFY(SoundAlarm);
-    setup->SSTab2Tab[0]->click();
-    QTest::keyClicks(setup->txtRate, ".");
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 2);
     QCOMPARE(services.beeps, 1);
     setup->ckAlarms->click();
     setup->txtName->setText("New Name");
@@ -780,8 +800,9 @@ void TestSetup::failedSaveKeepsOldFiles() {
     // A file-size limit makes the write fail part-way, as a full disk would, even for root.
     TempProgramFolder folder;
     RecordedServices services;
-    folder.write("MyBusinessData.txt", "\"Old\"\r\n");
-    folder.write("FreeInfo.txt", "#TRUE#\r\n");
+    const QByteArray business = "\"Old\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    folder.write("MyBusinessData.txt", business);
+    folder.write("FreeInfo.txt", DefaultOptionsLine);
     frmSetup* setup = startAndOpenSetup();
     QVERIFY(setup);
     setup->txtName->setText(QString(100, u'N'));
@@ -793,8 +814,8 @@ void TestSetup::failedSaveKeepsOldFiles() {
     QVERIFY(services.messages[0].text.startsWith("The file could not be written."));
     QVERIFY(services.messages[0].text.contains(folder.file("MyBusinessData.txt")));
     QCOMPARE(services.terminations, QList<int>{1});
-    QCOMPARE(folder.read("MyBusinessData.txt"), QByteArray("\"Old\"\r\n"));
-    QCOMPARE(folder.read("FreeInfo.txt"), QByteArray("#TRUE#\r\n"));
+    QCOMPARE(folder.read("MyBusinessData.txt"), business);
+    QCOMPARE(folder.read("FreeInfo.txt"), DefaultOptionsLine);
     QCOMPARE(folder.entries(), (QStringList{"Backup", "FreeInfo.txt", "MyBusinessData.txt"}));
 }
 
@@ -977,6 +998,207 @@ void TestSetup::closeBoxOffersToSaveEdits() {
         QCOMPARE(folder.read("MyBusinessData.txt"), oldBusiness);
         QCOMPARE(folder.read("FreeInfo.txt"), options);
     }
+}
+
+// A FreeInfo.txt that cannot be read whole: named, set aside, and the setup window opens right
+// after the message on the first-run entries with a line naming the file set aside; Continue
+// leads back to it until the entries are saved.
+void TestSetup::damagedOptionsOpenTheSetup() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("MyBusinessData.txt", "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", "#TRUE#,#FALSE#\r\n");
+    bool setupShownAtMessage = true;
+    services.onMessage = [&](const Services::MessageRequest&) {
+        setupShownAtMessage =
+            FormService::Find<frmSetup>() && FormService::Find<frmSetup>()->isVisible();
+    };
+    QVERIFY(Startup::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(services.messages[0].text.contains("it holds 2 items instead of 18"));
+    QVERIFY(!setupShownAtMessage);
+    frmSetup* setup = FormService::Find<frmSetup>();
+    QVERIFY(setup && setup->isVisible());
+    QVERIFY(!Forms::Splash()->isVisible());
+    QVERIFY(setup->lblPending->isVisible());
+    QVERIFY(setup->lblPending->text().contains("FreeInfo.txt.damaged"));
+    QVERIFY(setup->optNoTax->isChecked());
+    QCOMPARE(setup->cboRate->currentText(), QString("0.0"));
+    QCOMPARE(folder.read("FreeInfo.txt.damaged"), QByteArray("#TRUE#,#FALSE#\r\n"));
+    QVERIFY(!folder.exists("FreeInfo.txt"));
+
+    // Continue leads to the setup window, not to an invoice, until the entries are saved.
+    FormService::Hide(setup);
+    FormService::Show(Forms::Splash());
+    Forms::Splash()->cmdContinue->click();
+    QVERIFY(setup->isVisible());
+    QVERIFY(!FormService::Find<frmShell>() || !FormService::Find<frmShell>()->isVisible());
+    setup->cmdQuit->click();
+    QVERIFY(!setup->lblPending->isVisible());
+    QVERIFY(folder.exists("FreeInfo.txt"));
+    Forms::Splash()->cmdContinue->click();
+    QVERIFY(FormService::Find<frmShell>() && FormService::Find<frmShell>()->isVisible());
+}
+
+// An option earlier versions could save out of bounds is kept; the setup window opens on its
+// box, and the save refuses it until it is within bounds.
+void TestSetup::optionOutOfBoundsOpensItsBox_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("corrected");
+    const QByteArray line = "#FALSE#,#TRUE#,#FALSE#,#TRUE#,#FALSE#,\"%RATE%\",0,0,0,\"45\",1,"
+                            "\"%DISCOUNT%\",\"10\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n";
+    QTest::newRow("tax rate 8875")
+        << QByteArray(line).replace("%RATE%", "8875").replace("%DISCOUNT%", "1.5") << "cboRate"
+        << "8.875";
+    QTest::newRow("discount 150")
+        << QByteArray(line).replace("%RATE%", "6.0").replace("%DISCOUNT%", "150") << "cboDiscount"
+        << "1.5";
+}
+
+void TestSetup::optionOutOfBoundsOpensItsBox() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, box);
+    QFETCH(QString, corrected);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale pinned("en_US");
+    folder.write("MyBusinessData.txt", "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", file);
+    QVERIFY(Startup::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    frmSetup* setup = FormService::Find<frmSetup>();
+    QVERIFY(setup && setup->isVisible());
+    auto* combo = setup->findChild<QComboBox*>(box);
+    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    QCOMPARE(combo->lineEdit()->selectedText(), combo->currentText());
+    QVERIFY(setup->lblPending->text().startsWith("FreeInfo.txt holds"));
+    // Saved as it stands, refused: the message names the box and the range.
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 2);
+    QVERIFY2(services.messages[1].text.contains("must be a percentage from 0 to below 100"),
+             qPrintable(services.messages[1].text));
+    QCOMPARE(folder.read("FreeInfo.txt"), file);
+    QVERIFY(setup->isVisible());
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), corrected);
+    setup->cmdQuit->click();
+    QVERIFY(!setup->isVisible());
+    QVERIFY(!Settings::PendingSetup());
+    QCOMPARE(Settings::ParseInvoiceOptions(folder.read("FreeInfo.txt")).cboRate,
+             box == "cboRate" ? corrected : QString("6.0"));
+}
+
+// The bounds of the rates, refused on Save with a message naming the box and the range (and how
+// a text that turns on the group separator was read); nothing is written.
+void TestSetup::boundsRefusedOnSave_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message"); // empty: saved
+    QTest::newRow("de_DE tax 8.875 groups")
+        << "de_DE"
+        << "cboRate"
+        << "8.875"
+        << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: \"8.875\" reads as 8875";
+    QTest::newRow("es_ES tax 8.875 groups")
+        << "es_ES"
+        << "cboRate"
+        << "8.875"
+        << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: \"8.875\" reads as 8875";
+    QTest::newRow("de_DE tax 8,875") << "de_DE"
+                                     << "cboRate"
+                                     << "8,875"
+                                     << "";
+    QTest::newRow("tax 150") << "en_US"
+                             << "cboRate"
+                             << "150"
+                             << "\"Tax Rate (%)\" must be a percentage from 0 to below 100: "
+                                "\"150\"";
+    QTest::newRow("discount 100") << "en_US"
+                                  << "cboDiscount"
+                                  << "100"
+                                  << "\"Discount (% if Paid in)\" must be a percentage from 0 to "
+                                     "below 100: \"100\"";
+    QTest::newRow("hourly rate with a slash") << "en_US"
+                                              << "txtRate"
+                                              << "45/50"
+                                              << "\"Hourly Rate (0.00)\" must be an amount of 0 "
+                                                 "or more with two decimals at most: \"45/50\"";
+    QTest::newRow("hourly rate past the money type")
+        << "en_US"
+        << "txtRate"
+        << "1000000000000000"
+        << "\"Hourly Rate (0.00)\" must be an amount no larger than $922,337,203,685,477.58: "
+           "\"1000000000000000\"";
+}
+
+void TestSetup::boundsRefusedOnSave() {
+    QFETCH(QString, locale);
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale pinned(locale);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QWidget* target = setup->findChild<QWidget*>(box);
+    auto* combo = qobject_cast<QComboBox*>(target);
+    QLineEdit* edit = combo ? combo->lineEdit() : static_cast<QLineEdit*>(target);
+    edit->clear();
+    TypeKeys(edit, text);
+    QCOMPARE(edit->text(), text);
+    setup->cmdQuit->click();
+    if (message.isEmpty()) {
+        QVERIFY(services.messages.isEmpty());
+        QVERIFY(folder.exists("FreeInfo.txt"));
+        return;
+    }
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text, message + "\r\nNothing was saved.");
+    QVERIFY(!folder.exists("FreeInfo.txt"));
+    QTRY_VERIFY(edit->hasFocus());
+    QCOMPARE(edit->selectedText(), text);
+}
+
+// After a restart the setup window shows the file's numbers as the locale writes them, kept in
+// the file with a full stop.
+void TestSetup::numbersShownAsTheLocaleWritesThem_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("hourly");
+    QTest::newRow("en_US") << "en_US"
+                           << "6.25"
+                           << "45.50";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "6,25"
+                           << "45,50";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "6,25"
+                           << "45,50";
+    QTest::newRow("ar_SA") << "ar_SA" << QString::fromUtf8("٦٫٢٥") << QString::fromUtf8("٤٥٫٥٠");
+}
+
+void TestSetup::numbersShownAsTheLocaleWritesThem() {
+    QFETCH(QString, locale);
+    QFETCH(QString, rate);
+    QFETCH(QString, hourly);
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale pinned(locale);
+    const QByteArray file = "#FALSE#,#TRUE#,#FALSE#,#FALSE#,#TRUE#,\"6.25\",0,0,0,\"45.50\",1,"
+                            "\"1.5\",\"10\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n";
+    folder.write("MyBusinessData.txt", "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", file);
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QCOMPARE(setup->cboRate->currentText(), rate);
+    QCOMPARE(setup->txtRate->text(), hourly);
+    QCOMPARE(Settings::CurrentInvoiceOptions().cboRate, QString("6.25"));
+    setup->cmdQuit->click();
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(folder.read("FreeInfo.txt"), file);
 }
 
 QTEST_MAIN(TestSetup)
