@@ -39,8 +39,24 @@ const QStringList DataFileNames = {
     QStringLiteral("MyBusinessData.txt"), QStringLiteral("FreeInfo.txt"),
     QStringLiteral("InvoiceCounter.txt"), QStringLiteral("OLInventoriedItems.txt")};
 const QStringList DataEntryNames =
-    DataFileNames + QStringList{QStringLiteral("InvoiceCounter.txt.damaged"),
-                                QStringLiteral("Backup"), QStringLiteral("Invoices")};
+    DataFileNames + QStringList{QStringLiteral("Backup"), QStringLiteral("Invoices")};
+
+// A data file that could not be read, set aside beside it: "<name>.damaged" or
+// "<name>.damaged (2)" and so on.
+bool isSetAside(const QString& entry) {
+    for (const QString& name : DataFileNames) {
+        const QString base = name + QStringLiteral(".damaged");
+        if (entry == base)
+            return true;
+        if (entry.startsWith(base + QStringLiteral(" (")) && entry.endsWith(u')')) {
+            bool number = false;
+            entry.mid(base.size() + 2, entry.size() - base.size() - 3).toInt(&number);
+            if (number)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool entryExists(const QString& path) {
     struct stat entry {};
@@ -213,7 +229,10 @@ QStringList DataEntries(const QString& folder) {
     for (const QString& name : DataEntryNames)
         if (entryExists(folder + u'/' + name))
             entries.append(name);
-    return entries;
+    QStringList setAside = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    setAside.removeIf([](const QString& entry) { return !isSetAside(entry); });
+    return entries + setAside;
 }
 
 MoveOutcome MoveDataFiles(const QString& from, const QString& to) {

@@ -527,6 +527,8 @@ void TestDataFolder::moveDataFilesWhole() {
     const QMap<QString, QByteArray> data = {
         {"MyBusinessData.txt", "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"},
         {"InvoiceCounter.txt", "4,2\r\n"},
+        {"FreeInfo.txt.damaged", "\xff\xfe"},
+        {"InvoiceCounter.txt.damaged (2)", "garbled"},
         {"Backup/FreeInfo.txt", "#TRUE#\r\n"},
         {"Invoices/journal.csv", "Number\r\n4-1\r\n"},
         {"Invoices/2027/4-1.pdf", "%PDF-1.4"}};
@@ -535,7 +537,10 @@ void TestDataFolder::moveDataFilesWhole() {
     writeFile(from + QStringLiteral("/ostrel-lorvex-free"), "program");
     writeFile(from + QStringLiteral("/notes.txt"), "mine");
     QDir().mkpath(to + QStringLiteral("/Backup")); // made by a start on the empty folder
-    const QStringList entries{"MyBusinessData.txt", "InvoiceCounter.txt", "Backup", "Invoices"};
+    writeFile(from + QStringLiteral("/notes.txt.damaged"), "mine too");
+    const QStringList entries{
+        "MyBusinessData.txt", "InvoiceCounter.txt",   "Backup",
+        "Invoices",           "FreeInfo.txt.damaged", "InvoiceCounter.txt.damaged (2)"};
     QCOMPARE(DataFolder::DataEntries(from), entries);
 
     {
@@ -581,7 +586,8 @@ void TestDataFolder::moveDataFilesWhole() {
         QCOMPARE(moved.readAll(), file.value());
     }
     // The program and the user's file stay, and no lock is left behind.
-    QCOMPARE(entriesOf(from), (QStringList{"notes.txt", "ostrel-lorvex-free"}));
+    QCOMPARE(entriesOf(from),
+             (QStringList{"notes.txt", "notes.txt.damaged", "ostrel-lorvex-free"}));
     QVERIFY(!DataFolder::HoldsDataFiles(from));
     QVERIFY(DataFolder::HoldsDataFiles(to));
 }
