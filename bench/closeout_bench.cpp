@@ -1,9 +1,10 @@
-// The close-out of a confirmed print (the counter saved, the PDF copy and its journal line kept)
-// with a journal of 50,000 lines, against the same with a journal of 10 lines; and the opening of
-// an invoice, which reads the journal for the day's numbers, the same way. Each journal size is
-// measured in a process of its own, so that its memory is its own: the most resident memory that
-// one close-out adds to the process at its peak (once the process has done one), and the median
-// wall time.
+// The close-out of a confirmed print (recorded in the invoice store before the print, confirmed
+// with its customer, the counter saved, the PDF copy from the stored data and its journal line
+// kept) with a store of 500,000 invoices and with one of 100,000 customers, against the same with
+// the empty store; and the opening of an invoice, which reads the day's numbers from the store,
+// the same way. Each store is filled beforehand and measured in a process of its own, so that its
+// memory is its own: the most resident memory that one close-out adds to the process at its peak
+// (once the process has done one), and the median wall time.
 //
 //   bench_closeout [runs, default 21]
 #include "app/FileRoutines.h"
@@ -11,8 +12,11 @@
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
+#include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
+#include "support/StoreCopy.h"
+#include "support/StoreFill.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,21 +41,6 @@ long StatusKiB(const char* key) {
     return 0;
 }
 
-// A journal of `lines` invoices of earlier days, written in pieces.
-void WriteJournal(const QString& folder, int lines) {
-    QFile journal(folder + QStringLiteral("/Invoices/journal.csv"));
-    if (!journal.open(QIODevice::WriteOnly))
-        std::exit(1);
-    journal.write("\xEF\xBB\xBF" + InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()));
-    for (int i = 0; i < lines; ++i) {
-        const QString number = QStringLiteral("%1-%2").arg(1 + i / 40 % 44).arg(1 + i % 40);
-        journal.write(InvoiceJournal::JournalRecord(
-            {number, QStringLiteral("2026-01-01"), QStringLiteral("Customer %1").arg(i),
-             QStringLiteral("PO-%1").arg(i), "1234.50", "77.16", "50.00", "12.00", "-5.00",
-             "1368.66", "18.52", QStringLiteral("2026/%1.pdf").arg(number)}));
-    }
-}
-
 // One confirmed print's close-out, as the print command runs it after Yes; its wall time in ms.
 double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
     QElapsedTimer timer;
@@ -69,6 +58,7 @@ int Measure(const QString& folder, int runs) {
         std::exit(1); // no message is expected
         return Services::Answer::Ok;
     });
+    ProgramStore::Open(Today);
     InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Ada Quill"), Today);
     InvoiceCounterState counter = InvoiceCounter::Load(Today);
     CloseOut(counter, data); // fonts, the PDF engine: what any close-out needs once
@@ -88,7 +78,20 @@ int Measure(const QString& folder, int runs) {
         closeOuts.push_back(CloseOut(counter, data));
         peak = std::max(peak, StatusKiB("VmHWM:") - before);
     }
+    ProgramStore::Close(Today);
     std::printf("%f %ld %f\n", BenchTable::Median(closeOuts), peak, BenchTable::Median(openings));
+    return 0;
+}
+
+// In a child: fills the folder's store with invoices of earlier years and customers.
+int Fill(const QString& folder, int invoices, int customers) {
+    FileRoutines::SetProgramFolder(folder);
+    ProgramStore::Open(Today);
+    StoreFill::AddInvoices(*ProgramStore::Store(),
+                           StoreCopy::Invoice(QStringLiteral("Ada"), Today, QStringLiteral("1-1")),
+                           invoices);
+    StoreFill::AddCustomers(*ProgramStore::Store(), customers);
+    ProgramStore::Close(Today);
     return 0;
 }
 
@@ -103,45 +106,70 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], "--measure") == 0)
         return Measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+    if (argc > 4 && qstrcmp(argv[1], "--fill") == 0)
+        return Fill(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
     struct Result {
         double closeOut = 0, kib = 0, opening = 0;
     };
-    const auto measure = [&](int lines) {
-        QTemporaryDir folder;
-        QDir(folder.path()).mkpath(QStringLiteral("Invoices/2026"));
-        WriteJournal(folder.path(), lines);
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--measure"), folder.path(), QString::number(runs)});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "bench_closeout: the measuring process failed\n");
+    const auto child = [](const QStringList& arguments) {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QCoreApplication::applicationFilePath(), arguments);
+        if (!process.waitForFinished(1800000) || process.exitCode() != 0) {
+            std::fprintf(stderr, "bench_closeout: a child process failed\n");
             std::exit(1);
         }
-        const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-        return Result{values.value(0).toDouble(), values.value(1).toDouble(),
-                      values.value(2).toDouble()};
+        return process.readAllStandardOutput().trimmed().split(' ');
     };
-    // The small journal first and last, so that a machine growing busier shows.
-    const Result small = measure(10);
-    const Result large = measure(50000);
-    const Result smallAgain = measure(10);
-    const Result floor{(small.closeOut + smallAgain.closeOut) / 2, (small.kib + smallAgain.kib) / 2,
-                       (small.opening + smallAgain.opening) / 2};
-    BenchTable::Row(QStringLiteral("Close-out of a confirmed print (counter, PDF copy, journal "
-                                   "line), journal of 50,000 lines"),
-                    BenchTable::Ms(large.closeOut) + QStringLiteral(", ") + KiB(large.kib),
-                    BenchTable::Ms(floor.closeOut) + QStringLiteral(", ") + KiB(floor.kib) +
-                        QStringLiteral(" (journal of 10 lines)"),
-                    BenchTable::Ratio(large.closeOut / floor.closeOut),
-                    QStringLiteral("flat: time ≤ 1.2, memory within 1 MiB"));
+    struct Store {
+        int invoices, customers;
+        QTemporaryDir folder;
+        std::vector<Result> results;
+    };
+    Store stores[3] = {{0, 0, {}, {}}, {500000, 0, {}, {}}, {0, 100000, {}, {}}};
+    for (Store& store : stores) {
+        QDir(store.folder.path()).mkpath(QStringLiteral("Invoices/2026"));
+        child({QStringLiteral("--fill"), store.folder.path(), QString::number(store.invoices),
+               QString::number(store.customers)});
+    }
+    // The stores in turn, three times, so that a machine growing busier shows in all of them.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (Store& store : stores) {
+            const QList<QByteArray> v =
+                child({QStringLiteral("--measure"), store.folder.path(), QString::number(runs)});
+            store.results.push_back(
+                Result{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble()});
+        }
+    }
+    const auto median = [](const Store& store, double Result::*field) {
+        std::vector<double> values;
+        for (const Result& r : store.results)
+            values.push_back(r.*field);
+        return BenchTable::Median(values);
+    };
+    const Store& empty = stores[0];
+    const QString target = QStringLiteral("flat: time ≤ 1.2 and under 30 ms, memory within 1 MiB");
+    for (int i = 1; i < 3; ++i) {
+        const Store& store = stores[i];
+        BenchTable::Row(
+            QStringLiteral("Close-out of a confirmed print (recorded, confirmed, counter, PDF "
+                           "copy, journal line), store of %1")
+                .arg(i == 1 ? QStringLiteral("500,000 invoices")
+                            : QStringLiteral("100,000 customers")),
+            BenchTable::Ms(median(store, &Result::closeOut)) + QStringLiteral(", ") +
+                KiB(median(store, &Result::kib)),
+            BenchTable::Ms(median(empty, &Result::closeOut)) + QStringLiteral(", ") +
+                KiB(median(empty, &Result::kib)) + QStringLiteral(" (empty store)"),
+            BenchTable::Ratio(median(store, &Result::closeOut) / median(empty, &Result::closeOut)),
+            target);
+    }
     BenchTable::Row(
-        QStringLiteral("Opening the next invoice with the same journal (the day's numbers read "
-                       "from the journal)"),
-        BenchTable::Ms(large.opening),
-        BenchTable::Ms(floor.opening) + QStringLiteral(" (journal of 10 lines)"),
-        BenchTable::Ratio(large.opening / floor.opening),
-        QStringLiteral("no visible wait (≤ 100 ms)"));
+        QStringLiteral("Opening the next invoice (the day's serials from the store), "
+                       "store of 500,000 invoices"),
+        BenchTable::Ms(median(stores[1], &Result::opening)),
+        BenchTable::Ms(median(empty, &Result::opening)) + QStringLiteral(" (empty store)"),
+        BenchTable::Ratio(median(stores[1], &Result::opening) / median(empty, &Result::opening)),
+        QStringLiteral("under 5 ms"));
     return 0;
 }

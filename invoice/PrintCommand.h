@@ -11,7 +11,16 @@
 #include <functional>
 
 struct PrintCommandSteps {
-    QString invoiceNumber;               // "45-1", named when the counter is not saved
+    QString invoiceNumber; // "45-1", named when the counter is not saved
+    // The record of printed invoices, when there is one: why nothing can be recorded now (empty
+    // when it can; asked before the dialog opens, so that nothing prints unrecorded), the
+    // record of the invoice as printed and not answered (after the dialog, before the job;
+    // throws when it cannot be written), taken back after a failed job or the answer No, and
+    // marked confirmed after Yes (before the counter; throws when it cannot be written).
+    std::function<QString()> recordFault;
+    std::function<void()> recordPrinted;
+    std::function<void()> discardPrinted;
+    std::function<void()> confirmPrinted;
     std::function<bool()> selectPrinter; // false when the user cancels the dialog
     std::function<void(bool)> setBusy;   // busy pointer on (true) or the arrow (false)
     std::function<void()> printInvoice;  // throws when printing fails
@@ -36,6 +45,14 @@ inline const QString CounterNotSavedLine =
     QStringLiteral("The invoice is printed, but the invoice counter could not be saved.");
 inline const QString NumberMayRepeatLine =
     QStringLiteral("The next invoice may repeat the number %1.");
+// Before the job, when the invoice cannot be recorded: nothing was printed.
+inline const QString NotRecordedLine =
+    QStringLiteral("The invoice was not printed: it could not be recorded first.");
+// After Yes, when the answer cannot be recorded; %1 is the number.
+inline const QString NotConfirmedLine =
+    QStringLiteral("Invoice %1 is printed, but the answer could not be recorded.");
+inline const QString AskedAgainLine =
+    QStringLiteral("It stays recorded as printed; the program asks again at its next start.");
 } // namespace PrintCommand
 
 void RunPrintCommand(const PrintCommandSteps& steps);

@@ -3,6 +3,7 @@
 #include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "app/TrimSpaces.h"
+#include "records/ProgramStore.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -143,6 +144,31 @@ CustomerList LoadCustomers() {
 void SaveCustomers(const CustomerList& list) {
     MakeDataFolder(InvoiceJournal::FolderName);
     ReplaceDataFile(FileName, list.ToCsv());
+}
+
+QList<CustomerFields> OfferedCustomers(const QString& text, int limit) {
+    QList<CustomerFields> offered;
+    if (InvoiceStore* store = ProgramStore::Store()) {
+        for (const StoredCustomer& c : store->matchingCustomers(text, limit))
+            offered << c.fields;
+        return offered;
+    }
+    // Without a store (one that could not be opened is named at start-up) the list the old
+    // program kept is offered, as it was.
+    const CustomerList list = LoadCustomers();
+    for (const qsizetype i : list.Matching(text))
+        offered << list.records()[i].fields;
+    return offered;
+}
+
+void ForgetRememberedCustomer(const QString& name) {
+    if (InvoiceStore* store = ProgramStore::Store()) {
+        store->forgetCustomer(name);
+        return;
+    }
+    CustomerList list = LoadCustomers();
+    if (list.Forget(name))
+        SaveCustomers(list);
 }
 
 void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day) {

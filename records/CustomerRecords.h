@@ -69,6 +69,14 @@ CustomerList LoadCustomers();
 // Writes the list whole, atomically, making the Invoices folder when it is missing. Throws
 // LorvexFailure when it cannot be written.
 void SaveCustomers(const CustomerList& list);
+// The remembered customers whose name contains the text (case ignored, surrounding spaces of the
+// text ignored), most recently used first, at most `limit`: a query of the invoice store, where
+// they live since it moved in customers.csv; the file's list where no store is open.
+QList<CustomerFields> OfferedCustomers(const QString& text, int limit = 200);
+// Forgets the remembered customer of this name in the invoice store (in the file where no store
+// is open). Throws LorvexFailure when it cannot be written.
+void ForgetRememberedCustomer(const QString& name);
+
 // After a confirmed print: remembers the customer's boxes as printed on `day`. A file that cannot
 // be written is shown in a message box with the file and the reason; nothing else stops.
 void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day);

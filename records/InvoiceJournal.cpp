@@ -2,6 +2,7 @@
 
 #include "app/FileRoutines.h"
 #include "app/Services.h"
+#include "records/ProgramStore.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -407,6 +408,10 @@ void AppendJournalLine(const QStringList& fields) {
 }
 
 int HighestSerialKept(const QDate& day) {
+    // The store holds every invoice printed, answered or not: its index answers, and the
+    // journal is never read for numbers.
+    if (const std::optional<int> stored = ProgramStore::HighestSerial(day))
+        return *stored;
     const QString year = QString::number(day.year());
     const QString yearPrefix = year + u'-';
     const QString dayPrefix = QString::number(day.dayOfYear()) + u'-';

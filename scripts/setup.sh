@@ -7,6 +7,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 qt6-qpa-plugins libgl-dev
+    libqt6sql6-sqlite
     fonts-liberation2 poppler-utils clang-format
     clang libclang-rt-14-dev
     # the windowed tests: a private X server (xvfb-run needs xauth), a window manager, the robot

@@ -1,9 +1,11 @@
 #pragma once
 // The program-wide instance of each window. Each accessor answers the open instance, creating
-// it (without showing it) when none is open. Between the windows of the invoice and the records
-// kept after a print, which it knows both, it hands on the close-out's record.
+// it (without showing it) when none is open. Between the invoice window and the invoice store,
+// which it knows both, it hands on the print command's record.
+#include "app/Money.h"
 #include "print/PrintData.h"
 
+#include <QList>
 #include <QString>
 
 class frmSplash;
@@ -21,7 +23,15 @@ frmInvoice* Invoice();
 frmInvoices* Invoices();
 frmAbout* About();
 
-// A confirmed print's record: the archive copy and its journal line, then the customer of the
-// customer window remembered today (InvoiceArchive::KeepConfirmedInvoice).
-void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number);
+// The print command's record of the invoice in the invoice store (records/ProgramStore.h): why
+// nothing can be recorded now (empty when it can); the invoice recorded as printed and not
+// answered, from the one print data made for paper, copy and record, on the sheet of the job
+// (its key; LorvexFailure when it cannot be recorded); taken back; confirmed with its
+// customer; its PDF copy and journal line once the counter is saved.
+QString PrintRecordFault();
+qint64 RecordPrintedInvoice(const InvoicePrintData& data, const QString& number,
+                            const QList<Money>& lineExtensions);
+void DiscardPrintedInvoice(qint64 id);
+void ConfirmPrintedInvoice(qint64 id);
+void KeepConfirmedInvoice(qint64 id);
 } // namespace Forms

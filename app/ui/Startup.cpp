@@ -11,6 +11,12 @@
 #include "app/ui/ProgramIcon.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
+#include "invoice/PrintCommand.h"
+#include "print/ui/MoneyPrint.h"
+#include "print/ui/PrinterDeviceSurface.h"
+#include "records/ProgramStore.h"
+#include "records/ui/InvoiceArchive.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
@@ -22,6 +28,52 @@
 namespace Startup {
 namespace {
 bool ended = false;
+
+// An invoice of the store printed anew at start-up, its number as it was: the print dialog, the
+// print from the stored data, and the usual question; recorded as a print of its own.
+void PrintStoredAgain(const StoredInvoice& stored) {
+    const QString number = stored.key();
+    qint64 id = 0;
+    PrintCommandSteps steps;
+    steps.invoiceNumber = number;
+    steps.recordFault = [] { return Forms::PrintRecordFault(); };
+    steps.recordPrinted = [&] {
+        StoredInvoice again = stored;
+        again.id = 0;
+        again.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
+        id = ProgramStore::RecordPrinted(again);
+    };
+    steps.discardPrinted = [&] { ProgramStore::DiscardPrinted(id); };
+    steps.confirmPrinted = [&] { ProgramStore::ConfirmPrinted(id); };
+    steps.selectPrinter = [&] {
+        try {
+            MoneyPrint::SelectPrinter(number);
+            return true;
+        } catch (const PrintCancelled&) {
+            return false;
+        }
+    };
+    steps.setBusy = [](bool) {};
+    steps.printInvoice = [&] { MoneyPrint::PrintInvoice(stored.data); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
+    steps.askPrintedOk = [] {
+        return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                                QStringLiteral("Printing Confirmation"),
+                                Services::Buttons::YesNo) == Services::Answer::Yes;
+    };
+    steps.askRetry = [] {
+        return Services::MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"),
+                                QStringLiteral("Print Retry"),
+                                Services::Buttons::YesNo) == Services::Answer::Yes;
+    };
+    // The counter is read again: it moves past every serial the store holds for today.
+    steps.updateCounter = [] { InvoiceCounter::Load(Services::Today()); };
+    steps.keepCopy = [&] { ProgramStore::KeepConfirmed(id, InvoiceArchive::WriteStoredCopy); };
+    steps.clearInvoice = [] {};
+    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
+    steps.finish = [] {};
+    RunPrintCommand(steps);
+}
 
 // The user's data folder of an installed program, found empty: the data files of another copy
 // (the list of data folders, an older scripts/install.sh) are offered, so that the program
@@ -42,7 +94,7 @@ bool OfferDataOfAnotherFolder() {
                             QStringLiteral("File: ") +
                                 QDir::toNativeSeparators(DataFolder::FolderListPath()),
                             QStringLiteral("Error: ") + list.problem},
-                ProgramTitle());
+                ProgramName());
         return true;
     }
     const QString shownFrom = QDir::toNativeSeparators(from);
@@ -55,7 +107,7 @@ bool OfferDataOfAnotherFolder() {
                     QStringLiteral("Move them there? No starts with no data files here (the next "
                                    "invoice numbers begin again) and does not ask again for %1.")
                         .arg(shownFrom)},
-        ProgramTitle(), Services::Buttons::YesNo);
+        ProgramName(), Services::Buttons::YesNo);
     if (answer != Services::Answer::Yes) {
         DataFolder::RecordDeclined(from);
         return true;
@@ -66,12 +118,12 @@ bool OfferDataOfAnotherFolder() {
                                                     "to %2; nothing was changed.")
                                          .arg(shownFrom, shownTo),
                                      outcome.failure},
-                         ProgramTitle());
+                         ProgramName());
         return false;
     }
     Services::MsgBox(QStringList{QStringLiteral("The data files were moved to %1:").arg(shownTo),
                                  outcome.entries.join(QStringLiteral(", "))},
-                     ProgramTitle());
+                     ProgramName());
     return true;
 }
 } // namespace
@@ -98,6 +150,10 @@ bool StartProgram() {
     FileRoutines::MakeBackupFolder();
     Settings::LoadBusinessIdentity();
     SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
+    // The record of printed invoices; then what a stop left part-way is finished, before any
+    // new number can be handed out.
+    ProgramStore::Open(Services::Today());
+    ProgramStore::Recover(Services::Today(), InvoiceArchive::WriteStoredCopy, PrintStoredAgain);
     // A settings file set aside, or an option out of bounds: the setup window opens at once.
     if (Settings::PendingSetup()) {
         FormService::Hide(Forms::Splash());
@@ -118,6 +174,7 @@ void EndProgram() {
     if (ended)
         return; // an inner call, from the main menu window's close, has ended the program
     ended = true;
+    ProgramStore::Close(Services::Today()); // its backup copy, then the mark of a clean end
     Services::ExitProgram(0);
 }
 

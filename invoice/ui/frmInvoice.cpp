@@ -770,8 +770,20 @@ void frmInvoice::cmdPrint_Click() {
             return false;
         }
     };
+    // The invoice is recorded before it goes to the printer, from the one print data that the
+    // paper, the copy and the record share (so all carry the same date, past midnight too).
+    steps.recordFault = [] { return Forms::PrintRecordFault(); };
+    steps.recordPrinted = [this] {
+        printed_ = PrintData();
+        QList<Money> extensions;
+        for (int row = 1; row <= draft_.LineCount(); ++row)
+            extensions << draft_.LineAt(row).exactExtension;
+        recorded_ = Forms::RecordPrintedInvoice(printed_, InvoiceNumber, extensions);
+    };
+    steps.discardPrinted = [this] { Forms::DiscardPrintedInvoice(recorded_); };
+    steps.confirmPrinted = [this] { Forms::ConfirmPrintedInvoice(recorded_); };
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
-    steps.printInvoice = [this] { PrintInvoice(); };
+    steps.printInvoice = [this] { MoneyPrint::PrintInvoice(printed_); };
     steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
     steps.askPrintedOk = [] {
         return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
@@ -783,9 +795,9 @@ void frmInvoice::cmdPrint_Click() {
                                 QStringLiteral("Print Retry"),
                                 Services::Buttons::YesNo) == Services::Answer::Yes;
     };
-    // The confirmed invoice and its customer are kept before the window forgets them; a copy
-    // that cannot be written is reported and the close-out goes on.
-    steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(PrintData(), InvoiceNumber); };
+    // The confirmed invoice's PDF copy and journal line, from the store; a copy that cannot be
+    // written is reported (the invoice stays recorded) and the close-out goes on.
+    steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(recorded_); };
     steps.clearInvoice = [this] { ClearInvoice(); };
     steps.updateCounter = [this] { UpdateInvoiceCounter(); };
     steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };

@@ -27,6 +27,9 @@ class frmInvoice : public LorvexForm {
     Q_OBJECT
     // The invoice being built. Declared first: the record's names below refer into it.
     InvoiceDraft draft_;
+    // The invoice as the print command printed and recorded it, and its key in the store.
+    InvoicePrintData printed_;
+    qint64 recorded_ = 0;
 
 public:
     static constexpr int MaxLines = InvoiceDraft::MaxLines;

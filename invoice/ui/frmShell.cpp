@@ -155,13 +155,6 @@ void frmShell::FormActivated() {
     for (LorvexTextBox* box : {txtName, txtStreet, txtPO, txtCity, txtSt, txtZip, txtTel})
         box->clear();
     CloseCustomerList();
-    try {
-        customers_ = CustomerRecords::LoadCustomers();
-    } catch (const LorvexFailure& failure) {
-        // An unreadable list that cannot be set aside only costs the pick list of this visit.
-        customers_ = {};
-        Services::MsgBox(failure.message());
-    }
     txtName->setFocus();
 }
 
@@ -170,15 +163,18 @@ void frmShell::FormDeactivated() {
 }
 
 void frmShell::OfferCustomers() {
-    offered_ = customers_.Matching(txtName->text());
+    try {
+        offered_ = CustomerRecords::OfferedCustomers(txtName->text());
+    } catch (const LorvexFailure&) {
+        offered_.clear(); // the store said why at start-up; only the pick list is missing
+    }
     if (offered_.isEmpty()) {
         CloseCustomerList();
         return;
     }
     QStringList names;
     names.reserve(offered_.size());
-    for (const qsizetype i : offered_) {
-        const CustomerFields& c = customers_.records()[i].fields;
+    for (const CustomerFields& c : offered_) {
         const QString city = c.city.trimmed();
         names << (city.isEmpty() ? c.name : c.name + QStringLiteral(", ") + city);
     }
@@ -204,7 +200,7 @@ void frmShell::CloseCustomerList() {
 void frmShell::PickCustomer(int row) {
     if (row < 0 || row >= offered_.size())
         return;
-    const CustomerFields c = customers_.records()[offered_[row]].fields;
+    const CustomerFields c = offered_[row];
     CloseCustomerList();
     const QList<std::pair<LorvexTextBox*, QString>> fill{
         {txtName, c.name}, {txtStreet, c.street}, {txtPO, c.po},  {txtCity, c.city},
@@ -217,21 +213,18 @@ void frmShell::PickCustomer(int row) {
 void frmShell::ForgetCustomer(int row) {
     if (row < 0 || row >= offered_.size())
         return;
-    const QString name = customers_.records()[offered_[row]].fields.name;
+    const QString name = offered_[row].name;
     if (Services::MsgBox(QStringLiteral("Forget the customer %1?").arg(TrimSpaces(name)),
                          QStringLiteral("Forget Customer"),
                          Services::Buttons::YesNo) != Services::Answer::Yes)
         return;
-    CustomerRecords::CustomerList kept = customers_;
-    kept.Forget(name);
     try {
-        CustomerRecords::SaveCustomers(kept);
+        CustomerRecords::ForgetRememberedCustomer(name);
     } catch (const LorvexFailure& failure) {
-        // Not written, so not forgotten: the list stays as the file holds it.
+        // Not written, so not forgotten: the list stays as the store holds it.
         Services::MsgBox(failure.message());
         return;
     }
-    customers_ = kept;
     txtName->setFocus();
     OfferCustomers();
 }

@@ -62,8 +62,7 @@ private:
     // Handles a key of the name box while the list is open; true when the list took it.
     bool CustomerListKey(int key);
 
-    CustomerRecords::CustomerList customers_;
-    QList<qsizetype> offered_; // the list's rows, as positions in customers_
+    QList<CustomerFields> offered_; // the list's rows: the remembered customers offered
     QStringListModel* offeredNames_ = nullptr;
     int menuRow_ = -1; // the row whose context menu is open
 };

@@ -30,13 +30,13 @@ QString FileBase(const QString& number) {
 
 // The invoice drawn by the printing routine as the PDF document for the data file `name`, on
 // the sheet the program's printer printed it on: the same paper, the pages placed the same.
-QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name) {
+QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
+                     const PrintSheet& sheet) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(DataFilePath(name));
     printer.setDocName(MoneyPrint::JobName(number));
-    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document,
-                                 PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
+    PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document, sheet);
     try {
         PrintLayout::PrintInvoiceOn(surface, data);
         return surface.PdfDocument();
@@ -50,16 +50,45 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
 
 } // namespace
 
-QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+namespace {
+// The PDF copy in the year's folder under the first free name; its path relative to Invoices.
+QString WritePdfCopy(const InvoicePrintData& data, const QString& number, const PrintSheet& sheet) {
     const QString year = QString::number(InvoiceJournal::PrintedDay(data).year());
     const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
     MakeDataFolder(yearFolder);
     const QString pdf = InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(number),
                                                      QStringLiteral(".pdf"));
     const QString name = yearFolder + u'/' + pdf;
-    ReplaceDataFile(name, RenderPdf(data, number, name));
-    const QString relative = year + u'/' + pdf;
+    ReplaceDataFile(name, RenderPdf(data, number, name, sheet));
+    return year + u'/' + pdf;
+}
+} // namespace
+
+QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+    const QString relative =
+        WritePdfCopy(data, number, PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
     InvoiceJournal::AppendJournalLine(InvoiceJournal::JournalFields(data, number, relative));
+    return relative;
+}
+
+QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned) {
+    const QString year = QString::number(invoice.data.date.year());
+    const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
+    // The name recorded before a stop, when it is one of this year's folder and no path.
+    QString relative = invoice.pdfFile;
+    const QString file = relative.section(u'/', 1);
+    if (relative.section(u'/', 0, 0) != year || file.isEmpty() || file.contains(u'/') ||
+        file.startsWith(u'.') || !file.endsWith(QStringLiteral(".pdf"))) {
+        MakeDataFolder(yearFolder);
+        relative = year + u'/' +
+                   InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(invoice.key()),
+                                                QStringLiteral(".pdf"));
+        if (planned)
+            planned(relative);
+    }
+    MakeDataFolder(yearFolder);
+    const QString name = InvoiceJournal::FolderName + u'/' + relative;
+    ReplaceDataFile(name, RenderPdf(invoice.data, invoice.key(), name, invoice.sheet));
     return relative;
 }
 

@@ -6,6 +6,8 @@
 #include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 #include "records/InvoiceJournal.h"
+#include "records/InvoiceStore.h"
+#include "records/ProgramStore.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -22,6 +24,12 @@ namespace InvoiceArchive {
 // to the journal for a PDF that could not be kept. The journal line is appended as
 // AppendJournalLine does.
 QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
+
+// The PDF copy of an invoice of the store, from its stored data on the sheet it was printed on,
+// into "Invoices/<year>/<number>.pdf", or the name recorded for it (ProgramStore::WriteCopy; no
+// journal line: the store writes it). Answers its path
+// relative to the Invoices folder; LorvexFailure when it cannot be written.
+QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned);
 
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.

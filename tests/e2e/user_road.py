@@ -32,6 +32,7 @@ import io
 import os
 import re
 import shutil
+import sqlite3
 import subprocess
 import sys
 import time
@@ -167,14 +168,15 @@ class Program:
             return None
 
     def snapshot(self):
-        """Every file of the program folder with its bytes (the program itself and the
-        single-copy lock it holds while it runs left out)."""
+        """Every file of the program folder with its bytes (the program itself, the
+        single-copy lock it holds while it runs, and the invoice store, whose end mark and
+        backup copy the end of the program writes, left out)."""
         files = {}
         lock = os.path.join(self.folder, "." + TITLE + ".lock")
         for root, _dirs, names in os.walk(self.folder):
             for name in names:
                 full = os.path.join(root, name)
-                if full in (self.path, lock):
+                if full in (self.path, lock) or name.startswith("invoices.sqlite"):
                     continue
                 with open(full, "rb") as f:
                     files[os.path.relpath(full, self.folder)] = f.read()
@@ -645,13 +647,9 @@ class Road:
         s.wait_window(SPLASH, program.pid)
 
         self.begin("second invoice the same day, its customer picked from the remembered ones")
-        customers = program.read(os.path.join("Invoices", "customers.csv"))
-        self.expect(customers is not None, "no Invoices/customers.csv")
-        records = list(csv.reader(io.StringIO(customers.decode("utf-8"), newline="")))
-        self.expect(records == [["Name", "Street", "Apt/PO Box", "City", "St", "Zip code",
-                                 "Telephone Number", "Last used"],
-                                CUSTOMER_1 + [datetime.date.today().isoformat()]],
-                    "customers.csv holds %r" % records)
+        # The customer is remembered in the invoice store; customers.csv is no longer written.
+        self.expect(program.read(os.path.join("Invoices", "customers.csv")) is None,
+                    "Invoices/customers.csv was written")
         splash = s.wait_window(SPLASH, program.pid)
         s.focus(splash)
         s.key("space")
@@ -704,10 +702,6 @@ class Road:
             "0.99"])
         self.expect_journal_line(journal[2], "%d-2" % day, [
             "Ada Quill", "", "8.00", "0.50", "0.00", "0.00", "0.00", "8.50", "0.00"])
-        customers = program.read(os.path.join("Invoices", "customers.csv")).decode("utf-8")
-        self.expect(len(list(csv.reader(io.StringIO(customers, newline="")))) == 2,
-                    "a second record for one customer: %r" % customers)
-
         self.begin("Printed Invoices: find the first invoice by searching, open it, mail it")
         splash = s.wait_window(SPLASH, program.pid)
         s.focus(splash)
@@ -744,6 +738,25 @@ class Road:
         s.click(splash, *SPLASH_MENU_ABOUT)
         s.wait_window(ABOUT, program.pid)
         self.close_box_ends_program(program, ABOUT)
+
+        self.begin("the invoice store after the end: both invoices whole, the customer once")
+        store = sqlite3.connect(os.path.join(program.folder, "Invoices", "invoices.sqlite"))
+        rows = store.execute("SELECT number, state, customer_name, grand_total FROM invoice "
+                             "ORDER BY id").fetchall()
+        self.expect([r[:3] for r in rows] == [("%d-1" % day, "kept", CUSTOMER_1[0]),
+                                              ("%d-2" % day, "kept", "Ada Quill")],
+                    "the store holds %r" % rows)
+        self.expect(rows[1][3] == 85000, "the second total is stored as %r" % (rows[1][3],))
+        customers = store.execute("SELECT name, street, po, city, st, zip, tel, last_used "
+                                  "FROM customer").fetchall()
+        self.expect(customers == [tuple(CUSTOMER_1 + [datetime.date.today().isoformat()])],
+                    "the store's customers: %r" % customers)
+        self.expect(store.execute("PRAGMA integrity_check").fetchone()[0] == "ok",
+                    "the store is not whole")
+        store.close()
+        self.expect(os.path.isfile(os.path.join(program.folder, "Backup", "Invoices",
+                                                "invoices.sqlite")),
+                    "no backup copy of the store")
 
     def german_road(self):
         """Under de_DE: a price typed as a German writes it, a quantity pasted."""

@@ -1,6 +1,7 @@
 // Prints and confirms invoices in a loop, as "&Print" answered with Yes does: the print command's
-// close-out with the real counter and archive (no printer), for the crash-safety test to kill at
-// random instants.
+// record and close-out with the real invoice store, counter and archive (no printer), for the
+// crash-safety test to kill at random instants. It starts as the program does: the store opened
+// and what the last kill left finished.
 //
 //   lorvex_closeoutloop <program folder>
 //
@@ -9,6 +10,8 @@
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "invoice/InvoiceCounter.h"
+#include "records/ProgramStore.h"
+#include "records/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
 
 #include <QApplication>
@@ -33,6 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "message: %s\n", qPrintable(request.text));
         return Services::Answer::Ok;
     });
+    // As the program starts: the invoice store opened, what the last kill left finished.
+    ProgramStore::Open(today);
+    ProgramStore::Recover(today, InvoiceArchive::WriteStoredCopy, {});
     for (long long round = 0;; ++round) {
         InvoiceCounterState counter = InvoiceCounter::Load(today);
         InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Customer %1").arg(round), today);

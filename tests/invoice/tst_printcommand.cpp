@@ -16,6 +16,8 @@ private slots:
     void outcomes_data();
     void outcomes();
     void finishRunsOnceAfterNestedRetries();
+    void recordedPrints_data();
+    void recordedPrints();
 };
 
 // A script is a list of answers consumed in order: "cancel" or "select" for the print dialog,
@@ -174,6 +176,99 @@ void tst_PrintCommand::finishRunsOnceAfterNestedRetries() {
     RunPrintCommand(steps);
     QCOMPARE(prints, 3);
     QCOMPARE(finishes, 1);
+}
+
+// With a record of printed invoices: nothing goes to the printer unrecorded, a job that fails or
+// the answer No takes the record back, and Yes is recorded before the counter. Answers as above,
+// and "recorded"/"unrecorded" for the record before the job, "confirmed"/"unconfirmed" for the
+// answer's record; a fault before the dialog refuses at once.
+void tst_PrintCommand::recordedPrints_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("expectedTrace");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("store not open")
+        << "The invoice store could not be used." << QStringList{} << "report"
+        << "The invoice store could not be used.";
+    QTest::newRow("cancel records nothing") << "" << QStringList{"cancel"} << "dialog,arrow"
+                                            << "";
+    QTest::newRow("yes") << "" << QStringList{"select", "recorded", "print", "yes", "confirmed"}
+                         << "dialog,record,busy,print,ok?,confirm,counter,keep,clear,arrow,finish"
+                         << "";
+    QTest::newRow("not recorded, not printed")
+        << "" << QStringList{"select", "unrecorded"} << "dialog,record,report,arrow"
+        << PrintCommand::NotRecordedLine;
+    QTest::newRow("failed job taken back")
+        << "" << QStringList{"select", "recorded", "fail"}
+        << "dialog,record,busy,print,discard,report,arrow" << PrintCommand::NotPrintedLine;
+    QTest::newRow("no taken back, retry records anew")
+        << "" << QStringList{"select", "recorded", "print", "no",  "yes",
+                             "select", "recorded", "print", "yes", "confirmed"}
+        << "dialog,record,busy,print,ok?,discard,retry?,dialog,record,busy,print,ok?,confirm,"
+           "counter,keep,clear,arrow,finish"
+        << "";
+    QTest::newRow("answer not recorded: no copy, asked again")
+        << "" << QStringList{"select", "recorded", "print", "yes", "unconfirmed"}
+        << "dialog,record,busy,print,ok?,confirm,counter,clear,report,arrow,finish"
+        << PrintCommand::NotConfirmedLine.arg("45-1");
+}
+
+void tst_PrintCommand::recordedPrints() {
+    QFETCH(QString, fault);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, expectedTrace);
+    QFETCH(QString, reported);
+    QStringList trace;
+    QList<QStringList> reports;
+    auto next = [&answers] {
+        if (answers.isEmpty())
+            throw std::logic_error("unexpected step");
+        return answers.takeFirst();
+    };
+    PrintCommandSteps steps;
+    steps.invoiceNumber = QStringLiteral("45-1");
+    steps.recordFault = [&] { return fault; };
+    steps.recordPrinted = [&] {
+        trace << "record";
+        if (next() == "unrecorded")
+            throw LorvexFailure(QStringLiteral("The invoice store could not be used."));
+    };
+    steps.discardPrinted = [&] { trace << "discard"; };
+    steps.confirmPrinted = [&] {
+        trace << "confirm";
+        if (next() == "unconfirmed")
+            throw LorvexFailure(QStringLiteral("Reason: the disk is full"));
+    };
+    steps.selectPrinter = [&] {
+        trace << "dialog";
+        return next() != "cancel";
+    };
+    steps.setBusy = [&](bool busy) { trace << (busy ? "busy" : "arrow"); };
+    steps.printInvoice = [&] {
+        trace << "print";
+        if (next() == "fail")
+            throw std::runtime_error("printer gone");
+    };
+    steps.askPrintedOk = [&] {
+        trace << "ok?";
+        return next() == "yes";
+    };
+    steps.askRetry = [&] {
+        trace << "retry?";
+        return next() == "yes";
+    };
+    steps.keepCopy = [&] { trace << "keep"; };
+    steps.clearInvoice = [&] { trace << "clear"; };
+    steps.updateCounter = [&] { trace << "counter"; };
+    steps.report = [&](const QStringList& lines) {
+        trace << "report";
+        reports << lines;
+    };
+    steps.finish = [&] { trace << "finish"; };
+    RunPrintCommand(steps);
+    QCOMPARE(trace.join(','), expectedTrace);
+    QVERIFY(answers.isEmpty());
+    QCOMPARE(reports.isEmpty() ? QString() : reports.first().first(), reported);
 }
 
 QTEST_APPLESS_MAIN(tst_PrintCommand)

@@ -2,6 +2,7 @@
 
 #include "app/LorvexVariables.h"
 #include "app/Money.h"
+#include "app/ui/Forms.h"
 #include "invoice/PrintCommand.h"
 #include "records/ui/InvoiceArchive.h"
 
@@ -20,15 +21,24 @@ InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date) {
 void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData& data,
                             const std::function<void(const QStringList&)>& report) {
     const QString number = InvoiceNumber;
+    qint64 recorded = 0;
+    QList<Money> extensions;
+    for (const InvoicePrintRow& row : data.rows)
+        extensions << ReadLocaleMoney(row.total).value;
     PrintCommandSteps steps;
     steps.invoiceNumber = number;
+    // The record in the invoice store, as the invoice window hands it on.
+    steps.recordFault = [] { return Forms::PrintRecordFault(); };
+    steps.recordPrinted = [&] { recorded = Forms::RecordPrintedInvoice(data, number, extensions); };
+    steps.discardPrinted = [&] { Forms::DiscardPrintedInvoice(recorded); };
+    steps.confirmPrinted = [&] { Forms::ConfirmPrintedInvoice(recorded); };
     steps.selectPrinter = [] { return true; };
     steps.setBusy = [](bool) {};
     steps.printInvoice = [] {};
     steps.askPrintedOk = [] { return true; };
     steps.askRetry = [] { return false; };
     steps.updateCounter = [&] { counter = InvoiceCounter::Update(counter); };
-    steps.keepCopy = [&] { InvoiceArchive::KeepPrintedInvoice(data, number); };
+    steps.keepCopy = [&] { Forms::KeepConfirmedInvoice(recorded); };
     steps.clearInvoice = [] {};
     steps.report = report;
     steps.finish = [] {};

@@ -13,8 +13,9 @@
 // caller's to set.
 InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date);
 
-// Runs the print command as "&Print" answered with Yes does: the counter updated and saved, the
-// archive copy and its journal line kept under the current InvoiceNumber. `report` receives the
+// Runs the print command as "&Print" answered with Yes does: recorded in the invoice store before
+// the print, confirmed, the counter updated and saved, the archive copy and its journal line
+// kept from the store under the current InvoiceNumber. `report` receives the
 // lines of any message the command reports.
 void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData& data,
                             const std::function<void(const QStringList&)>& report);

@@ -3,11 +3,13 @@
 #include "app/FileRoutines.h"
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
+#include "records/ProgramStore.h"
 #include "settings/InvoiceOptions.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,11 +69,24 @@ QStringList TempProgramFolder::entries() const {
     const QString lock = SingleCopy::LockPath();
     QDirIterator it(dir_.path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
+    const auto isStore = [](const QString& name) {
+        return name.startsWith(QStringLiteral("Invoices/invoices.sqlite")) ||
+               name.startsWith(QStringLiteral("Backup/Invoices/invoices.sqlite"));
+    };
     while (it.hasNext()) {
         const QString path = it.next();
-        if (path != lock)
-            names << QDir(dir_.path()).relativeFilePath(path);
+        const QString name = QDir(dir_.path()).relativeFilePath(path);
+        if (path != lock && !isStore(name))
+            names << name;
     }
+    // A folder that holds nothing but the store is the store's.
+    for (const QString& folder : {QStringLiteral("Invoices"), QStringLiteral("Backup/Invoices")})
+        if (names.filter(QRegularExpression(u'^' + folder + u'/')).isEmpty() &&
+            QFileInfo(dir_.path() + u'/' + folder).isDir() &&
+            !QDir(dir_.path() + u'/' + folder)
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                 .isEmpty())
+            names.removeAll(folder);
     names.sort();
     return names;
 }
@@ -128,6 +143,7 @@ PinnedLocale::~PinnedLocale() {
 }
 
 void ResetCoreState() {
+    ProgramStore::Reset();
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();
     SoundAlarm = false;

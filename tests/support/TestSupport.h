@@ -22,7 +22,9 @@ public:
     QByteArray read(const QString& relative) const;
     bool exists(const QString& relative) const;
     // The names in the folder (recursively, relative, sorted), for "nothing else was written".
-    // The single-copy lock of a running program is left out.
+    // The single-copy lock of a running program is left out, and so are the invoice store, its
+    // write-ahead log and its backup copy (and a folder that holds only them): the program
+    // keeps them at every start.
     QStringList entries() const;
 
 private:

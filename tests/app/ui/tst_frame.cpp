@@ -13,6 +13,7 @@
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
@@ -89,6 +90,8 @@ void closeWithCloseBox(QWidget* window) {
 class TestFrame : public QObject {
     Q_OBJECT
 private slots:
+    void startAfterAStopFinishesTheCloseOut_data();
+    void startAfterAStopFinishesTheCloseOut();
     void accessKeyClicksAtOnce();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -155,6 +158,59 @@ void TestFrame::accessKeyClicksAtOnce() {
     QTest::qWait(150);
     QCOMPARE(clicks, 1); // and no second, delayed click
     FormService::Close(form);
+}
+
+// A stop left an invoice printed but not answered, or confirmed: the next start asks again, or
+// finishes it (its PDF copy from the store, its journal line), before the main menu is used.
+void TestFrame::startAfterAStopFinishesTheCloseOut_data() {
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QList<Services::Answer>>("answers");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("printed, Yes") << false << QList<Services::Answer>{Services::Answer::Yes}
+                                  << true;
+    QTest::newRow("printed, No, not again")
+        << false << QList<Services::Answer>{Services::Answer::No, Services::Answer::No} << false;
+    QTest::newRow("confirmed") << true << QList<Services::Answer>{} << true;
+}
+
+void TestFrame::startAfterAStopFinishesTheCloseOut() {
+    QFETCH(bool, confirmed);
+    QFETCH(QList<Services::Answer>, answers);
+    QFETCH(bool, kept);
+    TempProgramFolder folder;
+    RecordedServices services;
+    {
+        ProgramStore::Open(services.today);
+        InvoicePrintData paper;
+        paper.customerName = QStringLiteral("Ada Quill");
+        paper.invoiceNumber = QStringLiteral("Inv# 45-1");
+        paper.date = services.today;
+        paper.grandTotal = paper.subTotal = QStringLiteral("$10.00");
+        paper.exact.grandTotal = paper.exact.subTotal = Money::fromWhole(10);
+        const qint64 id = ProgramStore::RecordPrinted(
+            ProgramStore::StoredInvoiceOf(paper, QStringLiteral("45-1")));
+        if (confirmed)
+            ProgramStore::ConfirmPrinted(id);
+        ProgramStore::Reset();
+    }
+    services.answers = answers;
+    QVERIFY(Startup::StartProgram());
+    QStringList texts;
+    for (const Services::MessageRequest& m : services.messages)
+        texts << m.text;
+    if (!confirmed) {
+        QCOMPARE(texts.value(0), ProgramStore::AskPrintedLine.arg("45-1"));
+        if (!kept)
+            QCOMPARE(texts.value(1), ProgramStore::AskPrintAgainLine.arg("45-1"));
+    } else {
+        QVERIFY2(texts.value(0).startsWith("Invoice 45-1 of "), qPrintable(texts.join('\n')));
+    }
+    QCOMPARE(folder.exists("Invoices/2026/45-1.pdf"), kept);
+    QCOMPARE(folder.read("Invoices/journal.csv").contains("45-1,2026-02-14,Ada Quill"), kept);
+    QCOMPARE(ProgramStore::Store()->invoiceCount(), kept ? 1 : 0);
+    QVERIFY(ProgramStore::Store()->unfinished().isEmpty());
+    if (kept) // the counter moved past it
+        QCOMPARE(folder.read("InvoiceCounter.txt"), QByteArray("45,2\r\n"));
 }
 
 void TestFrame::firstStartCreatesOnlyBackup() {
@@ -420,11 +476,12 @@ void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("share"))));
     qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
     const QString old = home.filePath(QStringLiteral("old"));
-    QVERIFY(QDir().mkpath(old + QStringLiteral("/Invoices")));
+    QVERIFY(QDir().mkpath(old + QStringLiteral("/Invoices/2027")));
     const QByteArray business = "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
     for (const auto& [file, bytes] :
          {std::pair{QStringLiteral("MyBusinessData.txt"), business},
-          std::pair{QStringLiteral("InvoiceCounter.txt"), QByteArray("4,2\r\n")}}) {
+          std::pair{QStringLiteral("InvoiceCounter.txt"), QByteArray("4,2\r\n")},
+          std::pair{QStringLiteral("Invoices/2027/4-1.pdf"), QByteArray("%PDF-1.4\n")}}) {
         QFile f(old + u'/' + file);
         QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
     }
@@ -440,7 +497,7 @@ void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
     const bool moved = userFolder && yes;
     QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/InvoiceCounter.txt")), moved);
     QCOMPARE(QFileInfo::exists(old + QStringLiteral("/InvoiceCounter.txt")), !moved);
-    QCOMPARE(QFileInfo(folder + QStringLiteral("/Invoices")).isDir(), moved);
+    QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/Invoices/2027/4-1.pdf")), moved);
     QCOMPARE(BusinessIdentity.Name, moved ? QStringLiteral("Shop") : QString());
     if (!userFolder) {
         QVERIFY(services.messages.isEmpty());
@@ -466,6 +523,7 @@ void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
     QVERIFY(services.messages.isEmpty());
     list = DataFolder::ReadFolderList();
     QCOMPARE(list.declined, userFolder && !yes ? QStringList{old} : QStringList());
+    ResetProgramState(); // the lock goes before its folder
 }
 
 void TestFrame::mainMenuLabelsFollowTheDate() {

@@ -7,6 +7,7 @@
 #include "app/ui/Forms.h"
 #include "app/ui/ProgramStyle.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/PrintCommand.h"
 #include "invoice/ui/InvoiceWindowSupport.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
@@ -14,6 +15,7 @@
 #include "print/PrintTestSupport.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/ProgramStore.h"
 #include "settings/ui/frmSetup.h"
 #include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
@@ -40,6 +42,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -368,6 +371,8 @@ private slots:
     void unexpectedPrintingMeetsTheStandIns();
     void printWithFailingArchive_data();
     void printWithFailingArchive();
+    void printPastMidnightKeepsThePrintedDay();
+    void printIntoAFullStoreIsRefused();
     void upgradeMenu();
     void previewFollowsPrint_data();
     void previewFollowsPrint();
@@ -2264,16 +2269,25 @@ void tst_Invoice::print() {
         QCOMPARE(FormService::ActiveForm(), FormService::Find<frmSplash>());
     // Only a confirmed print is kept, once, however many tries it took, and its customer is
     // remembered.
+    InvoiceStore* store = ProgramStore::Store();
+    QVERIFY(store);
     if (!archived) {
-        QVERIFY(!fixture.folder.exists("Invoices"));
+        QCOMPARE(fixture.folder.entries().filter("Invoices"), QStringList());
+        QCOMPARE(store->invoiceCount(), 0); // a print not confirmed leaves no record
         return;
     }
+    // The customer is remembered in the store; customers.csv is no longer written.
     QCOMPARE(fixture.folder.entries().filter("Invoices"),
              (QStringList{"Invoices", "Invoices/2026", "Invoices/2026/45-1.pdf",
-                          "Invoices/customers.csv", "Invoices/journal.csv"}));
-    QCOMPARE(fixture.folder.read("Invoices/customers.csv"),
-             QByteArray("Name,Street,Apt/PO Box,City,St,Zip code,Telephone Number,Last used\r\n"
-                        "Jane Doe,,,,,,,2026-02-14\r\n"));
+                          "Invoices/journal.csv"}));
+    QCOMPARE(store->invoiceCount(), 1);
+    const StoredInvoice kept = store->unfinished().isEmpty() ? *store->invoice(1) : StoredInvoice();
+    QCOMPARE(kept.state, InvoiceState::Kept);
+    QCOMPARE(kept.number, QStringLiteral("45-1"));
+    QCOMPARE(kept.data.customerName, QStringLiteral("Jane Doe"));
+    QCOMPARE(kept.data.exact.grandTotal, Money::fromUnits(106000));
+    QCOMPARE(kept.pdfFile, QStringLiteral("2026/45-1.pdf"));
+    QCOMPARE(store->customer(QStringLiteral("jane doe"))->lastUsed, QDate(2026, 2, 14));
     const PdfText copy = ReadPdf(fixture.folder.file("Invoices/2026/45-1.pdf"));
     QCOMPARE(copy.find("45-1").size(), 1);
     QCOMPARE(copy.find("Jane").size(), 1);
@@ -2286,26 +2300,92 @@ void tst_Invoice::print() {
                         "2026/45-1.pdf\r\n"));
 }
 
+// The paper, the record, the copy and the journal line come from one print data: Yes after
+// midnight keeps the day the paper shows.
+void tst_Invoice::printPastMidnightKeepsThePrintedDay() {
+    Fixture fixture;
+    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QPointer<frmInvoice> window = w;
+    fixture.services.onMessage = [&](const Services::MessageRequest& message) {
+        if (message.text == "Was the Invoice Printed Correctly")
+            fixture.services.today = QDate(2026, 2, 15); // midnight passes before the answer
+    };
+    fixture.services.answers = {Answer::Yes};
+    startWithSubTotal(w, "10");
+    click(w->cmdPrint);
+    QTRY_VERIFY(!window || window->isClosing());
+    const std::optional<StoredInvoice> kept = ProgramStore::Store()->invoice(1);
+    QVERIFY(kept);
+    QCOMPARE(kept->data.date, QDate(2026, 2, 14));
+    QCOMPARE(kept->state, InvoiceState::Kept);
+    QVERIFY(fixture.folder.read("Invoices/journal.csv").contains("45-1,2026-02-14,"));
+}
+
+// A store that cannot take the record (full: its page limit reached) refuses the print before
+// the job: the message names the store and the reason, nothing is recorded, the number unused.
+void tst_Invoice::printIntoAFullStoreIsRefused() {
+    Fixture fixture;
+    int printed = 0;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) {
+        ++printed;
+        return true;
+    });
+    frmInvoice* w = fixture.open();
+    QVERIFY(w);
+    QVERIFY(ProgramStore::Ready());
+    QSqlQuery pages(ProgramStore::Store()->database());
+    QVERIFY(pages.exec("PRAGMA page_count") && pages.next());
+    const int used = pages.value(0).toInt();
+    pages.finish();
+    QVERIFY(pages.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used)));
+    // An invoice of more lines than the room left in the store's pages.
+    startWithSubTotal(w, "10");
+    for (int i = 0; i < 30; ++i)
+        PostLine(w, QString(300, u'w'), "1", "1");
+    click(w->cmdPrint);
+    QCOMPARE(printed, 1);    // the dialog, then the record, which fails before the job
+    QVERIFY(w->isVisible()); // back to the invoice, to print once there is room
+    QCOMPARE(fixture.services.messages.size(), 1);
+    const QString text = fixture.services.messages[0].text;
+    QVERIFY2(text.startsWith(PrintCommand::NotRecordedLine) && text.contains("full") &&
+                 text.contains("invoices.sqlite") && text.contains(PrintCommand::NumberUnusedLine),
+             qPrintable(text));
+    QCOMPARE(ProgramStore::Store()->invoiceCount(), 0);
+    QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+    QVERIFY(!fixture.folder.exists("Invoices/journal.csv"));
+}
+
 void tst_Invoice::printWithFailingArchive_data() {
-    QTest::addColumn<bool>("readOnly"); // a read-only Invoices folder, else a file in its place
-    QTest::newRow("read-only Invoices folder") << true;
-    QTest::newRow("a file named Invoices") << false;
+    // A read-only Invoices folder or a file in its place: no store, so nothing prints. A file in
+    // the place of the year's folder: printed and recorded, only the copy is missing.
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only Invoices folder") << "read-only";
+    QTest::newRow("a file named Invoices") << "file";
+    QTest::newRow("a file named Invoices/2026") << "year";
 }
 
 void tst_Invoice::printWithFailingArchive() {
-    QFETCH(bool, readOnly);
+    QFETCH(QString, fault);
     Fixture fixture;
     std::optional<ReadOnlyFolder> locked;
-    if (readOnly) {
+    if (fault == "read-only") {
         QDir(fixture.folder.path()).mkdir("Invoices");
         locked.emplace(fixture.folder.file("Invoices"));
         if (!locked->locked())
             QSKIP("running as root, who writes into read-only folders, and no read-only tmpfs "
                   "can be mounted here");
-    } else {
+    } else if (fault == "file") {
         fixture.folder.write("Invoices", "an ordinary file");
+    } else {
+        fixture.folder.write("Invoices/2026", "an ordinary file");
     }
-    MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
+    int dialogs = 0;
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter&) {
+        ++dialogs;
+        return true;
+    });
     frmInvoice* w = fixture.open();
     QVERIFY(w);
     QPointer<frmInvoice> window = w;
@@ -2322,25 +2402,45 @@ void tst_Invoice::printWithFailingArchive() {
     };
     startWithSubTotal(w, "10");
     click(w->cmdPrint);
+    if (fault != "year") {
+        // Refused before the dialog, with the store and the reason: the invoice stays to be
+        // printed once the folder is mended, its number unused.
+        QCOMPARE(dialogs, 0);
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(fixture.services.messages.size(), 1);
+        const QString text = fixture.services.messages[0].text;
+        QVERIFY2(text.contains(QDir::toNativeSeparators(fixture.folder.file("Invoices"))) &&
+                     text.contains(ProgramStore::NotOpenLine),
+                 qPrintable(text));
+        QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,1\r\n"));
+        locked.reset();
+        if (fault == "read-only")
+            QCOMPARE(fixture.folder.entries().filter("Invoices"), QStringList{"Invoices"});
+        else
+            QCOMPARE(fixture.folder.read("Invoices"), QByteArray("an ordinary file"));
+        return;
+    }
     QTRY_VERIFY(!window || window->isClosing());
     QCOMPARE(counterAtMessage, QByteArray("45,2\r\n"));
     QVERIFY(clearedAtMessage);
-    // The copy's failure is shown, naming the file and the reason; the close-out goes on.
+    // The copy's failure is shown, naming the file, the reason and that the invoice is recorded;
+    // the close-out goes on.
     QCOMPARE(fixture.services.messages.size(), 2);
     const Services::MessageRequest& failure = fixture.services.messages[1];
     QCOMPARE(failure.buttons, Services::Buttons::Ok);
-    QVERIFY2(failure.text.contains("\r\nFile: " +
-                                   QDir::toNativeSeparators(fixture.folder.file("Invoices"))),
+    QVERIFY2(failure.text.contains(ProgramStore::CopyFailedLine.arg("45-1")) &&
+                 failure.text.contains(
+                     "\r\nFile: " + QDir::toNativeSeparators(fixture.folder.file("Invoices/2026"))),
              qPrintable(failure.text));
     QVERIFY2(failure.text.contains("\r\nError: "), qPrintable(failure.text));
     QVERIFY(fixture.services.terminations.isEmpty());
     QCOMPARE(fixture.folder.read("InvoiceCounter.txt"), QByteArray("45,2\r\n"));
     QVERIFY(FormService::Find<frmSplash>()->isVisible());
-    locked.reset();
-    if (readOnly)
-        QCOMPARE(fixture.folder.entries().filter("Invoices"), QStringList{"Invoices"});
-    else
-        QCOMPARE(fixture.folder.read("Invoices"), QByteArray("an ordinary file"));
+    QCOMPARE(fixture.folder.read("Invoices/2026"), QByteArray("an ordinary file"));
+    const std::optional<StoredInvoice> recorded = ProgramStore::Store()->invoice(1);
+    QVERIFY(recorded);
+    QCOMPARE(recorded->state, InvoiceState::NoCopy);
+    QVERIFY(!fixture.folder.exists("Invoices/journal.csv")); // its line follows the copy
 }
 
 void tst_Invoice::printFailures_data() {

@@ -10,6 +10,7 @@
 #include "invoice/ui/frmShell.h"
 #include "print/CustomerBlock.h"
 #include "records/CustomerRecords.h"
+#include "records/ProgramStore.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ private slots:
     void forgetAsksFirst_data();
     void forgetAsksFirst();
     void unreadableListIsReported();
+    void storeCustomersOffered();
 };
 
 void TestShell::layout() {
@@ -425,18 +427,42 @@ void TestShell::forgetAsksFirst() {
     QCOMPARE(QApplication::focusWidget(), shell->txtName);
 }
 
+// With the store, an unreadable list is named when it is moved in, and left as it is.
 void TestShell::unreadableListIsReported() {
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices/customers.csv", "Name\r\n\"Ada");
+    ProgramStore::Open(services.today);
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.contains("customers.csv: it is not well-formed CSV"),
+             qPrintable(services.messages[0].text));
+    QCOMPARE(folder.read("Invoices/customers.csv"), QByteArray("Name\r\n\"Ada"));
     frmShell* shell = openFromMenu(folder);
     QVERIFY(shell && shell->isVisible());
-    QCOMPARE(services.messages.size(), 1);
-    QVERIFY2(services.messages[0].text.contains("customers unreadable.csv"),
-             qPrintable(services.messages[0].text));
-    QVERIFY(folder.exists("Invoices/customers unreadable.csv"));
     QTest::keyClicks(shell->txtName, "Ada");
     QVERIFY(!shell->lstCustomers->isVisible());
+}
+
+// The pick list asks the store at each keystroke; Forget This Customer forgets it there.
+void TestShell::storeCustomersOffered() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    ProgramStore::Open(services.today);
+    InvoiceStore* store = ProgramStore::Store();
+    QVERIFY(store);
+    store->rememberCustomer({"Adam Smith", "", "", "Ogdenville", "", "", ""}, QDate(2026, 2, 1));
+    store->rememberCustomer({"Ada Quill", "", "", "Springfield", "", "", ""}, QDate(2026, 2, 2));
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell);
+    QTest::keyClicks(shell->txtName, "ad");
+    QCOMPARE(offered(shell), (QStringList{"Ada Quill, Springfield", "Adam Smith, Ogdenville"}));
+    store->rememberCustomer({"Adele", "", "", "", "", "", ""}, QDate(2026, 2, 3));
+    QTest::keyClicks(shell->txtName, "e");
+    QCOMPARE(offered(shell), QStringList{"Adele"});
+    QTest::keyClick(shell->txtName, Qt::Key_Backspace);
+    QCOMPARE(offered(shell),
+             (QStringList{"Adele", "Ada Quill, Springfield", "Adam Smith, Ogdenville"}));
+    QVERIFY(!folder.exists("Invoices/customers.csv"));
 }
 
 QTEST_MAIN(TestShell)

@@ -1,0 +1,971 @@
+#include "records/InvoiceStore.h"
+
+#include "app/FileRoutines.h"
+#include "app/TrimSpaces.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- Failures ----
+
+const QString StoreTitle = QStringLiteral("The invoice store could not be used.");
+
+[[noreturn]] void Fail(const QString& path, const QString& reason) {
+    throw LorvexFailure(StoreTitle + QStringLiteral("\r\nFile: ") + QDir::toNativeSeparators(path) +
+                        QStringLiteral("\r\nReason: ") + reason);
+}
+
+// The SQLite result code of a failure (its primary code), 0 when there is none.
+int ResultCode(const QSqlError& error) {
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+// A failure of the database said plainly, with SQLite's own words after it.
+QString ReasonOf(const QSqlError& error) {
+    const QString words = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    switch (ResultCode(error)) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("another program has it open (it is locked: %1)").arg(words);
+    case 8: // SQLITE_READONLY
+        return QStringLiteral("it cannot be written (%1)").arg(words);
+    case 13: // SQLITE_FULL
+        return QStringLiteral("the disk or the store is full (%1); nothing of this change was "
+                              "written")
+            .arg(words);
+    case 11: // SQLITE_CORRUPT
+        return QStringLiteral("it is damaged (%1)").arg(words);
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("it is not a database (%1)").arg(words);
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("it cannot be opened (%1)").arg(words);
+    default:
+        return words;
+    }
+}
+
+QString StateText(InvoiceState state) {
+    switch (state) {
+    case InvoiceState::Printed:
+        return QStringLiteral("printed");
+    case InvoiceState::Confirmed:
+        return QStringLiteral("confirmed");
+    case InvoiceState::Kept:
+        return QStringLiteral("kept");
+    case InvoiceState::NoCopy:
+        return QStringLiteral("nocopy");
+    }
+    return {};
+}
+
+std::optional<InvoiceState> StateOfText(const QString& text) {
+    for (InvoiceState s :
+         {InvoiceState::Printed, InvoiceState::Confirmed, InvoiceState::Kept, InvoiceState::NoCopy})
+        if (StateText(s) == text)
+            return s;
+    return std::nullopt;
+}
+
+// ---- The schema ----
+
+// Each step brings the schema from its position's version to the next; a store is brought up
+// step by step, each in the transaction that opens it.
+const std::array<const char*, 1> Migrations{
+    // 0 -> 1
+    "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+    "CREATE TABLE invoice ("
+    " id INTEGER PRIMARY KEY,"
+    " year INTEGER NOT NULL, number TEXT NOT NULL, day INTEGER NOT NULL, serial INTEGER NOT NULL,"
+    " number_printed TEXT NOT NULL,"
+    " date TEXT NOT NULL,"
+    " state TEXT NOT NULL CHECK (state IN ('printed', 'confirmed', 'kept', 'nocopy')),"
+    " totals_only INTEGER NOT NULL DEFAULT 0, journal_pending INTEGER NOT NULL DEFAULT 0,"
+    " journal_line INTEGER NOT NULL DEFAULT 0,"
+    " business_name TEXT NOT NULL, business_address TEXT NOT NULL, business_pobox TEXT NOT NULL,"
+    " business_city TEXT NOT NULL, business_st TEXT NOT NULL, business_zip TEXT NOT NULL,"
+    " business_tel TEXT NOT NULL, business_fax TEXT NOT NULL, business_fein TEXT NOT NULL,"
+    " customer_name TEXT NOT NULL, customer_street TEXT NOT NULL,"
+    " customer_second_line TEXT NOT NULL, customer_city TEXT NOT NULL,"
+    " customer_state TEXT NOT NULL, customer_zip TEXT NOT NULL, customer_account TEXT NOT NULL,"
+    " reference TEXT NOT NULL,"
+    " remittance INTEGER NOT NULL, colour INTEGER NOT NULL, discount_days TEXT NOT NULL,"
+    " sub_total_text TEXT NOT NULL, labor_text TEXT NOT NULL, shipping_text TEXT NOT NULL,"
+    " misc_text TEXT NOT NULL, tax_text TEXT NOT NULL, grand_total_text TEXT NOT NULL,"
+    " discount_text TEXT NOT NULL,"
+    " sub_total INTEGER NOT NULL, labor INTEGER NOT NULL, shipping INTEGER NOT NULL,"
+    " misc INTEGER NOT NULL, tax INTEGER NOT NULL, grand_total INTEGER NOT NULL,"
+    " discount INTEGER NOT NULL,"
+    " currency TEXT NOT NULL, currency_decimals INTEGER NOT NULL, options TEXT NOT NULL,"
+    " sheet_width REAL NOT NULL, sheet_height REAL NOT NULL, printable_left REAL NOT NULL,"
+    " printable_top REAL NOT NULL, printable_width REAL NOT NULL,"
+    " printable_height REAL NOT NULL,"
+    " pdf_file TEXT NOT NULL, copy_fault TEXT NOT NULL);"
+    // A number is given once a year; lines moved in from the journal may repeat one (both
+    // were printed), so they stay out of the rule.
+    "CREATE UNIQUE INDEX invoice_number ON invoice (year, number) WHERE totals_only = 0;"
+    "CREATE INDEX invoice_day ON invoice (year, day, serial);"
+    "CREATE INDEX invoice_open ON invoice (id) WHERE state <> 'kept' OR journal_pending <> 0;"
+    "CREATE TABLE invoice_line ("
+    " invoice_id INTEGER NOT NULL REFERENCES invoice (id) ON DELETE CASCADE,"
+    " position INTEGER NOT NULL, quantity TEXT NOT NULL, description TEXT NOT NULL,"
+    " price_text TEXT NOT NULL, total_text TEXT NOT NULL, price INTEGER, extension INTEGER,"
+    " PRIMARY KEY (invoice_id, position)) WITHOUT ROWID;"
+    "CREATE TABLE customer ("
+    " id INTEGER PRIMARY KEY, name_key TEXT NOT NULL, name TEXT NOT NULL, street TEXT NOT NULL,"
+    " po TEXT NOT NULL, city TEXT NOT NULL, st TEXT NOT NULL, zip TEXT NOT NULL,"
+    " tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);"
+    "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
+    "CREATE INDEX customer_used ON customer (used);"};
+
+const char* const InvoiceColumns =
+    "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
+    "journal_line,"
+    " business_name, business_address, business_pobox, business_city, business_st, business_zip,"
+    " business_tel, business_fax, business_fein,"
+    " customer_name, customer_street, customer_second_line, customer_city, customer_state,"
+    " customer_zip, customer_account, reference, remittance, colour, discount_days,"
+    " sub_total_text, labor_text, shipping_text, misc_text, tax_text, grand_total_text,"
+    " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
+    " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
+    " printable_top, printable_width, printable_height, pdf_file, copy_fault";
+
+QAtomicInt ConnectionCounter;
+
+// What is in the store's place, when it is not an ordinary file: the reason it is refused.
+QString OddFileReason(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? QString() : qt_error_string(errno);
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link (to %1), not the store itself; the store must be an "
+                              "ordinary file in the Invoices folder")
+            .arg(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("a folder is in its place");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("a pipe is in its place");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("a device or another special file is in its place");
+    return {};
+}
+
+// An ordinary file that is not empty must begin as every SQLite database does.
+bool LooksLikeDatabase(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the database's own open names the reason
+    if (file.size() == 0)
+        return true;
+    return file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+void SyncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString StateName(InvoiceState state) {
+    switch (state) {
+    case InvoiceState::Printed:
+        return QStringLiteral("printed, not answered");
+    case InvoiceState::Confirmed:
+        return QStringLiteral("confirmed");
+    case InvoiceState::Kept:
+        return QStringLiteral("kept");
+    case InvoiceState::NoCopy:
+        return QStringLiteral("no copy");
+    }
+    return {};
+}
+
+std::optional<DaySerial> ParseInvoiceNumber(QStringView number) {
+    const qsizetype dash = number.indexOf(u'-');
+    if (dash <= 0 || dash > 3 || number.size() - dash - 1 < 1 || number.size() - dash - 1 > 5)
+        return std::nullopt;
+    const auto digits = [](QStringView text) {
+        for (const QChar c : text)
+            if (c < u'0' || c > u'9')
+                return false;
+        return !text.startsWith(u'0');
+    };
+    const QStringView day = number.left(dash), serial = number.mid(dash + 1);
+    if (!digits(day) || !digits(serial))
+        return std::nullopt;
+    const int d = day.toInt(), s = serial.toInt();
+    if (d < 1 || d > 366 || s < 1 || s > 32767)
+        return std::nullopt;
+    return DaySerial{d, s};
+}
+
+// ---- The store ----
+
+struct InvoiceStore::Private {
+    QString connection;
+    QSqlDatabase db;
+    QString path;
+
+    // A statement run once, its failure thrown with the store's name.
+    QSqlQuery run(const QString& sql, const QVariantList& values = {}) const {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(sql))
+            Fail(path, ReasonOf(query.lastError()));
+        for (const QVariant& v : values)
+            query.addBindValue(v);
+        if (!query.exec())
+            Fail(path, ReasonOf(query.lastError()));
+        return query;
+    }
+    // Statements without values, several in one text.
+    void script(const char* sql) const {
+        for (const QString& statement : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts)) {
+            if (statement.trimmed().isEmpty())
+                continue;
+            QSqlQuery query(db);
+            if (!query.exec(statement))
+                Fail(path, ReasonOf(query.lastError()));
+        }
+    }
+    QVariant value(const QString& sql, const QVariantList& values = {}) const {
+        QSqlQuery query = run(sql, values);
+        return query.next() ? query.value(0) : QVariant();
+    }
+    QString meta(const QString& key) const {
+        return value(QStringLiteral("SELECT value FROM meta WHERE key = ?"), {key}).toString();
+    }
+    void setMeta(const QString& key, const QString& v) const {
+        run(QStringLiteral("INSERT INTO meta (key, value) VALUES (?, ?) "
+                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value"),
+            {key, v});
+    }
+    QString check(const char* pragma) const {
+        QSqlQuery query = run(QString::fromLatin1(pragma));
+        QStringList found;
+        while (query.next())
+            found << query.value(0).toString();
+        return found.join(QStringLiteral("; "));
+    }
+};
+
+namespace {
+
+// One transaction: begun at once with the write lock, committed by commit(), rolled back when
+// left any other way, so that a failure part-way leaves nothing of it.
+class Transaction {
+public:
+    explicit Transaction(const InvoiceStore::Private& d) : d_(d) {
+        d_.run(QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    ~Transaction() {
+        if (!done_) {
+            QSqlQuery query(d_.db);
+            query.exec(QStringLiteral("ROLLBACK"));
+        }
+    }
+    void commit() {
+        d_.run(QStringLiteral("COMMIT"));
+        done_ = true;
+    }
+
+private:
+    const InvoiceStore::Private& d_;
+    bool done_ = false;
+};
+
+QVariantList InvoiceValues(const StoredInvoice& in) {
+    const InvoicePrintData& p = in.data;
+    const BusinessIdentityRecord& b = p.business;
+    return {in.year,
+            in.key(),
+            in.day,
+            in.serial,
+            p.invoiceNumber,
+            p.date.toString(Qt::ISODate),
+            StateText(in.state),
+            in.totalsOnly ? 1 : 0,
+            in.journalPending ? 1 : 0,
+            in.journalLine,
+            b.Name,
+            b.Address,
+            b.POBox,
+            b.City,
+            b.St,
+            b.Zip,
+            b.Tel,
+            b.Fax,
+            b.FEIN,
+            p.customerName,
+            p.customerStreet,
+            p.customerSecondLine,
+            p.customerCity,
+            p.customerState,
+            p.customerZip,
+            p.customerAccount,
+            p.reference,
+            p.remittance ? 1 : 0,
+            p.colour ? 1 : 0,
+            p.discountDays,
+            p.subTotal,
+            p.labor,
+            p.shipping,
+            p.misc,
+            p.tax,
+            p.grandTotal,
+            p.discount,
+            qint64(p.exact.subTotal.units()),
+            qint64(p.exact.labor.units()),
+            qint64(p.exact.shipping.units()),
+            qint64(p.exact.misc.units()),
+            qint64(p.exact.tax.units()),
+            qint64(p.exact.grandTotal.units()),
+            qint64(p.exact.discount.units()),
+            in.currency,
+            in.currencyDecimals,
+            in.options,
+            in.sheet.paper.width(),
+            in.sheet.paper.height(),
+            in.sheet.printable.left(),
+            in.sheet.printable.top(),
+            in.sheet.printable.width(),
+            in.sheet.printable.height(),
+            in.pdfFile,
+            in.copyFault};
+}
+
+// A QVariant's text that is never null (the columns are NOT NULL).
+QVariantList NotNull(QVariantList values) {
+    for (QVariant& v : values)
+        if (v.typeId() == QMetaType::QString && v.toString().isNull())
+            v = QStringLiteral("");
+    return values;
+}
+
+StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
+    StoredInvoice in;
+    int c = 0;
+    const auto next = [&] { return q.value(c++); };
+    const auto text = [&] { return next().toString(); };
+    const auto money = [&] { return Money::fromUnits(next().toLongLong()); };
+    in.id = next().toLongLong();
+    in.year = next().toInt();
+    InvoicePrintData& p = in.data;
+    in.number = text();
+    in.day = next().toInt();
+    in.serial = next().toInt();
+    p.invoiceNumber = text();
+    p.date = QDate::fromString(text(), Qt::ISODate);
+    in.state = StateOfText(text()).value_or(InvoiceState::Printed);
+    in.totalsOnly = next().toInt() != 0;
+    in.journalPending = next().toInt() != 0;
+    in.journalLine = next().toInt();
+    BusinessIdentityRecord& b = p.business;
+    for (QString* field :
+         {&b.Name, &b.Address, &b.POBox, &b.City, &b.St, &b.Zip, &b.Tel, &b.Fax, &b.FEIN})
+        *field = text();
+    for (QString* field :
+         {&p.customerName, &p.customerStreet, &p.customerSecondLine, &p.customerCity,
+          &p.customerState, &p.customerZip, &p.customerAccount, &p.reference})
+        *field = text();
+    p.remittance = next().toInt() != 0;
+    p.colour = next().toInt() != 0;
+    p.discountDays = text();
+    for (QString* field :
+         {&p.subTotal, &p.labor, &p.shipping, &p.misc, &p.tax, &p.grandTotal, &p.discount})
+        *field = text();
+    for (Money* field : {&p.exact.subTotal, &p.exact.labor, &p.exact.shipping, &p.exact.misc,
+                         &p.exact.tax, &p.exact.grandTotal, &p.exact.discount})
+        *field = money();
+    in.currency = text();
+    in.currencyDecimals = next().toInt();
+    in.options = text();
+    const double w = next().toDouble(), h = next().toDouble();
+    in.sheet.paper = QSizeF(w, h);
+    const double l = next().toDouble(), t = next().toDouble(), pw = next().toDouble(),
+                 ph = next().toDouble();
+    in.sheet.printable = QRectF(l, t, pw, ph);
+    in.pdfFile = text();
+    in.copyFault = text();
+    return in;
+}
+
+QString CustomerColumns() {
+    return QStringLiteral("name, street, po, city, st, zip, tel, last_used");
+}
+
+StoredCustomer CustomerOfRow(const QSqlQuery& q) {
+    StoredCustomer c;
+    CustomerFields& f = c.fields;
+    int i = 0;
+    for (QString* field : {&f.name, &f.street, &f.po, &f.city, &f.st, &f.zip, &f.tel})
+        *field = q.value(i++).toString();
+    c.lastUsed = QDate::fromString(q.value(i).toString(), Qt::ISODate);
+    return c;
+}
+
+void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, const QDate& used) {
+    d.run(QStringLiteral(
+              "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
+              "used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
+              "ON CONFLICT (name_key) DO UPDATE SET name = excluded.name, street = "
+              "excluded.street, po = excluded.po, city = excluded.city, st = excluded.st, zip = "
+              "excluded.zip, tel = excluded.tel, last_used = excluded.last_used, used = "
+              "excluded.used"),
+          NotNull({CustomerRecords::NameKey(f.name), f.name, f.street, f.po, f.city, f.st, f.zip,
+                   f.tel, used.toString(Qt::ISODate)}));
+}
+
+} // namespace
+
+InvoiceStore::InvoiceStore() : d_(std::make_unique<Private>()) {}
+
+InvoiceStore::~InvoiceStore() {
+    if (isOpen()) {
+        try {
+            close();
+        } catch (...) {
+        }
+    }
+}
+
+bool InvoiceStore::isOpen() const {
+    return d_->db.isValid() && d_->db.isOpen();
+}
+
+QSqlDatabase& InvoiceStore::database() const {
+    return d_->db;
+}
+
+InvoiceStore::Opening InvoiceStore::open(const QString& path) {
+    if (isOpen())
+        close();
+    path_ = path;
+    d_->path = path;
+    Opening opening;
+    if (const QString odd = OddFileReason(path); !odd.isEmpty())
+        Fail(path, odd);
+    const QFileInfo info(path);
+    opening.created = !info.exists();
+    if (!opening.created && !LooksLikeDatabase(path))
+        Fail(path, QStringLiteral("it is not a database of this program (it does not begin as "
+                                  "an SQLite database does); it was left as it is"));
+    if (opening.created) {
+        // A journal of SQLite left beside a store that is gone belongs to no database now: kept
+        // aside, never played into the new one.
+        for (const char* suffix : {"-wal", "-journal"}) {
+            const QString leftover = path + QLatin1String(suffix);
+            if (QFileInfo(leftover).exists() || QFileInfo(leftover).isSymLink())
+                QFile::rename(leftover, leftover + QStringLiteral(".orphaned"));
+        }
+        if (!QDir().mkpath(info.absolutePath()))
+            Fail(path, QStringLiteral("its folder could not be made"));
+    } else if (!info.isWritable()) {
+        Fail(path, QStringLiteral("it cannot be written (it is read-only); it was left as it is"));
+    }
+    if (!QFileInfo(info.absolutePath()).isWritable())
+        Fail(path, QStringLiteral("its folder cannot be written"));
+
+    d_->connection = QStringLiteral("lorvex-store-%1").arg(ConnectionCounter.fetchAndAddRelaxed(1));
+    d_->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d_->connection);
+    if (!d_->db.isValid())
+        Fail(path, QStringLiteral("the SQLite driver of Qt SQL is missing (package "
+                                  "libqt6sql6-sqlite)"));
+    d_->db.setDatabaseName(path);
+    d_->db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+    try {
+        if (!d_->db.open())
+            Fail(path, ReasonOf(d_->db.lastError()));
+        // The lock is held from the first read to the close: no other program writes the store
+        // while this one has it; with it, the write-ahead log needs no shared-memory file.
+        d_->script("PRAGMA locking_mode = EXCLUSIVE;");
+        // What the file is, read before anything is written to it.
+        const int version = d_->value(QStringLiteral("PRAGMA user_version")).toInt();
+        if (version > SchemaVersion)
+            Fail(path, QStringLiteral("it was written by a newer version of the program (store "
+                                      "version %1; this version reads up to %2); it was left as "
+                                      "it is")
+                           .arg(version)
+                           .arg(SchemaVersion));
+        if (version == 0 &&
+            d_->value(QStringLiteral("SELECT count(*) FROM sqlite_master")).toInt() != 0)
+            Fail(path, QStringLiteral("it is a database of another program; it was left as it is"));
+        const QString mode =
+            d_->value(QStringLiteral("PRAGMA journal_mode = WAL")).toString().toLower();
+        if (mode != u"wal")
+            Fail(path, QStringLiteral("its journal could not be set up (%1)").arg(mode));
+        d_->script("PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+        Transaction transaction(*d_);
+        for (int v = version; v < SchemaVersion; ++v)
+            d_->script(Migrations[v]);
+        if (version != SchemaVersion)
+            d_->script(QStringLiteral("PRAGMA user_version = %1;")
+                           .arg(SchemaVersion)
+                           .toLatin1()
+                           .constData());
+        // The mark of a running program: a clean close sets it back.
+        opening.uncleanEnd = d_->meta(QStringLiteral("open")) == u"1";
+        d_->setMeta(QStringLiteral("open"), QStringLiteral("1"));
+        transaction.commit();
+        if (opening.uncleanEnd) {
+            opening.quickCheck = d_->check("PRAGMA quick_check");
+            if (opening.quickCheck != u"ok")
+                Fail(path, QStringLiteral("it is damaged (quick_check: %1); it was left as it "
+                                          "is, and a copy of it may be in the Backup folder")
+                               .arg(opening.quickCheck));
+        }
+    } catch (...) {
+        d_->db.close();
+        d_->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(d_->connection);
+        throw;
+    }
+    return opening;
+}
+
+void InvoiceStore::close() {
+    if (!isOpen())
+        return;
+    QString failure;
+    try {
+        Transaction transaction(*d_);
+        d_->setMeta(QStringLiteral("open"), QStringLiteral("0"));
+        transaction.commit();
+        d_->script("PRAGMA wal_checkpoint(TRUNCATE);");
+    } catch (const LorvexFailure& f) {
+        failure = f.message();
+    }
+    d_->db.close();
+    d_->db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(d_->connection);
+    if (!failure.isEmpty())
+        throw LorvexFailure(failure);
+}
+
+qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
+    StoredInvoice in = invoice;
+    in.state = InvoiceState::Printed;
+    in.year = in.data.date.year();
+    in.number = in.key();
+    if (const auto ds = ParseInvoiceNumber(in.number)) {
+        in.day = ds->day;
+        in.serial = ds->serial;
+    }
+    Transaction transaction(*d_);
+    if (!in.totalsOnly &&
+        d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE year = ? AND number = ? "
+                                 "AND totals_only = 0"),
+                  {in.year, in.number})
+                .toInt() != 0)
+        Fail(path_,
+             QStringLiteral("invoice %1 of %2 is recorded already").arg(in.number).arg(in.year));
+    QString placeholders = QStringLiteral("?");
+    const QVariantList values = NotNull(InvoiceValues(in));
+    for (qsizetype i = 1; i < values.size(); ++i)
+        placeholders += QStringLiteral(", ?");
+    const QString columns = QString::fromLatin1(InvoiceColumns).section(u',', 1);
+    QSqlQuery insert = d_->run(
+        QStringLiteral("INSERT INTO invoice (%1) VALUES (%2)").arg(columns, placeholders), values);
+    const qint64 id = insert.lastInsertId().toLongLong();
+    for (qsizetype i = 0; i < in.data.rows.size(); ++i) {
+        const InvoicePrintRow& row = in.data.rows[i];
+        const QVariant price = i < in.linePrices.size() ? QVariant(qint64(in.linePrices[i].units()))
+                                                        : QVariant(QMetaType(QMetaType::LongLong));
+        const QVariant extension = i < in.lineExtensions.size()
+                                       ? QVariant(qint64(in.lineExtensions[i].units()))
+                                       : QVariant(QMetaType(QMetaType::LongLong));
+        d_->run(QStringLiteral("INSERT INTO invoice_line (invoice_id, position, quantity, "
+                               "description, price_text, total_text, price, extension) VALUES "
+                               "(?, ?, ?, ?, ?, ?, ?, ?)"),
+                NotNull({id, int(i), row.quantity, row.description, row.price, row.total, price,
+                         extension}));
+    }
+    transaction.commit();
+    return id;
+}
+
+void InvoiceStore::confirm(qint64 id) {
+    Transaction transaction(*d_);
+    QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET state = 'confirmed', "
+                                              "journal_pending = 1 WHERE id = ? AND state = "
+                                              "'printed'"),
+                               {id});
+    if (update.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("the invoice is not awaiting an answer"));
+    QSqlQuery q = d_->run(QStringLiteral("SELECT customer_name, customer_street, "
+                                         "customer_second_line, customer_city, customer_state, "
+                                         "customer_zip, customer_account, date FROM invoice "
+                                         "WHERE id = ?"),
+                          {id});
+    if (q.next()) {
+        const CustomerFields fields{q.value(0).toString(), q.value(1).toString(),
+                                    q.value(2).toString(), q.value(3).toString(),
+                                    q.value(4).toString(), q.value(5).toString(),
+                                    q.value(6).toString()};
+        const QDate date = QDate::fromString(q.value(7).toString(), Qt::ISODate);
+        q.finish();
+        if (!CustomerRecords::NameKey(fields.name).isEmpty())
+            UpsertCustomer(*d_, fields, date);
+    }
+    transaction.commit();
+}
+
+void InvoiceStore::planCopy(qint64 id, const QString& pdfFile) {
+    Transaction transaction(*d_);
+    QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET pdf_file = ? WHERE id = ? AND "
+                                              "state IN ('confirmed', 'nocopy')"),
+                               {pdfFile, id});
+    if (update.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    transaction.commit();
+}
+
+void InvoiceStore::markKept(qint64 id, const QString& pdfFile) {
+    Transaction transaction(*d_);
+    QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET state = 'kept', pdf_file = ?, "
+                                              "copy_fault = '' WHERE id = ? AND state IN "
+                                              "('confirmed', 'nocopy')"),
+                               {pdfFile, id});
+    if (update.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    transaction.commit();
+}
+
+void InvoiceStore::markNoCopy(qint64 id, const QString& fault) {
+    Transaction transaction(*d_);
+    QSqlQuery update = d_->run(QStringLiteral("UPDATE invoice SET state = 'nocopy', copy_fault = "
+                                              "? WHERE id = ? AND state IN ('confirmed', "
+                                              "'nocopy')"),
+                               NotNull({fault, id}));
+    if (update.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    transaction.commit();
+}
+
+void InvoiceStore::markJournalWritten(qint64 id) {
+    Transaction transaction(*d_);
+    d_->run(QStringLiteral("UPDATE invoice SET journal_pending = 0 WHERE id = ?"), {id});
+    transaction.commit();
+}
+
+void InvoiceStore::discard(qint64 id) {
+    Transaction transaction(*d_);
+    QSqlQuery remove =
+        d_->run(QStringLiteral("DELETE FROM invoice WHERE id = ? AND state = 'printed'"), {id});
+    if (remove.numRowsAffected() != 1)
+        Fail(path_, QStringLiteral("only an invoice not yet confirmed can be taken back"));
+    transaction.commit();
+}
+
+std::optional<StoredInvoice> InvoiceStore::invoice(qint64 id) const {
+    QSqlQuery q = d_->run(
+        QStringLiteral("SELECT %1 FROM invoice WHERE id = ?").arg(QLatin1String(InvoiceColumns)),
+        {id});
+    if (!q.next())
+        return std::nullopt;
+    StoredInvoice in = InvoiceOfRow(q);
+    q.finish();
+    QSqlQuery lines = d_->run(QStringLiteral("SELECT quantity, description, price_text, "
+                                             "total_text, price, extension FROM invoice_line "
+                                             "WHERE invoice_id = ? ORDER BY position"),
+                              {id});
+    bool prices = true, extensions = true;
+    while (lines.next()) {
+        in.data.rows << InvoicePrintRow{lines.value(0).toString(), lines.value(1).toString(),
+                                        lines.value(2).toString(), lines.value(3).toString()};
+        prices = prices && !lines.value(4).isNull();
+        extensions = extensions && !lines.value(5).isNull();
+        in.linePrices << Money::fromUnits(lines.value(4).toLongLong());
+        in.lineExtensions << Money::fromUnits(lines.value(5).toLongLong());
+    }
+    if (!prices)
+        in.linePrices.clear();
+    if (!extensions)
+        in.lineExtensions.clear();
+    return in;
+}
+
+QList<StoredInvoice> InvoiceStore::unfinished() const {
+    QSqlQuery q = d_->run(QStringLiteral("SELECT id FROM invoice WHERE state <> 'kept' OR "
+                                         "journal_pending <> 0 ORDER BY id"));
+    QList<qint64> ids;
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    q.finish();
+    QList<StoredInvoice> found;
+    for (qint64 id : ids)
+        if (auto in = invoice(id))
+            found << *in;
+    return found;
+}
+
+int InvoiceStore::highestSerial(int year, int day) const {
+    return d_
+        ->value(QStringLiteral("SELECT MAX(serial) FROM invoice WHERE year = ? AND day = ?"),
+                {year, day})
+        .toInt();
+}
+
+qint64 InvoiceStore::invoiceCount() const {
+    return d_->value(QStringLiteral("SELECT count(*) FROM invoice")).toLongLong();
+}
+
+bool InvoiceStore::rememberCustomer(const CustomerFields& fields, const QDate& used) {
+    if (CustomerRecords::NameKey(fields.name).isEmpty())
+        return false;
+    Transaction transaction(*d_);
+    UpsertCustomer(*d_, fields, used);
+    transaction.commit();
+    return true;
+}
+
+bool InvoiceStore::forgetCustomer(const QString& name) {
+    Transaction transaction(*d_);
+    QSqlQuery remove = d_->run(QStringLiteral("DELETE FROM customer WHERE name_key = ?"),
+                               {CustomerRecords::NameKey(name)});
+    const bool found = remove.numRowsAffected() > 0;
+    transaction.commit();
+    return found;
+}
+
+QList<StoredCustomer> InvoiceStore::matchingCustomers(const QString& text, int limit) const {
+    QList<StoredCustomer> found;
+    const QString wanted = CustomerRecords::NameKey(text);
+    if (wanted.isEmpty())
+        return found;
+    QSqlQuery q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(name_key, ?) > 0 "
+                                         "ORDER BY used DESC LIMIT ?")
+                              .arg(CustomerColumns()),
+                          {wanted, limit});
+    while (q.next())
+        found << CustomerOfRow(q);
+    return found;
+}
+
+std::optional<StoredCustomer> InvoiceStore::customer(const QString& name) const {
+    QSqlQuery q =
+        d_->run(QStringLiteral("SELECT %1 FROM customer WHERE name_key = ?").arg(CustomerColumns()),
+                {CustomerRecords::NameKey(name)});
+    if (!q.next())
+        return std::nullopt;
+    return CustomerOfRow(q);
+}
+
+qint64 InvoiceStore::customerCount() const {
+    return d_->value(QStringLiteral("SELECT count(*) FROM customer")).toLongLong();
+}
+
+void InvoiceStore::writeImport(const ImportPlan& plan) {
+    Transaction transaction(*d_);
+    const QString columns = QString::fromLatin1(InvoiceColumns).section(u',', 1);
+    QString placeholders = QStringLiteral("?");
+    for (qsizetype i = 1; i < InvoiceValues(StoredInvoice{}).size(); ++i)
+        placeholders += QStringLiteral(", ?");
+    const QString insert =
+        QStringLiteral("INSERT INTO invoice (%1) VALUES (%2)").arg(columns, placeholders);
+    for (const StoredInvoice& in : plan.invoices)
+        d_->run(insert, NotNull(InvoiceValues(in)));
+    // The list holds the most recent first.
+    for (qsizetype i = plan.customers.size() - 1; i >= 0; --i)
+        UpsertCustomer(*d_, plan.customers[i].fields, plan.customers[i].lastUsed);
+    d_->setMeta(QStringLiteral("imported"), QStringLiteral("1"));
+    transaction.commit();
+}
+
+bool InvoiceStore::importDone() const {
+    return d_->meta(QStringLiteral("imported")) == u"1";
+}
+
+void InvoiceStore::setImportDone() {
+    Transaction transaction(*d_);
+    d_->setMeta(QStringLiteral("imported"), QStringLiteral("1"));
+    transaction.commit();
+}
+
+QString InvoiceStore::quickCheck() const {
+    return d_->check("PRAGMA quick_check");
+}
+
+QString InvoiceStore::integrityCheck() const {
+    return d_->check("PRAGMA integrity_check");
+}
+
+void InvoiceStore::backupTo(const QString& path) const {
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        Fail(path, QStringLiteral("the folder of the backup copy could not be made"));
+    if (const QString odd = OddFileReason(path); !odd.isEmpty() && target.exists())
+        Fail(path, odd);
+    // One temporary name, so that a copy cut short by a stop is cleared by the next one.
+    const QString temporary = path + QStringLiteral(".partial");
+    if (const QFileInfo left(temporary); left.exists() || left.isSymLink()) {
+        if (!left.isFile() || left.isSymLink() || !QFile::remove(temporary))
+            Fail(temporary, QStringLiteral("something that is not a copy left by the program is "
+                                           "in the way of the backup copy"));
+    }
+    try {
+        d_->run(QStringLiteral("VACUUM INTO ?"), {temporary});
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    SyncFile(temporary);
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) !=
+        0) {
+        const QString reason = qt_error_string(errno);
+        QFile::remove(temporary);
+        Fail(path, reason);
+    }
+    SyncFile(target.absolutePath());
+}
+
+bool BackUpStore(const InvoiceStore& store, const QString& backupPath, const QDate& today,
+                 bool force) {
+    const QString day = today.toString(Qt::ISODate);
+    QSqlQuery q(store.database());
+    if (!force && q.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'backup'")) &&
+        q.next() && q.value(0).toString() == day && QFileInfo::exists(backupPath))
+        return false;
+    q.finish();
+    store.backupTo(backupPath);
+    QSqlQuery mark(store.database());
+    mark.prepare(QStringLiteral("INSERT INTO meta (key, value) VALUES ('backup', ?) "
+                                "ON CONFLICT (key) DO UPDATE SET value = excluded.value"));
+    mark.addBindValue(day);
+    mark.exec();
+    return true;
+}
+
+// ---- Moving in the old files ----
+
+ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers) {
+    using namespace InvoiceJournal;
+    ImportPlan plan;
+    const QString journalName = QStringLiteral("journal.csv");
+    const QString customersName = QStringLiteral("customers.csv");
+    if (journal) {
+        const JournalReading reading = ParseJournal(*journal);
+        if (!reading.fault.isEmpty()) {
+            plan.skipped << QStringLiteral("%1: %2").arg(journalName, reading.fault);
+        } else {
+            for (const JournalBadLine& bad : reading.badLines)
+                plan.skipped << QStringLiteral("%1 line %2: it has %3 fields, not %4")
+                                    .arg(journalName)
+                                    .arg(bad.line)
+                                    .arg(bad.fields)
+                                    .arg(JournalHeader().size());
+            const JournalContents contents = JournalEntries(reading.lines, reading.badLines);
+            for (const JournalEntry& entry : contents.entries) {
+                const auto skip = [&](const QString& why) {
+                    plan.skipped << QStringLiteral("%1 line %2: %3")
+                                        .arg(journalName)
+                                        .arg(entry.line)
+                                        .arg(why);
+                };
+                if (!entry.date.isValid()) {
+                    skip(QStringLiteral("its date is no date"));
+                    continue;
+                }
+                QList<std::optional<Money>> amounts;
+                for (int c = SubTotalColumn; c <= DiscountColumn; ++c)
+                    amounts << JournalAmount(entry.text(JournalColumn(c)));
+                if (!entry.amountsRead ||
+                    std::any_of(amounts.begin(), amounts.end(), [](const auto& a) { return !a; })) {
+                    skip(QStringLiteral("an amount is no plain amount"));
+                    continue;
+                }
+                StoredInvoice in;
+                in.state = InvoiceState::Kept;
+                in.totalsOnly = true;
+                in.journalLine = entry.line;
+                in.year = entry.date.year();
+                InvoicePrintData& p = in.data;
+                in.number = p.invoiceNumber = entry.text(NumberColumn);
+                p.date = entry.date;
+                p.customerName = entry.text(CustomerColumn);
+                p.reference = entry.text(ReferenceColumn);
+                p.exact.subTotal = *amounts[0];
+                p.exact.tax = *amounts[1];
+                p.exact.labor = *amounts[2];
+                p.exact.shipping = *amounts[3];
+                p.exact.misc = *amounts[4];
+                p.exact.grandTotal = *amounts[5];
+                p.exact.discount = *amounts[6];
+                in.pdfFile = entry.text(PdfFileColumn);
+                if (const auto ds = ParseInvoiceNumber(p.invoiceNumber)) {
+                    in.day = ds->day;
+                    in.serial = ds->serial;
+                }
+                plan.invoices << in;
+            }
+        }
+        if (reading.tornLastLine)
+            plan.skipped << QStringLiteral("%1: its last line is cut short").arg(journalName);
+    }
+    if (customers) {
+        const auto records = ParseCsv(*customers);
+        const QStringList header = CustomerRecords::Header();
+        if (!records) {
+            plan.skipped
+                << QStringLiteral("%1: it is not well-formed CSV in UTF-8").arg(customersName);
+        } else if (!records->isEmpty() && records->first() != header) {
+            plan.skipped
+                << QStringLiteral("%1: its first line is not its header").arg(customersName);
+        } else {
+            QSet<QString> keys;
+            for (qsizetype i = 1; i < records->size(); ++i) {
+                const QStringList& r = records->at(i);
+                const auto skip = [&](const QString& why) {
+                    plan.skipped
+                        << QStringLiteral("%1 line %2: %3").arg(customersName).arg(i + 1).arg(why);
+                };
+                if (r.size() != header.size()) {
+                    skip(QStringLiteral("it has %1 fields, not %2")
+                             .arg(r.size())
+                             .arg(header.size()));
+                    continue;
+                }
+                // Each record on its own through the one reader of the list.
+                QString fault;
+                const auto one = CustomerRecords::CustomerList::FromRecords({header, r}, &fault);
+                if (!one) {
+                    skip(fault.section(u' ', 2));
+                    continue;
+                }
+                if (one->records().isEmpty())
+                    continue; // no name: never a customer
+                const QString key = CustomerRecords::NameKey(r[0]);
+                if (keys.contains(key))
+                    continue; // an older record of the same customer
+                keys.insert(key);
+                const auto& rec = one->records().first();
+                plan.customers << StoredCustomer{rec.fields, rec.lastUsed};
+            }
+        }
+    }
+    return plan;
+}

@@ -1,0 +1,186 @@
+#pragma once
+// The invoice store: one SQLite database, "Invoices/invoices.sqlite" below the data folder, that
+// keeps every invoice whose print was started, whole (everything the paper shows, as exact
+// values), with the state of its close-out, and the remembered customers. Written before a
+// number goes on paper, so that no number on paper is handed out again without a question.
+//
+// The database runs with synchronous=FULL, foreign keys on and an exclusive lock held while the
+// program has it open, so that no other program writes it behind the program's back. Every
+// change is one transaction: a failure (a full disk, a locked file) leaves it as it was before.
+#include "app/Money.h"
+#include "print/CustomerBlock.h"
+#include "print/PrintData.h"
+#include "print/PrintSheet.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class QSqlDatabase;
+
+// Where an invoice stands on its way from the print dialog to the archive.
+enum class InvoiceState {
+    Printed,   // "printed, not answered": on its way to the printer, no answer yet
+    Confirmed, // the user said it printed correctly; counter, copy and journal may be missing
+    Kept,      // confirmed, its PDF copy kept
+    NoCopy,    // confirmed, but its PDF copy could not be written (tried again at each start)
+};
+// The state's name as the database holds it and as messages show it ("printed, not answered").
+QString StateName(InvoiceState state);
+
+// One invoice as the store keeps it.
+struct StoredInvoice {
+    // The bare number: `number`, or the printed one where no other is given.
+    QString key() const { return number.isEmpty() ? data.invoiceNumber : number; }
+
+    qint64 id = 0; // the store's own key; 0 before it is stored
+    int year = 0;  // the year of its date: "4-1" comes back every year
+    int day = 0;   // the number's day of the year and serial (0 when the number has no such form)
+    int serial = 0;
+    InvoiceState state = InvoiceState::Printed;
+    QString number;        // the bare number "45-1" (empty: data.invoiceNumber is the bare one)
+    InvoicePrintData data; // everything the paper shows, data.invoiceNumber as printed
+    // The exact amounts of the lines, in the order of data.rows: each list whole or empty (none
+    // for an imported invoice).
+    QList<Money> linePrices, lineExtensions;
+    QString currency; // the locale's currency (ISO code) the amounts are shown in
+    int currencyDecimals = 2;
+    QString options; // the options in force when it was printed, as text
+    PrintSheet sheet = PrintSheet::Letter();
+    QString pdfFile;             // the PDF copy, relative to the Invoices folder; empty when none
+    QString copyFault;           // why the PDF copy could not be written (NoCopy)
+    bool totalsOnly = false;     // moved in from the journal: known by its totals only
+    bool journalPending = false; // its journal line is still to be appended
+    int journalLine = 0;         // for an imported invoice: its line in journal.csv
+};
+
+// A remembered customer: the customer window's seven boxes and the day of the last print.
+struct StoredCustomer {
+    CustomerFields fields;
+    QDate lastUsed;
+};
+
+// What moving in the old files did: how many invoices and customers, and each line that could
+// not be taken ("journal.csv line 7: its total is no amount").
+struct StoreImport {
+    int invoices = 0;
+    int customers = 0;
+    QStringList skipped;
+    bool journalFound = false, customersFound = false;
+};
+
+// The rows that moving in takes from journal.csv and customers.csv, read without the store, so
+// that the reading is tested and fuzzed alone.
+struct ImportPlan {
+    QList<StoredInvoice> invoices;
+    QList<StoredCustomer> customers; // most recent first, one per folded name
+    QStringList skipped;
+};
+ImportPlan PlanImport(const QByteArray* journal, const QByteArray* customers);
+
+// The day of the year and serial of a number "45-3"; nullopt for any other text.
+struct DaySerial {
+    int day = 0, serial = 0;
+};
+std::optional<DaySerial> ParseInvoiceNumber(QStringView number);
+
+class InvoiceStore {
+public:
+    // The store's name as the file routines take it.
+    static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
+    // The schema this program writes; a store of a higher version is never opened.
+    static constexpr int SchemaVersion = 1;
+
+    InvoiceStore();
+    ~InvoiceStore();
+    InvoiceStore(const InvoiceStore&) = delete;
+    InvoiceStore& operator=(const InvoiceStore&) = delete;
+
+    // What opening found.
+    struct Opening {
+        bool created = false;    // there was no store: a new one was made
+        bool uncleanEnd = false; // the program that had it last did not close it
+        QString quickCheck;      // after an unclean end: "ok", or what quick_check found
+    };
+    // Opens the store at a full path, making it when there is none. Anything but an ordinary
+    // file of this program's database in its place (a link, a pipe, a folder, another kind of
+    // file, a store of a newer version, one that cannot be written or is locked by another
+    // program) is never touched: a LorvexFailure names the file and the reason.
+    Opening open(const QString& path);
+    // Closes it: the mark of a clean end is written first.
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+
+    // ---- The close-out ----
+    // Records an invoice as "printed, not answered" and answers its key. Throws LorvexFailure
+    // (nothing recorded) when it cannot be written, or when the year already holds the number.
+    qint64 addPrinted(const StoredInvoice& invoice);
+    // The answer Yes: one transaction marks it confirmed, its journal line pending, and
+    // remembers its customer.
+    void confirm(qint64 id);
+    // The name its PDF copy is about to be written under (Confirmed or NoCopy), recorded first so
+    // that a copy begun before a stop is written again in its place, never beside it.
+    void planCopy(qint64 id, const QString& pdfFile);
+    // Its PDF copy is kept (from Confirmed or NoCopy).
+    void markKept(qint64 id, const QString& pdfFile);
+    // Its PDF copy could not be written, and why (from Confirmed or NoCopy).
+    void markNoCopy(qint64 id, const QString& fault);
+    // Its journal line is written.
+    void markJournalWritten(qint64 id);
+    // The answer No, a cancelled or failed job: the invoice goes, its number stays unused. Only
+    // an invoice not yet confirmed can go.
+    void discard(qint64 id);
+
+    std::optional<StoredInvoice> invoice(qint64 id) const;
+    // Every invoice whose close-out is not done (printed, confirmed, no copy, or a journal line
+    // pending), oldest first. Reads an index: as fast with 500,000 invoices as with none.
+    QList<StoredInvoice> unfinished() const;
+    // The highest serial of the day of the year among the store's invoices of the year (every
+    // state, imported ones too); 0 when there is none.
+    int highestSerial(int year, int day) const;
+    qint64 invoiceCount() const;
+
+    // ---- Customers ----
+    // Keeps the boxes of a customer as the most recent, replacing the one of the same folded name
+    // (CustomerRecords::NameKey). A customer without a name is not kept (false).
+    bool rememberCustomer(const CustomerFields& fields, const QDate& used);
+    // Forgets the customer of this name; false when there is none.
+    bool forgetCustomer(const QString& name);
+    // The customers whose name contains the text (case ignored, surrounding spaces of the text
+    // ignored), most recently used first, at most `limit`; none for an empty text.
+    QList<StoredCustomer> matchingCustomers(const QString& text, int limit = 50) const;
+    std::optional<StoredCustomer> customer(const QString& name) const;
+    qint64 customerCount() const;
+
+    // ---- Moving in, checks and the backup ----
+    // Writes an import plan in one transaction: all of it or, on a failure, nothing.
+    void writeImport(const ImportPlan& plan);
+    // Whether the old files were moved in (the store remembers it, so it happens once).
+    bool importDone() const;
+    void setImportDone();
+    // PRAGMA quick_check / integrity_check: "ok" or what they found.
+    QString quickCheck() const;
+    QString integrityCheck() const;
+    // A whole, consistent copy of the store at a full path (VACUUM INTO "<path>.partial" beside
+    // it, then renamed over it), so that the copy is at every instant the old or the new one.
+    void backupTo(const QString& path) const;
+
+    // The database handle, for tests that set a limit (PRAGMA max_page_count).
+    QSqlDatabase& database() const;
+
+    struct Private; // the connection and its statements (InvoiceStore.cpp)
+
+private:
+    std::unique_ptr<Private> d_;
+    QString path_;
+};
+
+// The day a store was last backed up is kept beside the copy: at most once a day, and at the
+// clean end. Answers whether it copied; throws LorvexFailure when the copy cannot be written.
+bool BackUpStore(const InvoiceStore& store, const QString& backupPath, const QDate& today,
+                 bool force);

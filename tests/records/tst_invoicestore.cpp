@@ -1,0 +1,729 @@
+// The invoice store without the windows: an invoice kept whole and read back exactly, the
+// states of the close-out and the transitions they refuse, the day's serials, the remembered
+// customers, odd files in the store's place, a full store, an unclean end, moving in the old
+// journal and customer list, and the backup copy.
+#include "app/FileRoutines.h"
+#include "records/CustomerRecords.h"
+#include "records/InvoiceJournal.h"
+#include "records/InvoiceStore.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+StoredInvoice Invoice(const QString& number, const QDate& date = QDate(2026, 2, 14)) {
+    StoredInvoice in;
+    InvoicePrintData& p = in.data;
+    p.business = {
+        QStringLiteral("Vandrel Tools"), QStringLiteral("1 Main St"), QStringLiteral("PO Box 7"),
+        QStringLiteral("Springfield"),   QStringLiteral("IL"),        QStringLiteral("62704"),
+        QStringLiteral("555-0100"),      QStringLiteral("555-0101"),  QStringLiteral("12-3456789")};
+    p.remittance = false;
+    p.colour = true;
+    p.discountDays = QStringLiteral("10");
+    p.customerName = QStringLiteral("Groß & Söhne, \"Ltd\"");
+    p.customerStreet = QStringLiteral("=2+3 Elm St");
+    p.customerSecondLine = QStringLiteral("   ");
+    p.customerCity = QStringLiteral(" Hamburg ");
+    p.customerZip = QStringLiteral("20095");
+    p.customerAccount = QStringLiteral("040-1234");
+    in.number = number;
+    p.invoiceNumber = QStringLiteral("Inv# ") + number;
+    p.reference = QStringLiteral("PO 77");
+    p.date = date;
+    p.rows = {{QStringLiteral("3"), QStringLiteral("Widget, long ") + QString(300, u'w'),
+               QStringLiteral("$1.25"), QStringLiteral("$3.75")},
+              {QStringLiteral("1"), QStringLiteral("Credit"), QStringLiteral("-$0.01"),
+               QStringLiteral("-$0.01")}};
+    p.subTotal = QStringLiteral("$3.74");
+    p.labor = QStringLiteral("$10.00");
+    p.shipping = QStringLiteral("$0.00");
+    p.misc = QStringLiteral("-$1.00");
+    p.tax = QStringLiteral("$0.94");
+    p.grandTotal = QStringLiteral("$13.68");
+    p.discount = QStringLiteral("2% 10 days");
+    p.exact = {Money::fromUnits(37400),  Money::fromUnits(100000), Money(),
+               Money::fromUnits(-10000), Money::fromUnits(9350),   Money::fromUnits(136750),
+               Money::fromUnits(2735)};
+    in.linePrices = {Money::fromUnits(12500), Money::fromUnits(-100)};
+    in.lineExtensions = {Money::fromUnits(37500), Money::fromUnits(-100)};
+    in.currency = QStringLiteral("USD");
+    in.currencyDecimals = 2;
+    in.options = QStringLiteral("tax=material;rate=6.25");
+    in.sheet.paper = QSizeF(11906, 16838);
+    in.sheet.printable = QRectF(0, 0, 11906, 16838);
+    return in;
+}
+
+CustomerFields Customer(const QString& name, const QString& street = QStringLiteral("1 Elm")) {
+    return {name,
+            street,
+            QString(),
+            QStringLiteral("Springfield"),
+            QStringLiteral("IL"),
+            QStringLiteral("62704"),
+            QStringLiteral("555-0100")};
+}
+
+QStringList NamesOf(const QList<StoredCustomer>& customers) {
+    QStringList names;
+    for (const StoredCustomer& c : customers)
+        names << c.fields.name;
+    return names;
+}
+
+// The store's failure message, or empty when the call did not fail.
+QString FailureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const LorvexFailure& failure) {
+        return failure.message();
+    }
+    return {};
+}
+
+// A file's bytes; what a link leads to, or the kind of file for a pipe or a folder (never opened).
+QByteArray Bytes(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + QFile::encodeName(info.symLinkTarget());
+    if (info.exists() && !info.isFile())
+        return "not an ordinary file";
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QByteArray Journal(const QByteArray& lines, bool bom = true) {
+    return (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) +
+           InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader()) + lines;
+}
+
+QByteArray JournalLine(const QString& number, const QString& date, const QString& total,
+                       const QString& customer = QStringLiteral("Ada")) {
+    return InvoiceJournal::JournalRecord({number, date, customer, QString(),
+                                          QStringLiteral("10.00"), QStringLiteral("0.50"),
+                                          QString(), QString(), QString(), total, QString(),
+                                          QStringLiteral("2026/") + number + ".pdf"});
+}
+
+} // namespace
+
+class tst_InvoiceStore : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ResetCoreState(); }
+    void invoiceReadsBackWhole();
+    void stateTransitions_data();
+    void stateTransitions();
+    void unfinishedAndSerials();
+    void numberOncePerYear();
+    void customers();
+    void oddStores_data();
+    void oddStores();
+    void fullStoreWritesNothing();
+    void uncleanEndIsChecked();
+    void schemaOfANewStore();
+    void importPlan_data();
+    void importPlan();
+    void importIsOneTransaction();
+    void backup();
+};
+
+void tst_InvoiceStore::invoiceReadsBackWhole() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Invoices/invoices.sqlite"));
+    const StoredInvoice written = Invoice(QStringLiteral("45-3"));
+    qint64 id = 0;
+    {
+        InvoiceStore store;
+        QVERIFY(store.open(path).created);
+        id = store.addPrinted(written);
+        store.close();
+    }
+    InvoiceStore store;
+    const InvoiceStore::Opening opening = store.open(path);
+    QVERIFY(!opening.created && !opening.uncleanEnd);
+    const std::optional<StoredInvoice> read = store.invoice(id);
+    QVERIFY(read);
+    const InvoicePrintData &a = read->data, &b = written.data;
+    QCOMPARE(read->year, 2026);
+    QCOMPARE(read->day, 45);
+    QCOMPARE(read->serial, 3);
+    QCOMPARE(read->state, InvoiceState::Printed);
+    QCOMPARE(a.business, b.business);
+    QCOMPARE(a.invoiceNumber, QStringLiteral("Inv# 45-3")); // as printed
+    QCOMPARE(read->number, QStringLiteral("45-3"));
+    QCOMPARE(a.date, b.date);
+    QCOMPARE(a.remittance, b.remittance);
+    QCOMPARE(a.colour, b.colour);
+    QCOMPARE(a.discountDays, b.discountDays);
+    const QStringList customerA{a.customerName,    a.customerStreet, a.customerSecondLine,
+                                a.customerCity,    a.customerState,  a.customerZip,
+                                a.customerAccount, a.reference};
+    const QStringList customerB{b.customerName,    b.customerStreet, b.customerSecondLine,
+                                b.customerCity,    b.customerState,  b.customerZip,
+                                b.customerAccount, b.reference};
+    QCOMPARE(customerA, customerB);
+    QCOMPARE(a.customerState, QStringLiteral("")); // an empty box stays empty, never NULL
+    QCOMPARE(a.rows.size(), b.rows.size());
+    for (qsizetype i = 0; i < a.rows.size(); ++i) {
+        QCOMPARE(a.rows[i].quantity, b.rows[i].quantity);
+        QCOMPARE(a.rows[i].description, b.rows[i].description);
+        QCOMPARE(a.rows[i].price, b.rows[i].price);
+        QCOMPARE(a.rows[i].total, b.rows[i].total);
+    }
+    QCOMPARE(read->linePrices, written.linePrices);
+    QCOMPARE(read->lineExtensions, written.lineExtensions);
+    const QStringList textsA{a.subTotal, a.labor,      a.shipping, a.misc,
+                             a.tax,      a.grandTotal, a.discount};
+    const QStringList textsB{b.subTotal, b.labor,      b.shipping, b.misc,
+                             b.tax,      b.grandTotal, b.discount};
+    QCOMPARE(textsA, textsB);
+    const QList<Money> exactA{a.exact.subTotal, a.exact.labor,      a.exact.shipping, a.exact.misc,
+                              a.exact.tax,      a.exact.grandTotal, a.exact.discount};
+    const QList<Money> exactB{b.exact.subTotal, b.exact.labor,      b.exact.shipping, b.exact.misc,
+                              b.exact.tax,      b.exact.grandTotal, b.exact.discount};
+    QCOMPARE(exactA, exactB);
+    QCOMPARE(read->currency, written.currency);
+    QCOMPARE(read->currencyDecimals, written.currencyDecimals);
+    QCOMPARE(read->options, written.options);
+    QCOMPARE(read->sheet.paper, written.sheet.paper);
+    QCOMPARE(read->sheet.printable, written.sheet.printable);
+    QVERIFY(!read->totalsOnly);
+}
+
+// Each call from each state: allowed ones move the invoice on, the others fail and change
+// nothing.
+void tst_InvoiceStore::stateTransitions_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QString>("to"); // empty: refused; "gone": deleted
+    const QStringList states{QStringLiteral("printed"), QStringLiteral("confirmed"),
+                             QStringLiteral("kept"), QStringLiteral("nocopy")};
+    const QMap<QString, QStringList> allowed{
+        {QStringLiteral("confirm"), {QStringLiteral("printed>confirmed")}},
+        {QStringLiteral("discard"), {QStringLiteral("printed>gone")}},
+        {QStringLiteral("kept"), {QStringLiteral("confirmed>kept"), QStringLiteral("nocopy>kept")}},
+        {QStringLiteral("nocopy"),
+         {QStringLiteral("confirmed>nocopy"), QStringLiteral("nocopy>nocopy")}}};
+    for (const QString& from : states) {
+        for (auto it = allowed.begin(); it != allowed.end(); ++it) {
+            QString to;
+            for (const QString& move : it.value())
+                if (move.section(u'>', 0, 0) == from)
+                    to = move.section(u'>', 1);
+            QTest::addRow("%s %s", qPrintable(from), qPrintable(it.key()))
+                << from << it.key() << to;
+        }
+    }
+}
+
+void tst_InvoiceStore::stateTransitions() {
+    QFETCH(QString, from);
+    QFETCH(QString, call);
+    QFETCH(QString, to);
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const qint64 id = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    if (from != u"printed")
+        store.confirm(id);
+    if (from == u"kept")
+        store.markKept(id, QStringLiteral("2026/45-1.pdf"));
+    if (from == u"nocopy")
+        store.markNoCopy(id, QStringLiteral("disk full"));
+    const auto stateOf = [&]() -> QString {
+        const auto in = store.invoice(id);
+        if (!in)
+            return QStringLiteral("gone");
+        const QStringList names{QStringLiteral("printed"), QStringLiteral("confirmed"),
+                                QStringLiteral("kept"), QStringLiteral("nocopy")};
+        return names[int(in->state)];
+    };
+    QCOMPARE(stateOf(), from);
+    const QString failure = FailureOf([&] {
+        if (call == u"confirm")
+            store.confirm(id);
+        else if (call == u"discard")
+            store.discard(id);
+        else if (call == u"kept")
+            store.markKept(id, QStringLiteral("2026/45-1.pdf"));
+        else
+            store.markNoCopy(id, QStringLiteral("the folder is read-only"));
+    });
+    if (to.isEmpty()) {
+        QVERIFY2(!failure.isEmpty(), "refused");
+        QCOMPARE(stateOf(), from);
+    } else {
+        QCOMPARE(failure, QString());
+        QCOMPARE(stateOf(), to);
+    }
+    if (to == u"kept")
+        QCOMPARE(store.invoice(id)->pdfFile, QStringLiteral("2026/45-1.pdf"));
+    if (to == u"nocopy")
+        QCOMPARE(store.invoice(id)->copyFault, QStringLiteral("the folder is read-only"));
+    // Confirming remembers the customer in the same step.
+    QCOMPARE(bool(store.customer(Invoice({}).data.customerName)),
+             from != u"printed" || to == u"confirmed");
+}
+
+void tst_InvoiceStore::unfinishedAndSerials() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const qint64 printed = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    const qint64 confirmed = store.addPrinted(Invoice(QStringLiteral("45-2")));
+    const qint64 kept = store.addPrinted(Invoice(QStringLiteral("45-7")));
+    const qint64 done = store.addPrinted(Invoice(QStringLiteral("46-1"), QDate(2026, 2, 15)));
+    store.addPrinted(Invoice(QStringLiteral("45-9"), QDate(2025, 2, 14)));
+    store.confirm(confirmed);
+    store.confirm(kept);
+    store.markKept(kept, QStringLiteral("2026/45-7.pdf"));
+    store.confirm(done);
+    store.markKept(done, QStringLiteral("2026/46-1.pdf"));
+    store.markJournalWritten(done);
+    QList<qint64> open;
+    for (const StoredInvoice& in : store.unfinished())
+        open << in.id;
+    // The one kept with its journal line written is done; the others wait for their next step.
+    QCOMPARE(open.size(), 4);
+    QVERIFY(open.contains(printed) && open.contains(confirmed) && open.contains(kept));
+    QVERIFY(!open.contains(done));
+    // An invoice printed but not answered keeps its number too; years are apart.
+    QCOMPARE(store.highestSerial(2026, 45), 7);
+    QCOMPARE(store.highestSerial(2026, 46), 1);
+    QCOMPARE(store.highestSerial(2025, 45), 9);
+    QCOMPARE(store.highestSerial(2027, 45), 0);
+    store.discard(printed);
+    QCOMPARE(store.highestSerial(2026, 45), 7);
+}
+
+void tst_InvoiceStore::numberOncePerYear() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    store.addPrinted(Invoice(QStringLiteral("4-1"), QDate(2026, 1, 4)));
+    const QString again =
+        FailureOf([&] { store.addPrinted(Invoice(QStringLiteral("4-1"), QDate(2026, 1, 4))); });
+    QVERIFY2(again.contains(QStringLiteral("invoice 4-1 of 2026 is recorded already")),
+             qPrintable(again));
+    QCOMPARE(store.invoiceCount(), 1);
+    // "4-1" comes back every year.
+    QCOMPARE(
+        FailureOf([&] { store.addPrinted(Invoice(QStringLiteral("4-1"), QDate(2027, 1, 4))); }),
+        QString());
+    QCOMPARE(store.invoiceCount(), 2);
+}
+
+void tst_InvoiceStore::customers() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    QVERIFY(store.rememberCustomer(Customer(QStringLiteral("Groß")), QDate(2026, 2, 1)));
+    QVERIFY(store.rememberCustomer(Customer(QStringLiteral("Ada Lovelace")), QDate(2026, 2, 2)));
+    QVERIFY(store.rememberCustomer(Customer(QStringLiteral("Bob Adams")), QDate(2026, 2, 3)));
+    QVERIFY(!store.rememberCustomer(Customer(QStringLiteral("   ")), QDate(2026, 2, 3)));
+    // The same customer by its folded name: the newest boxes win and it moves to the top.
+    QVERIFY(store.rememberCustomer(Customer(QStringLiteral(" GROSS "), QStringLiteral("2 Oak")),
+                                   QDate(2026, 2, 4)));
+    QCOMPARE(store.customerCount(), 3);
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("a"))),
+             (QStringList{QStringLiteral("Bob Adams"), QStringLiteral("Ada Lovelace")}));
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("  ss "))),
+             QStringList{QStringLiteral(" GROSS ")});
+    QCOMPARE(store.customer(QStringLiteral("groß"))->fields.street, QStringLiteral("2 Oak"));
+    QCOMPARE(store.customer(QStringLiteral("groß"))->lastUsed, QDate(2026, 2, 4));
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("a"), 1)),
+             QStringList{QStringLiteral("Bob Adams")});
+    QVERIFY(store.matchingCustomers(QStringLiteral(" ")).isEmpty());
+    QVERIFY(store.matchingCustomers(QStringLiteral("%")).isEmpty()); // no pattern characters
+    QVERIFY(store.forgetCustomer(QStringLiteral("ada lovelace ")));
+    QVERIFY(!store.forgetCustomer(QStringLiteral("ada lovelace")));
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("a"))),
+             QStringList{QStringLiteral("Bob Adams")});
+}
+
+// Anything but the program's own database in the store's place is named with the reason and
+// left exactly as it was.
+void tst_InvoiceStore::oddStores_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to outside") << "link"
+                                     << "it is a link (to ";
+    QTest::newRow("link to nothing") << "dangling"
+                                     << "it is a link (to ";
+    QTest::newRow("pipe") << "fifo"
+                          << "a pipe is in its place";
+    QTest::newRow("folder") << "folder"
+                            << "a folder is in its place";
+    QTest::newRow("garbage") << "garbage"
+                             << "it is not a database of this program";
+    QTest::newRow("damaged database") << "damaged"
+                                      << "it is damaged";
+    QTest::newRow("another program's database") << "foreign"
+                                                << "a database of another program";
+    QTest::newRow("newer version") << "newer"
+                                   << "written by a newer version of the program (store "
+                                      "version 7; this version reads up to 1)";
+    QTest::newRow("read-only") << "readonly"
+                               << "it cannot be written";
+    QTest::newRow("locked by another program") << "locked"
+                                               << "another program has it open";
+}
+
+void tst_InvoiceStore::oddStores() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    const QString outside = dir.filePath(QStringLiteral("outside.sqlite"));
+    const QByteArray native = QFile::encodeName(path);
+    const auto makeStore = [&](const QString& at) {
+        InvoiceStore store;
+        store.open(at);
+        store.addPrinted(Invoice(QStringLiteral("45-1")));
+        store.close();
+    };
+    std::optional<QSqlDatabase> other;
+    const QString otherName = QStringLiteral("other-%1").arg(QTest::currentDataTag());
+    const auto otherConnection = [&](const QString& at) {
+        other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+        other->setDatabaseName(at);
+        QVERIFY(other->open());
+    };
+    if (kind == u"link") {
+        makeStore(outside);
+        QVERIFY(QFile::link(outside, path));
+    } else if (kind == u"dangling") {
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nowhere")), path));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"garbage") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("Name,Street\r\nAda,1 Elm\r\n") + QByteArray(5000, '\x7f'));
+    } else if (kind == u"damaged") {
+        makeStore(path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(100);
+        f.write(QByteArray(4096 * 2, '\xee'));
+    } else if (kind == u"foreign") {
+        otherConnection(path);
+        QSqlQuery(*other).exec(QStringLiteral("CREATE TABLE recipes (name TEXT)"));
+        other->close();
+    } else if (kind == u"newer") {
+        makeStore(path);
+        otherConnection(path);
+        QSqlQuery(*other).exec(QStringLiteral("PRAGMA user_version = 7"));
+        other->close();
+    } else if (kind == u"readonly") {
+        if (geteuid() == 0)
+            QSKIP("running as root, who writes into read-only files");
+        makeStore(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+    } else if (kind == u"locked") {
+        makeStore(path);
+        otherConnection(path);
+        QSqlQuery lock(*other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    const QByteArray before = Bytes(path);
+    const QByteArray outsideBefore = Bytes(outside);
+    InvoiceStore store;
+    const QString failure = FailureOf([&] { store.open(path); });
+    QVERIFY2(failure.contains(reason), qPrintable(failure));
+    QVERIFY2(failure.contains(QDir::toNativeSeparators(path)), qPrintable(failure));
+    QVERIFY(!store.isOpen());
+    QCOMPARE(Bytes(path), before);
+    QCOMPARE(Bytes(outside), outsideBefore);
+    if (kind == u"link")
+        QVERIFY(QFileInfo(path).isSymLink());
+    if (other) {
+        other->close();
+        other.reset();
+        QSqlDatabase::removeDatabase(otherName);
+    }
+}
+
+// A write that does not fit fails whole and says so; nothing of it is kept, and the store goes
+// on once there is room.
+void tst_InvoiceStore::fullStoreWritesNothing() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const qint64 first = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    QSqlQuery pages(store.database());
+    QVERIFY(pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next());
+    const int used = pages.value(0).toInt();
+    pages.finish();
+    QSqlQuery limit(store.database());
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used)));
+    StoredInvoice big = Invoice(QStringLiteral("45-2"));
+    for (int i = 0; i < 40; ++i)
+        big.data.rows << InvoicePrintRow{QStringLiteral("1"), QString(500, u'x'),
+                                         QStringLiteral("$1.00"), QStringLiteral("$1.00")};
+    const QString failure = FailureOf([&] { store.addPrinted(big); });
+    QVERIFY2(failure.contains(QStringLiteral("full")) &&
+                 failure.contains(QStringLiteral("nothing of this change was written")),
+             qPrintable(failure));
+    QCOMPARE(store.invoiceCount(), 1);
+    QCOMPARE(store.highestSerial(2026, 45), 1);
+    // Confirming (with its customer) does not fit either: the invoice stays as it was.
+    QSqlQuery customers(store.database());
+    QVERIFY(customers.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used)));
+    const QString confirmFailure = FailureOf([&] {
+        for (int i = 0; i < 200; ++i)
+            store.rememberCustomer(Customer(QStringLiteral("C%1 ").arg(i) + QString(300, u'c')),
+                                   QDate(2026, 2, 14));
+    });
+    QVERIFY(confirmFailure.contains(QStringLiteral("full")));
+    QCOMPARE(store.invoice(first)->state, InvoiceState::Printed);
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1000000")));
+    QCOMPARE(FailureOf([&] { store.addPrinted(big); }), QString());
+    QCOMPARE(store.highestSerial(2026, 45), 2);
+    QCOMPARE(store.integrityCheck(), QStringLiteral("ok"));
+}
+
+// A store left open by a program that stopped (its files copied while it runs, as a kill leaves
+// them) is checked at the next open; a cleanly closed one is not.
+void tst_InvoiceStore::uncleanEndIsChecked() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a/invoices.sqlite"));
+    const QString copy = dir.filePath(QStringLiteral("b/invoices.sqlite"));
+    InvoiceStore running;
+    running.open(path);
+    const qint64 id = running.addPrinted(Invoice(QStringLiteral("45-1")));
+    running.confirm(id);
+    QVERIFY(QDir().mkpath(QFileInfo(copy).absolutePath()));
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")})
+        QVERIFY(QFile::copy(path + suffix, copy + suffix));
+    InvoiceStore next;
+    const InvoiceStore::Opening opening = next.open(copy);
+    QVERIFY(opening.uncleanEnd);
+    QCOMPARE(opening.quickCheck, QStringLiteral("ok"));
+    QCOMPARE(next.invoice(id)->state, InvoiceState::Confirmed); // committed means kept
+    next.close();
+    QVERIFY(!next.open(copy).uncleanEnd);
+}
+
+void tst_InvoiceStore::schemaOfANewStore() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Invoices/invoices.sqlite"));
+    // A journal of SQLite left beside a store that is gone is kept aside, never played in.
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("Invoices"))));
+    {
+        QFile wal(path + QStringLiteral("-wal"));
+        QVERIFY(wal.open(QIODevice::WriteOnly));
+        wal.write("left over");
+    }
+    InvoiceStore store;
+    QVERIFY(store.open(path).created);
+    QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphaned")));
+    QSqlQuery q(store.database());
+    for (const auto& [pragma, expected] :
+         {std::pair{"PRAGMA user_version", QStringLiteral("1")},
+          std::pair{"PRAGMA synchronous", QStringLiteral("2")}, // FULL
+          std::pair{"PRAGMA foreign_keys", QStringLiteral("1")},
+          std::pair{"PRAGMA journal_mode", QStringLiteral("wal")},
+          std::pair{"PRAGMA locking_mode", QStringLiteral("exclusive")}}) {
+        QVERIFY(q.exec(QString::fromLatin1(pragma)) && q.next());
+        QCOMPARE(q.value(0).toString(), expected);
+    }
+    // The day's serials and the unfinished invoices are read from indexes.
+    QVERIFY(q.exec(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT MAX(serial) FROM invoice WHERE year = 1 AND day = 2")));
+    QVERIFY(q.next());
+    QVERIFY2(q.value(3).toString().contains(QStringLiteral("invoice_day")),
+             qPrintable(q.value(3).toString()));
+    QVERIFY(q.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM invoice WHERE state <> "
+                                  "'kept' OR journal_pending <> 0 ORDER BY id")));
+    QVERIFY(q.next());
+    QVERIFY2(q.value(3).toString().contains(QStringLiteral("invoice_open")),
+             qPrintable(q.value(3).toString()));
+}
+
+// The journal forms that its reader takes, and customer lists, moved in: what can be taken is,
+// each line that cannot is named.
+void tst_InvoiceStore::importPlan_data() {
+    QTest::addColumn<QByteArray>("journal"); // "-": no file
+    QTest::addColumn<QByteArray>("customers");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("skipped");
+    const QByteArray none("-");
+    const QByteArray two =
+        JournalLine(QStringLiteral("45-1"), QStringLiteral("2026-02-14"), QStringLiteral("10.50")) +
+        JournalLine(QStringLiteral("45-2"), QStringLiteral("2026-02-14"), QStringLiteral("-3.00"),
+                    QStringLiteral("=SUM(A1)"));
+    const QByteArray customersHeader = InvoiceJournal::CsvRecord(CustomerRecords::Header());
+    QTest::newRow("no files") << none << none << QStringList() << QStringList() << QStringList();
+    QTest::newRow("journal with its mark")
+        << Journal(two) << none << QStringList{"45-1", "45-2"} << QStringList() << QStringList();
+    QTest::newRow("journal without mark, no last line break")
+        << Journal(two.chopped(2), false) << none << QStringList{"45-1", "45-2"} << QStringList()
+        << QStringList();
+    QTest::newRow("torn last line")
+        << Journal(two + "46-1,2026-02-15,Ad") << none << QStringList{"45-1", "45-2"}
+        << QStringList() << QStringList{"journal.csv: its last line is cut short"};
+    QTest::newRow("line of another width")
+        << Journal(JournalLine("45-1", "2026-02-14", "1.00") + "45-2,2026-02-14,x\r\n" +
+                   JournalLine("45-3", "2026-02-14", "2.00"))
+        << none << QStringList{"45-1", "45-3"} << QStringList()
+        << QStringList{"journal.csv line 3: it has 3 fields, not 12"};
+    QTest::newRow("date and amount that cannot be read")
+        << Journal(JournalLine("45-1", "14.02.2026", "1.00") +
+                   JournalLine("45-2", "2026-02-14", "1,00") +
+                   JournalLine("45-3", "2025-02-14", "3.00"))
+        << none << QStringList{"45-3"} << QStringList()
+        << QStringList{"journal.csv line 2: its date is no date",
+                       "journal.csv line 3: an amount is no plain amount"};
+    QTest::newRow("a number printed twice is kept twice")
+        << Journal(JournalLine("4-4", "2026-01-04", "1.00") +
+                   JournalLine("4-4", "2026-01-04", "2.00"))
+        << none << QStringList{"4-4", "4-4"} << QStringList() << QStringList();
+    QTest::newRow("not a journal") << QByteArray("\x00\x01garbage", 9) << none << QStringList()
+                                   << QStringList() << QStringList{"journal.csv: "};
+    QTest::newRow("customers") << none
+                               << customersHeader +
+                                      "Ada,1 Elm,,Springfield,IL,62704,555-0100,2026-02-14\r\n" +
+                                      "Bob,2 Oak,,Hamburg,,20095,,2026-02-10\r\n" +
+                                      " ADA ,old,,,,,,2025-01-01\r\n" + ",no name,,,,,,\r\n"
+                               << QStringList() << QStringList{"Ada", "Bob"} << QStringList();
+    QTest::newRow("customer lines that cannot be read")
+        << none
+        << customersHeader + "Ada,1 Elm,,Springfield,IL,62704,555-0100,2026-02-14\r\n" +
+               "Bob,2 Oak,,Hamburg,HAM,20095,,2026-02-10\r\n" + "Cy,3 Elm,,,,,,14.02.2026\r\n" +
+               "Di,4 Elm\r\n" + "Eve,5 Elm,,,,,,\r\n"
+        << QStringList() << QStringList{"Ada", "Eve"}
+        << QStringList{"customers.csv line 3: has more than 2 characters in St",
+                       "customers.csv line 4: has no ISO date as its last use",
+                       "customers.csv line 5: it has 2 fields, not 8"};
+    QTest::newRow("customer list of another program")
+        << none << QByteArray("Id;Name\r\n1;Ada\r\n") << QStringList() << QStringList()
+        << QStringList{"customers.csv: its first line is not its header"};
+}
+
+void tst_InvoiceStore::importPlan() {
+    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, customers);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, skipped);
+    const ImportPlan plan =
+        PlanImport(journal == "-" ? nullptr : &journal, customers == "-" ? nullptr : &customers);
+    QStringList planned;
+    for (const StoredInvoice& in : plan.invoices) {
+        planned << in.key();
+        QVERIFY(in.totalsOnly);
+        QCOMPARE(in.state, InvoiceState::Kept);
+    }
+    QCOMPARE(planned, numbers);
+    QStringList plannedNames;
+    for (const StoredCustomer& c : plan.customers)
+        plannedNames << c.fields.name;
+    QCOMPARE(plannedNames, names);
+    QCOMPARE(plan.skipped.size(), skipped.size());
+    for (qsizetype i = 0; i < skipped.size(); ++i)
+        QVERIFY2(plan.skipped[i].startsWith(skipped[i]), qPrintable(plan.skipped[i]));
+
+    // Written and read back: the totals exactly, the numbers in the day's serials.
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    QVERIFY(!store.importDone());
+    store.writeImport(plan);
+    QVERIFY(store.importDone());
+    QCOMPARE(store.invoiceCount(), numbers.size());
+    QCOMPARE(store.customerCount(), names.size());
+    for (const StoredInvoice& in : plan.invoices)
+        QVERIFY(store.highestSerial(in.year, in.day) >= in.serial);
+    if (QTest::currentDataTag() == QByteArrayLiteral("journal with its mark")) {
+        const StoredInvoice second = *store.invoice(2);
+        QCOMPARE(second.data.customerName, QStringLiteral("=SUM(A1)"));
+        QCOMPARE(second.data.exact.grandTotal, Money::fromUnits(-30000));
+        QCOMPARE(second.data.exact.tax, Money::fromUnits(5000));
+        QCOMPARE(second.pdfFile, QStringLiteral("2026/45-2.pdf"));
+        QCOMPARE(second.journalLine, 3);
+        QVERIFY(store.unfinished().isEmpty());
+    }
+    for (const QString& name : names)
+        QVERIFY(store.customer(name));
+    if (QTest::currentDataTag() == QByteArrayLiteral("customers")) {
+        // The first record of a name is its most recent: the older one is not taken.
+        QCOMPARE(store.customer(QStringLiteral("ada"))->fields.street, QStringLiteral("1 Elm"));
+        QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("b"))),
+                 QStringList{QStringLiteral("Bob")});
+    }
+}
+
+void tst_InvoiceStore::importIsOneTransaction() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    QByteArray lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines += JournalLine(QStringLiteral("45-%1").arg(i), QStringLiteral("2026-02-14"),
+                             QStringLiteral("1.00"));
+    const QByteArray journal = Journal(lines);
+    const ImportPlan plan = PlanImport(&journal, nullptr);
+    QCOMPARE(plan.invoices.size(), 3000);
+    QSqlQuery limit(store.database());
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 40")));
+    QVERIFY(FailureOf([&] { store.writeImport(plan); }).contains(QStringLiteral("full")));
+    QCOMPARE(store.invoiceCount(), 0);
+    QVERIFY(!store.importDone());
+    QVERIFY(limit.exec(QStringLiteral("PRAGMA max_page_count = 1000000")));
+    store.writeImport(plan);
+    QCOMPARE(store.invoiceCount(), 3000);
+    QCOMPARE(store.highestSerial(2026, 45), 3000);
+}
+
+void tst_InvoiceStore::backup() {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("Backup/Invoices/invoices.sqlite"));
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("Invoices/invoices.sqlite")));
+    const qint64 id = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    QVERIFY(BackUpStore(store, copy, QDate(2026, 2, 14), false));
+    // Once a day, unless asked at the end of the program.
+    store.confirm(id);
+    QVERIFY(!BackUpStore(store, copy, QDate(2026, 2, 14), false));
+    {
+        InvoiceStore read;
+        read.open(copy);
+        QCOMPARE(read.invoice(id)->state, InvoiceState::Printed);
+        read.close();
+    }
+    // A copy cut short by a stop is cleared by the next one.
+    {
+        QFile partial(copy + QStringLiteral(".partial"));
+        QVERIFY(partial.open(QIODevice::WriteOnly));
+        partial.write("cut short");
+    }
+    QVERIFY(BackUpStore(store, copy, QDate(2026, 2, 14), true));
+    QVERIFY(BackUpStore(store, copy, QDate(2026, 2, 15), false));
+    store.close();
+    InvoiceStore read;
+    read.open(copy);
+    QCOMPARE(read.invoice(id)->state, InvoiceState::Confirmed);
+    QCOMPARE(read.integrityCheck(), QStringLiteral("ok"));
+    QStringList left = QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files);
+    left.removeAll(QStringLiteral("invoices.sqlite"));
+    left.removeAll(QStringLiteral("invoices.sqlite-wal"));
+    QCOMPARE(left, QStringList()); // no temporary copy left behind
+}
+
+QTEST_GUILESS_MAIN(tst_InvoiceStore)
+#include "tst_invoicestore.moc"
