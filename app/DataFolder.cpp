@@ -34,10 +34,12 @@ QString cleaned(const QString& folder) {
     return QDir::cleanPath(folder);
 }
 
-// The files and folders that are the program's own in a data folder.
+// The files and folders that are the program's own in a data folder (the data files' names as
+// their readers above this layer name them).
 const QStringList DataFileNames = {
     QStringLiteral("MyBusinessData.txt"), QStringLiteral("FreeInfo.txt"),
-    QStringLiteral("InvoiceCounter.txt"), QStringLiteral("OLInventoriedItems.txt")};
+    QStringLiteral("InvoiceCounter.txt"), QStringLiteral("OLInventoriedItems.txt"),
+    QStringLiteral("BusinessDetails.ini")};
 const QStringList DataEntryNames =
     DataFileNames + QStringList{QStringLiteral("Backup"), QStringLiteral("Invoices")};
 

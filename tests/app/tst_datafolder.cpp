@@ -528,6 +528,7 @@ void TestDataFolder::moveDataFilesWhole() {
         {"MyBusinessData.txt", "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"},
         {"InvoiceCounter.txt", "4,2\r\n"},
         {"FreeInfo.txt.damaged", "\xff\xfe"},
+        {"BusinessDetails.ini", "[Details]\n"},
         {"InvoiceCounter.txt.damaged (2)", "garbled"},
         {"Backup/FreeInfo.txt", "#TRUE#\r\n"},
         {"Invoices/journal.csv", "Number\r\n4-1\r\n"},
@@ -539,7 +540,7 @@ void TestDataFolder::moveDataFilesWhole() {
     QDir().mkpath(to + QStringLiteral("/Backup")); // made by a start on the empty folder
     writeFile(from + QStringLiteral("/notes.txt.damaged"), "mine too");
     const QStringList entries{
-        "MyBusinessData.txt", "InvoiceCounter.txt",   "Backup",
+        "MyBusinessData.txt", "InvoiceCounter.txt",   "BusinessDetails.ini",           "Backup",
         "Invoices",           "FreeInfo.txt.damaged", "InvoiceCounter.txt.damaged (2)"};
     QCOMPARE(DataFolder::DataEntries(from), entries);
 
