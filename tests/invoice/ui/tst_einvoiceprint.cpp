@@ -77,16 +77,20 @@ struct Line {
 
 struct Case {
     BusinessDetailsRecord details = Details();
-    enum class Tax { Material, None } tax = Tax::Material;
+    enum class Tax { All, Material, None } tax = Tax::Material;
     QList<Line> lines;
     QString labor, shipping, misc; // empty: not chosen
+    QString hours;                 // labor calculated from these hours at 45 an hour
     bool discount = false;
     QString reference;
 };
 
 void Apply(const Case& c) {
     frmSetup* setup = Forms::Setup();
-    (c.tax == Case::Tax::Material ? setup->optMaterial : setup->optNoTax)->setChecked(true);
+    (c.tax == Case::Tax::All        ? setup->optAll
+     : c.tax == Case::Tax::Material ? setup->optMaterial
+                                    : setup->optNoTax)
+        ->setChecked(true);
     setup->cboRate->setEditText(QStringLiteral("19.0"));
     if (int i = setup->cboRate->findText(QStringLiteral("19.0")); i >= 0)
         setup->cboRate->setCurrentIndex(i);
@@ -94,8 +98,9 @@ void Apply(const Case& c) {
         setup->cboRate->addItem(QStringLiteral("19.0"));
         setup->cboRate->setCurrentIndex(setup->cboRate->count() - 1);
     }
-    setup->optFlat->setChecked(true);
-    setup->ckLabor->setChecked(!c.labor.isEmpty());
+    (c.hours.isEmpty() ? setup->optFlat : setup->optCal)->setChecked(true);
+    setup->txtRate->setText(QStringLiteral("45"));
+    setup->ckLabor->setChecked(!c.labor.isEmpty() || !c.hours.isEmpty());
     setup->ckShipping->setChecked(!c.shipping.isEmpty());
     setup->ckMisc->setChecked(!c.misc.isEmpty());
     setup->ckDiscount->setChecked(c.discount);
@@ -125,6 +130,10 @@ frmInvoice* Type(const Case& c) {
     QTest::mouseClick(w->cmdOptionsContinue, Qt::LeftButton);
     if (!c.labor.isEmpty()) {
         TypeInto(w->txtTotalLabor, c.labor);
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+    } else if (!c.hours.isEmpty()) {
+        TypeInto(w->txtHours, c.hours);
+        QTest::mouseClick(w->cmdCal, Qt::LeftButton);
         QTest::mouseClick(w->Command1, Qt::LeftButton);
     }
     if (!c.shipping.isEmpty()) {
@@ -181,6 +190,10 @@ private slots:
         c.labor = QStringLiteral("100");
         QTest::newRow("labor untaxed, exempt with a reason") << c;
         c = OneRate();
+        c.hours = QStringLiteral("2,5");
+        c.tax = Case::Tax::All; // labor untaxed (O by default) would stand beside S
+        QTest::newRow("labor of 2,5 hours, taxed") << c;
+        c = OneRate();
         c.tax = Case::Tax::None;
         c.details.VatId.clear();
         c.details.TaxNumber = QStringLiteral("21/815/08150");
@@ -222,7 +235,9 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->cmdPrint->isEnabled());
         QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
-        QTRY_VERIFY(!w || w->isClosing());
+        QTRY_VERIFY2(!w || w->isClosing(),
+                     qPrintable(services.messages.isEmpty() ? QStringLiteral("no message")
+                                                            : services.messages.last().text));
         QCOMPARE(services.messages.size(), 1); // only "Was the Invoice Printed Correctly"
 
         InvoiceStore* store = ProgramStore::Store();
@@ -268,6 +283,8 @@ private slots:
         QStringList prices;
         for (const Money& price : kept->linePrices)
             prices << amount(price);
+        if (!invoice.hours.isEmpty())
+            prices << amount(Money::fromWhole(45));
         QCOMPARE(Texts(xml, QStringLiteral("ChargeAmount")).mid(0, prices.size()), prices);
         const Money charges = paper.shipping + (paper.misc.isNegative() ? Money() : paper.misc);
         const Money credit = paper.misc.isNegative() ? Money() - paper.misc : Money();
@@ -275,6 +292,9 @@ private slots:
                  charges.isZero() ? QStringList{} : QStringList{amount(charges)});
         QCOMPARE(Texts(xml, QStringLiteral("AllowanceTotalAmount")),
                  credit.isZero() ? QStringList{} : QStringList{amount(credit)});
+        // Calculated labor is billed in hours at the hourly rate.
+        if (!invoice.hours.isEmpty())
+            QVERIFY(xml.contains(R"(<ram:BilledQuantity unitCode="HUR">2.5</ram:BilledQuantity>)"));
         if (!paper.discount.isZero())
             QVERIFY(Texts(xml, QStringLiteral("Description"))
                         .join(u' ')
