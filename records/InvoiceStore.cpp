@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -90,7 +92,7 @@ std::optional<InvoiceState> StateOfText(const QString& text) {
 
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 1> Migrations{
+const std::array<const char*, 2> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -135,7 +137,22 @@ const std::array<const char*, 1> Migrations{
     " po TEXT NOT NULL, city TEXT NOT NULL, st TEXT NOT NULL, zip TEXT NOT NULL,"
     " tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
-    "CREATE INDEX customer_used ON customer (used);"};
+    "CREATE INDEX customer_used ON customer (used);",
+    // 1 -> 2: the list of printed invoices. Its keys (the folded customer, the reference's
+    // natural order, the searched text) are made by the program (FillListKeys) for every row
+    // that has none; one index per order of the list, and one of the dates holding the amounts
+    // that the sums read alone.
+    "ALTER TABLE invoice ADD COLUMN customer_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN reference_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN search_text TEXT;"
+    "CREATE INDEX invoice_unlisted ON invoice (id) WHERE search_text IS NULL;"
+    "CREATE INDEX invoice_list_date ON invoice (date, id);"
+    "CREATE INDEX invoice_list_number ON invoice (year, day, serial, number, id);"
+    "CREATE INDEX invoice_list_customer ON invoice (customer_key, id);"
+    "CREATE INDEX invoice_list_reference ON invoice (reference_key, id);"
+    "CREATE INDEX invoice_list_total ON invoice (grand_total, id);"
+    "CREATE INDEX invoice_sums ON invoice (date, state, sub_total, tax, labor, shipping, misc,"
+    " grand_total);"};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -440,7 +457,259 @@ void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, con
                    f.tel, used.toString(Qt::ISODate)}));
 }
 
+// A total as the searched text holds it, whatever the locale: a full stop and two places, more
+// where the amount has them ("1060.00", "0.125").
+QString SearchAmount(Money amount) {
+    const std::int64_t units = amount.units();
+    const bool negative = units < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    QString fraction = QStringLiteral("%1").arg(magnitude % Money::Scale, 4, 10, QChar(u'0'));
+    while (fraction.size() > 2 && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return (negative ? QStringLiteral("-") : QString()) +
+           QString::number(magnitude / Money::Scale) + u'.' + fraction;
+}
+
+// What the searched texts depend on: the locale's name, currency and date format.
+QString ListLocale() {
+    const QLocale locale;
+    return locale.name() + u'|' + locale.currencySymbol() + u'|' +
+           locale.dateFormat(QLocale::ShortFormat);
+}
+
+// Makes the list's keys of every invoice that has none (after the schema's step, each insert),
+// or of all of them. The searched text holds the number, the date (ISO and as the locale shows
+// it), customer, reference and the total (as shown and plain), folded.
+void FillListKeys(const InvoiceStore::Private& d, bool all = false) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT id, number, date, customer_name, reference, "
+                                       "grand_total FROM invoice%1")
+                            .arg(all ? QString() : QStringLiteral(" WHERE search_text IS NULL")));
+    struct Keys {
+        qint64 id;
+        QString customer, reference, search;
+    };
+    const QLocale locale;
+    QList<Keys> keys;
+    QHash<QString, QString> shownDates; // a store holds a few thousand days, not one an invoice
+    while (q.next()) {
+        const QString customer = q.value(3).toString(), reference = q.value(4).toString();
+        const QString iso = q.value(2).toString();
+        QString& shown = shownDates[iso];
+        if (shown.isEmpty())
+            shown = locale.toString(QDate::fromString(iso, Qt::ISODate), QLocale::ShortFormat);
+        const Money total = Money::fromUnits(q.value(5).toLongLong());
+        const QStringList searched{
+            q.value(1).toString(), iso, shown, customer, reference, FormatCurrency(total),
+            SearchAmount(total)};
+        keys << Keys{q.value(0).toLongLong(), ListFolded(customer), NaturalKey(reference),
+                     ListFolded(searched.join(u' '))};
+    }
+    q.finish();
+    QSqlQuery update(d.db);
+    if (!update.prepare(QStringLiteral("UPDATE invoice SET customer_key = ?, reference_key = ?, "
+                                       "search_text = ? WHERE id = ?")))
+        Fail(d.path, ReasonOf(update.lastError()));
+    for (const Keys& k : keys) {
+        update.addBindValue(k.customer);
+        update.addBindValue(k.reference);
+        update.addBindValue(k.search);
+        update.addBindValue(k.id);
+        if (!update.exec())
+            Fail(d.path, ReasonOf(update.lastError()));
+    }
+    if (all)
+        d.setMeta(QStringLiteral("list_locale"), ListLocale());
+}
+
+// The WHERE clause of a list query and its values.
+QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
+    QString where = QStringLiteral("state <> 'printed'");
+    if (query.year != 0) {
+        QDate first(query.year, 1, 1), last(query.year + 1, 1, 1);
+        if (query.quarter >= 1 && query.quarter <= 4) {
+            first = QDate(query.year, 3 * query.quarter - 2, 1);
+            last = first.addMonths(3);
+        } else if (query.month >= 1 && query.month <= 12) {
+            first = QDate(query.year, query.month, 1);
+            last = first.addMonths(1);
+        }
+        where += QStringLiteral(" AND date >= ? AND date < ?");
+        values << first.toString(Qt::ISODate) << last.toString(Qt::ISODate);
+    }
+    for (const InvoiceListQuery::Word& word : query.words) {
+        QStringList either{QStringLiteral("instr(search_text, ?) > 0")};
+        values << word.folded;
+        if (word.amount) {
+            either << QStringLiteral("grand_total = ?");
+            values << qint64(word.amount->units());
+        }
+        where += QStringLiteral(" AND (") + either.join(QStringLiteral(" OR ")) + u')';
+    }
+    return where;
+}
+
 } // namespace
+
+QString ListFolded(QStringView text) {
+    QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            category == QChar::Mark_SpacingCombining)
+            continue;
+        folded += c.isSpace() ? QChar(u' ') : c;
+    }
+    return folded.toCaseFolded();
+}
+
+QString NaturalKey(QStringView text) {
+    const QString folded = ListFolded(text);
+    QString key;
+    key.reserve(folded.size() + 8);
+    for (qsizetype i = 0; i < folded.size();) {
+        if (!folded[i].isDigit()) {
+            key += folded[i++];
+            continue;
+        }
+        qsizetype end = i;
+        QString digits;
+        while (end < folded.size() && folded[end].isDigit())
+            digits += QChar(u'0' + folded[end++].digitValue());
+        // Leading zeros count for nothing in the order; two places of length carry runs of up to
+        // 99 digits.
+        qsizetype zeros = 0;
+        while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+            ++zeros;
+        digits = digits.mid(zeros);
+        key +=
+            QStringLiteral("%1").arg(std::min<qsizetype>(digits.size(), 99), 2, 10, QChar(u'0')) +
+            digits;
+        i = end;
+    }
+    return key;
+}
+
+QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
+                                                 InvoiceListOrder order, bool descending,
+                                                 qint64 offset, int limit) const {
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    QStringList keys;
+    switch (order) {
+    case InvoiceListOrder::Number:
+        keys = {QStringLiteral("year"), QStringLiteral("day"), QStringLiteral("serial"),
+                QStringLiteral("number")};
+        break;
+    case InvoiceListOrder::Date:
+        keys = {QStringLiteral("date")};
+        break;
+    case InvoiceListOrder::Customer:
+        keys = {QStringLiteral("customer_key")};
+        break;
+    case InvoiceListOrder::Reference:
+        keys = {QStringLiteral("reference_key")};
+        break;
+    case InvoiceListOrder::Total:
+        keys = {QStringLiteral("grand_total")};
+        break;
+    }
+    keys << QStringLiteral("id");
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    QString orderBy;
+    for (const QString& key : keys)
+        orderBy += (orderBy.isEmpty() ? QString() : QStringLiteral(", ")) + key + direction;
+    values << limit << offset;
+    QSqlQuery q = d_->run(
+        QStringLiteral("SELECT id, number, date, customer_name, reference, pdf_file, totals_only, "
+                       "sub_total, tax, labor, shipping, misc, grand_total, discount FROM invoice "
+                       "WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+            .arg(where, orderBy),
+        values);
+    QList<InvoiceListRow> rows;
+    while (q.next()) {
+        InvoiceListRow row;
+        row.id = q.value(0).toLongLong();
+        row.number = q.value(1).toString();
+        row.date = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+        row.customer = q.value(3).toString();
+        row.reference = q.value(4).toString();
+        row.pdfFile = q.value(5).toString();
+        row.totalsOnly = q.value(6).toInt() != 0;
+        for (int a = 0; a < 7; ++a)
+            row.amounts[a] = Money::fromUnits(q.value(7 + a).toLongLong());
+        rows << row;
+    }
+    return rows;
+}
+
+InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
+    static const std::array<const char*, 6> columns{"sub_total", "tax",  "labor",
+                                                    "shipping",  "misc", "grand_total"};
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    InvoiceListSums sums;
+    QString select = QStringLiteral("count(*)");
+    for (const char* column : columns)
+        select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT %1 FROM invoice WHERE %2").arg(select, where))) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (q.exec() && q.next()) {
+            sums.count = q.value(0).toLongLong();
+            for (int s = 0; s < 6; ++s)
+                sums.sums[s] = Money::fromUnits(q.value(1 + s).toLongLong());
+            return sums;
+        }
+    }
+    // A sum past the range of 64-bit integers fails the query: each sum alone then, so that
+    // only the one that does not fit goes unshown.
+    q.finish();
+    sums.count =
+        d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
+            .toLongLong();
+    for (int s = 0; s < 6; ++s) {
+        QSqlQuery one(d_->db);
+        one.setForwardOnly(true);
+        if (!one.prepare(QStringLiteral("SELECT SUM(%1) FROM invoice WHERE %2")
+                             .arg(QLatin1String(columns[s]), where)))
+            Fail(d_->path, ReasonOf(one.lastError()));
+        for (const QVariant& v : values)
+            one.addBindValue(v);
+        if (one.exec() && one.next())
+            sums.sums[s] = Money::fromUnits(one.value(0).toLongLong());
+    }
+    return sums;
+}
+
+QList<int> InvoiceStore::invoiceYears() const {
+    // Each step reads one entry of the index of numbers: as fast with 500,000 invoices as with
+    // ten.
+    QSqlQuery q = d_->run(QStringLiteral(
+        "WITH RECURSIVE y(v) AS (SELECT MAX(year) FROM invoice UNION ALL SELECT (SELECT "
+        "MAX(year) FROM invoice WHERE year < v) FROM y WHERE v IS NOT NULL) SELECT v FROM y "
+        "WHERE v IS NOT NULL"));
+    QList<int> years;
+    while (q.next())
+        years << q.value(0).toInt();
+    return years;
+}
+
+void InvoiceStore::refreshListTexts() {
+    if (d_->meta(QStringLiteral("list_locale")) == ListLocale())
+        return;
+    Transaction transaction(*d_);
+    FillListKeys(*d_, true);
+    transaction.commit();
+}
+
+QStringList InvoiceStore::importSkipped() const {
+    return d_->meta(QStringLiteral("import_skipped")).split(u'\n', Qt::SkipEmptyParts);
+}
 
 InvoiceStore::InvoiceStore() : d_(std::make_unique<Private>()) {}
 
@@ -522,6 +791,7 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
         Transaction transaction(*d_);
         for (int v = version; v < SchemaVersion; ++v)
             d_->script(Migrations[v]);
+        FillListKeys(*d_);
         if (version != SchemaVersion)
             d_->script(QStringLiteral("PRAGMA user_version = %1;")
                            .arg(SchemaVersion)
@@ -604,6 +874,7 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
                 NotNull({id, int(i), row.quantity, row.description, row.price, row.total, price,
                          extension}));
     }
+    FillListKeys(*d_);
     transaction.commit();
     return id;
 }
@@ -792,6 +1063,10 @@ void InvoiceStore::writeImport(const ImportPlan& plan) {
     // The list holds the most recent first.
     for (qsizetype i = plan.customers.size() - 1; i >= 0; --i)
         UpsertCustomer(*d_, plan.customers[i].fields, plan.customers[i].lastUsed);
+    FillListKeys(*d_);
+    // Never a null text: the column takes none.
+    d_->setMeta(QStringLiteral("import_skipped"),
+                plan.skipped.isEmpty() ? QStringLiteral("") : plan.skipped.join(u'\n'));
     d_->setMeta(QStringLiteral("imported"), QStringLiteral("1"));
     transaction.commit();
 }

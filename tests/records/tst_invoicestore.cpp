@@ -373,7 +373,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 1)";
+                                      "version 7; this version reads up to 2)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -533,7 +533,7 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphaned")));
     QSqlQuery q(store.database());
     for (const auto& [pragma, expected] :
-         {std::pair{"PRAGMA user_version", QStringLiteral("1")},
+         {std::pair{"PRAGMA user_version", QStringLiteral("2")},
           std::pair{"PRAGMA synchronous", QStringLiteral("2")}, // FULL
           std::pair{"PRAGMA foreign_keys", QStringLiteral("1")},
           std::pair{"PRAGMA journal_mode", QStringLiteral("wal")},
