@@ -152,7 +152,12 @@ const std::array<const char*, 2> Migrations{
     "CREATE INDEX invoice_list_reference ON invoice (reference_key, id);"
     "CREATE INDEX invoice_list_total ON invoice (grand_total, id);"
     "CREATE INDEX invoice_sums ON invoice (date, state, sub_total, tax, labor, shipping, misc,"
-    " grand_total);"};
+    " grand_total);"
+    // The pick list: each name folded (case and accents), and its three-letter pieces in an
+    // index that finds a name holding a text without reading every name.
+    "ALTER TABLE customer ADD COLUMN search_key TEXT;"
+    "CREATE INDEX customer_unlisted ON customer (id) WHERE search_key IS NULL;"
+    "CREATE VIRTUAL TABLE customer_search USING fts5 (folded, tokenize = 'trigram');"};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -444,6 +449,27 @@ StoredCustomer CustomerOfRow(const QSqlQuery& q) {
     return c;
 }
 
+// A name as the pick list compares it: surrounding spaces, case and accents ignored.
+QString CustomerSearchKey(const QString& name) {
+    return ListFolded(CustomerRecords::NameKey(name));
+}
+
+// Makes the pick list's key and pieces of every customer that has none (after the schema's step,
+// each new customer).
+void FillCustomerKeys(const InvoiceStore::Private& d) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT id, name FROM customer WHERE search_key IS NULL"));
+    QList<std::pair<qint64, QString>> keys;
+    while (q.next())
+        keys.emplaceBack(q.value(0).toLongLong(), CustomerSearchKey(q.value(1).toString()));
+    q.finish();
+    for (const auto& [id, key] : keys) {
+        d.run(QStringLiteral("UPDATE customer SET search_key = ? WHERE id = ?"), {key, id});
+        d.run(QStringLiteral("DELETE FROM customer_search WHERE rowid = ?"), {id});
+        d.run(QStringLiteral("INSERT INTO customer_search (rowid, folded) VALUES (?, ?)"),
+              {id, key});
+    }
+}
+
 void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, const QDate& used) {
     d.run(QStringLiteral(
               "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
@@ -455,6 +481,7 @@ void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, con
               "excluded.used"),
           NotNull({CustomerRecords::NameKey(f.name), f.name, f.street, f.po, f.city, f.st, f.zip,
                    f.tel, used.toString(Qt::ISODate)}));
+    FillCustomerKeys(d);
 }
 
 // A total as the searched text holds it, whatever the locale: a full stop and two places, more
@@ -792,6 +819,7 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
         for (int v = version; v < SchemaVersion; ++v)
             d_->script(Migrations[v]);
         FillListKeys(*d_);
+        FillCustomerKeys(*d_);
         if (version != SchemaVersion)
             d_->script(QStringLiteral("PRAGMA user_version = %1;")
                            .arg(SchemaVersion)
@@ -1016,6 +1044,9 @@ bool InvoiceStore::rememberCustomer(const CustomerFields& fields, const QDate& u
 
 bool InvoiceStore::forgetCustomer(const QString& name) {
     Transaction transaction(*d_);
+    d_->run(QStringLiteral("DELETE FROM customer_search WHERE rowid IN (SELECT id FROM customer "
+                           "WHERE name_key = ?)"),
+            {CustomerRecords::NameKey(name)});
     QSqlQuery remove = d_->run(QStringLiteral("DELETE FROM customer WHERE name_key = ?"),
                                {CustomerRecords::NameKey(name)});
     const bool found = remove.numRowsAffected() > 0;
@@ -1025,13 +1056,28 @@ bool InvoiceStore::forgetCustomer(const QString& name) {
 
 QList<StoredCustomer> InvoiceStore::matchingCustomers(const QString& text, int limit) const {
     QList<StoredCustomer> found;
-    const QString wanted = CustomerRecords::NameKey(text);
+    const QString wanted = CustomerSearchKey(text);
     if (wanted.isEmpty())
         return found;
-    QSqlQuery q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(name_key, ?) > 0 "
-                                         "ORDER BY used DESC LIMIT ?")
-                              .arg(CustomerColumns()),
-                          {wanted, limit});
+    QSqlQuery q;
+    if (wanted.size() >= 3) {
+        // The index of three-letter pieces finds the names holding the text; the text as one
+        // phrase, its quotes doubled.
+        QString phrase = wanted;
+        phrase.replace(u'"', QStringLiteral("\"\""));
+        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE id IN (SELECT rowid FROM "
+                                   "customer_search WHERE customer_search MATCH ?) AND "
+                                   "instr(search_key, ?) > 0 ORDER BY used DESC LIMIT ?")
+                        .arg(CustomerColumns()),
+                    {u'"' + phrase + u'"', wanted, limit});
+    } else {
+        // A letter or two is in nearly every name: the most recent are found first, and the
+        // walk stops at the limit.
+        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(search_key, ?) > 0 "
+                                   "ORDER BY used DESC LIMIT ?")
+                        .arg(CustomerColumns()),
+                    {wanted, limit});
+    }
     while (q.next())
         found << CustomerOfRow(q);
     return found;

@@ -128,6 +128,7 @@ frmInvoices::frmInvoices() {
         lblSumValue[s]->setObjectName(QStringLiteral("lblSumValue%1").arg(s));
         lblSumValue[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblSumValue[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        lblSumValue[s]->setAccessibleName(sumNames[s]); // with its amount once it is added up
     }
     lblSum[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     lblSumValue[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));

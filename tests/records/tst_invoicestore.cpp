@@ -127,6 +127,8 @@ private slots:
     void unfinishedAndSerials();
     void numberOncePerYear();
     void customers();
+    void invoiceList();
+    void storeOfTheFirstVersionOpens();
     void oddStores_data();
     void oddStores();
     void fullStoreWritesNothing();
@@ -346,10 +348,149 @@ void tst_InvoiceStore::customers() {
              QStringList{QStringLiteral("Bob Adams")});
     QVERIFY(store.matchingCustomers(QStringLiteral(" ")).isEmpty());
     QVERIFY(store.matchingCustomers(QStringLiteral("%")).isEmpty()); // no pattern characters
+    // Accents ignored; a text of three letters or more is found through the index of pieces,
+    // a quote in it is no query syntax.
+    QVERIFY(
+        store.rememberCustomer(Customer(QStringLiteral("Zoë \"Zed\" Brontë")), QDate(2026, 2, 5)));
+    for (const char* typed : {"zoe", "ZOË", "ONTE", "e \"z", "oe"})
+        QCOMPARE(NamesOf(store.matchingCustomers(QString::fromUtf8(typed))),
+                 QStringList{QStringLiteral("Zoë \"Zed\" Brontë")});
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("ross"))),
+             QStringList{QStringLiteral(" GROSS ")});
+    QVERIFY(store.forgetCustomer(QStringLiteral("zoë \"zed\" brontë")));
+    QVERIFY(store.matchingCustomers(QStringLiteral("zoe")).isEmpty());
     QVERIFY(store.forgetCustomer(QStringLiteral("ada lovelace ")));
     QVERIFY(!store.forgetCustomer(QStringLiteral("ada lovelace")));
     QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("a"))),
              QStringList{QStringLiteral("Bob Adams")});
+}
+
+// The list of printed invoices: each column's order (references in their natural order,
+// customers without case or accents, alike rows in the order of printing), a page, the period
+// and the words, the sums exact, and a sum past the money type's range leaving the others shown.
+void tst_InvoiceStore::invoiceList() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const auto add = [&](const char* number, const QDate& date, const QString& customer,
+                         const char* reference, qint64 total, bool confirmed = true) {
+        StoredInvoice in = Invoice(QString::fromLatin1(number), date);
+        in.data.customerName = customer;
+        in.data.reference = QString::fromLatin1(reference);
+        in.data.exact.grandTotal = Money::fromUnits(total);
+        const qint64 id = store.addPrinted(in);
+        if (confirmed)
+            store.confirm(id);
+    };
+    add("45-1", QDate(2026, 2, 14), QStringLiteral("Zoë Quill"), "R10", 1000000);
+    add("45-2", QDate(2026, 2, 14), QStringLiteral("ada lind"), "R2", 2100);
+    add("46-1", QDate(2026, 2, 15), QStringLiteral("Bo Moss"), "r1", 1100);
+    add("47-1", QDate(2026, 2, 16), QStringLiteral("Cy"), "R3", 500, false); // not answered
+    add("1-1", QDate(2025, 1, 1), QStringLiteral("Ada Lind"), "", 300);
+    const auto numbers = [&](InvoiceListOrder order, bool descending,
+                             const InvoiceListQuery& query = {}, qint64 offset = 0,
+                             int limit = 100) {
+        QStringList found;
+        for (const InvoiceListRow& row :
+             store.listInvoices(query, order, descending, offset, limit))
+            found << row.number;
+        return found;
+    };
+    using O = InvoiceListOrder;
+    QCOMPARE(numbers(O::Reference, false), (QStringList{"1-1", "46-1", "45-2", "45-1"}));
+    QCOMPARE(numbers(O::Customer, false), (QStringList{"45-2", "1-1", "46-1", "45-1"}));
+    QCOMPARE(numbers(O::Date, true), (QStringList{"46-1", "45-2", "45-1", "1-1"}));
+    QCOMPARE(numbers(O::Number, false), (QStringList{"1-1", "45-1", "45-2", "46-1"}));
+    QCOMPARE(numbers(O::Total, true, {}, 1, 2), (QStringList{"45-2", "46-1"}));
+    QCOMPARE(NaturalKey(u"R2") < NaturalKey(u"r10"), true);
+    QCOMPARE(NaturalKey(u"R002"), NaturalKey(u"r2"));
+    // Words: each in any column, case and accents ignored; an amount read whole.
+    InvoiceListQuery query;
+    query.words = {{ListFolded(u"ZOE"), {}}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"45-1"});
+    query.words = {{ListFolded(u"LIND"), {}}, {ListFolded(u"2026"), {}}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"45-2"});
+    query.words = {{QStringLiteral("x"), Money::fromUnits(1100)}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"46-1"});
+    // A period's sums, exact.
+    query = {};
+    query.year = 2026;
+    query.month = 2;
+    InvoiceListSums sums = store.sumInvoices(query);
+    QCOMPARE(sums.count, 3);
+    QCOMPARE(sums.sums[0], Money::fromUnits(3 * 37400));
+    QCOMPARE(sums.sums[5], Money::fromUnits(1003200));
+    query.month = 3;
+    QCOMPARE(store.sumInvoices(query).count, 0);
+    QCOMPARE(store.sumInvoices(query).sums[5], Money());
+    // One total past the range: that sum alone is not added up.
+    add("2-1", QDate(2025, 1, 2), QStringLiteral("Big"), "",
+        std::numeric_limits<qint64>::max() - 100);
+    query = {};
+    query.year = 2025;
+    sums = store.sumInvoices(query);
+    QCOMPARE(sums.count, 2);
+    QVERIFY(!sums.sums[5]);
+    QCOMPARE(sums.sums[0], Money::fromUnits(2 * 37400));
+    QCOMPARE(store.invoiceYears(), (QList<int>{2026, 2025}));
+    // The sums read the index of dates alone.
+    QSqlQuery plan(store.database());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*), SUM(sub_total), "
+                                     "SUM(grand_total) FROM invoice WHERE state <> 'printed' AND "
+                                     "date >= '2026-01-01' AND date < '2027-01-01'")));
+    QVERIFY(plan.next());
+    QVERIFY2(plan.value(3).toString().contains(QStringLiteral("COVERING INDEX invoice_sums")),
+             qPrintable(plan.value(3).toString()));
+}
+
+// A store written by the first version of the program (no list keys, no pick list index) is
+// brought up to date when opened: its invoices are listed and searched, its customers found.
+void tst_InvoiceStore::storeOfTheFirstVersionOpens() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    {
+        InvoiceStore store;
+        store.open(path);
+        StoredInvoice in = Invoice(QStringLiteral("45-1"));
+        in.data.reference = QStringLiteral("R10");
+        store.confirm(store.addPrinted(in));
+        in = Invoice(QStringLiteral("45-2"));
+        in.data.reference = QStringLiteral("R9");
+        store.confirm(store.addPrinted(in));
+        store.close();
+    }
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const char* statement :
+             {"DROP INDEX invoice_unlisted", "DROP INDEX invoice_list_date",
+              "DROP INDEX invoice_list_number", "DROP INDEX invoice_list_customer",
+              "DROP INDEX invoice_list_reference", "DROP INDEX invoice_list_total",
+              "DROP INDEX invoice_sums", "DROP INDEX customer_unlisted",
+              "DROP TABLE customer_search", "ALTER TABLE invoice DROP COLUMN customer_key",
+              "ALTER TABLE invoice DROP COLUMN reference_key",
+              "ALTER TABLE invoice DROP COLUMN search_text",
+              "ALTER TABLE customer DROP COLUMN search_key", "PRAGMA user_version = 1"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("first");
+    InvoiceStore store;
+    store.open(path);
+    QSqlQuery q(store.database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    QCOMPARE(q.value(0).toInt(), InvoiceStore::SchemaVersion);
+    QStringList numbers;
+    for (const InvoiceListRow& row :
+         store.listInvoices({}, InvoiceListOrder::Reference, false, 0, 10))
+        numbers << row.number;
+    QCOMPARE(numbers, (QStringList{"45-2", "45-1"}));
+    InvoiceListQuery query;
+    query.words = {{ListFolded(u"sohne"), {}}};
+    QCOMPARE(store.sumInvoices(query).count, 2);
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("Sohne"))).size(), 1);
 }
 
 // Anything but the program's own database in the store's place is named with the reason and
