@@ -66,6 +66,12 @@ QStringList column(frmInvoices* w, int c) {
     return texts;
 }
 
+// Types a text as a keyboard does, the characters past ASCII too.
+void typeText(QWidget* box, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QStringList sums(frmInvoices* w) {
     QStringList texts;
     for (QLabel* label : w->lblSumValue)
@@ -96,6 +102,8 @@ private slots:
     void mailHandsOverThePdf_data();
     void mailHandsOverThePdf();
     void exportWritesShownRows();
+    void accentsReferencesAndTheLocale();
+    void pagesAndTheWholeExport();
     void linesNotMovedInAreNamed_data();
     void linesNotMovedInAreNamed();
     void followsTheResizeService();
@@ -481,6 +489,86 @@ void tst_Invoices::exportWritesShownRows() {
     QVERIFY2(services.messages[0].text.contains(folderInTheWay),
              qPrintable(services.messages[0].text));
     QVERIFY(services.terminations.isEmpty());
+}
+
+// Names are found without their accents, references sort in their natural order, and a change of
+// the locale between two visits finds the totals and dates as they are shown now.
+void tst_Invoices::accentsReferencesAndTheLocale() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(
+        "Invoices/journal.csv",
+        CsvRecord(JournalHeader()) +
+            Line("45-1", "2026-02-14", "Zoë Brontë", "R10", "1000.00", "60.00", "1060.00") +
+            Line("45-2", "2026-02-14", "ZOE BRONTE", "R2", "1.00", "0.00", "1.00") +
+            Line("45-3", "2026-02-14", "Bo", "r1", "2.00", "0.00", "2.00"));
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "zoe");
+    QCOMPARE(column(w, 0), (QStringList{"45-2", "45-1"}));
+    w->txtSearch->clear();
+    typeText(w->txtSearch, "brontë");
+    QCOMPARE(column(w, 0), (QStringList{"45-2", "45-1"}));
+    w->txtSearch->clear();
+    w->grdInvoices->sortByColumn(InvoiceListModel::ReferenceColumn, Qt::AscendingOrder);
+    QCOMPARE(column(w, InvoiceListModel::ReferenceColumn), (QStringList{"r1", "R2", "R10"}));
+    w->cmdExit->click();
+    {
+        PinnedLocale german("de_DE");
+        w = openFromMenu(services);
+        typeText(w->txtSearch, "1.060,00 €");
+        QCOMPARE(column(w, 0), QStringList{"45-1"});
+        w->txtSearch->clear();
+        QTest::keyClicks(w->txtSearch, "14.02.26");
+        QCOMPARE(column(w, 0).size(), 3);
+        w->txtSearch->clear();
+        w->cmdExit->click();
+    }
+    w = openFromMenu(services);
+    QTest::keyClicks(w->txtSearch, "$1,060.00");
+    QCOMPARE(column(w, 0), QStringList{"45-1"});
+    QVERIFY(services.messages.isEmpty());
+    // Smaller than it opens, the window would cut its texts.
+    w->resize(100, 100);
+    QVERIFY(w->width() >= w->minimumWidth() && w->minimumWidth() > 300);
+}
+
+// The table fetches its rows a page at a time as the view shows them; the sums and the export
+// take every row of the search, fetched or not, in the order shown.
+void tst_Invoices::pagesAndTheWholeExport() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QByteArray journal = CsvRecord(JournalHeader());
+    const int count = InvoiceListModel::PageSize * 2 + 10;
+    for (int i = 1; i <= count; ++i)
+        journal += Line(QString("%1-%2").arg(1 + i / 100).arg(1 + i % 100),
+                        QDate(2026, 1, 1).addDays(i / 100).toString(Qt::ISODate), "Ada", "", "0.10",
+                        "0.00", "0.10");
+    folder.write("Invoices/journal.csv", journal);
+    QTemporaryDir out;
+    const QString path = out.filePath("all.csv");
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString&) { return path; };
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    InvoiceListModel* model = w->Model();
+    QVERIFY(model->rowCount() < count);
+    QCOMPARE(w->lblCount->text(), QString("%1 of %1 invoices shown").arg(count));
+    QCOMPARE(sums(w).last(), FormatCurrency(Money::fromUnits(1000LL * count)));
+    w->grdInvoices->scrollToBottom();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QCOMPARE(model->rowCount(), count);
+    const QStringList shown = column(w, 0);
+    w->grdInvoices->sortByColumn(InvoiceListModel::DateColumn, Qt::DescendingOrder);
+    w->cmdExport->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> written = ParseCsv(file.readAll()).value();
+    QCOMPARE(written.size(), count + 1);
+    QStringList exported;
+    for (qsizetype i = 1; i < written.size(); ++i)
+        exported << written[i][0];
+    QCOMPARE(exported, shown);
 }
 
 // Lines that moving the journal into the store could not take are named under the table at
