@@ -713,6 +713,15 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
     return sums;
 }
 
+qint64 InvoiceStore::listedCount() const {
+    // Counted in the index of the open ones, not over every invoice: all but those printed, not
+    // answered.
+    return invoiceCount() -
+           d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE (state <> 'kept' OR "
+                                    "journal_pending <> 0) AND state = 'printed'"))
+               .toLongLong();
+}
+
 QList<int> InvoiceStore::invoiceYears() const {
     // Each step reads one entry of the index of numbers: as fast with 500,000 invoices as with
     // ten.
@@ -1060,18 +1069,30 @@ QList<StoredCustomer> InvoiceStore::matchingCustomers(const QString& text, int l
     if (wanted.isEmpty())
         return found;
     QSqlQuery q;
+    // The index of three-letter pieces finds the few names holding a rarer text (the text as
+    // one phrase, its quotes doubled); a text that many names hold is found fastest among the
+    // most recent ones, below.
+    constexpr int Few = 2000;
+    QList<qint64> ids;
     if (wanted.size() >= 3) {
-        // The index of three-letter pieces finds the names holding the text; the text as one
-        // phrase, its quotes doubled.
         QString phrase = wanted;
         phrase.replace(u'"', QStringLiteral("\"\""));
-        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE id IN (SELECT rowid FROM "
-                                   "customer_search WHERE customer_search MATCH ?) AND "
+        QSqlQuery pieces = d_->run(QStringLiteral("SELECT rowid FROM customer_search WHERE "
+                                                  "customer_search MATCH ? LIMIT ?"),
+                                   {u'"' + phrase + u'"', Few + 1});
+        while (pieces.next())
+            ids << pieces.value(0).toLongLong();
+    }
+    if (wanted.size() >= 3 && ids.size() <= Few) {
+        QStringList list;
+        for (const qint64 id : ids)
+            list << QString::number(id);
+        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE id IN (%2) AND "
                                    "instr(search_key, ?) > 0 ORDER BY used DESC LIMIT ?")
-                        .arg(CustomerColumns()),
-                    {u'"' + phrase + u'"', wanted, limit});
+                        .arg(CustomerColumns(), list.join(u',')),
+                    {wanted, limit});
     } else {
-        // A letter or two is in nearly every name: the most recent are found first, and the
+        // A letter or two, or a text of many names: the most recent are read first, and the
         // walk stops at the limit.
         q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(search_key, ?) > 0 "
                                    "ORDER BY used DESC LIMIT ?")

@@ -206,6 +206,8 @@ public:
     // The number and the sums of the rows a query keeps: one query over the index of dates that
     // holds the amounts.
     InvoiceListSums sumInvoices(const InvoiceListQuery& query) const;
+    // How many invoices the list holds, whatever it shows.
+    qint64 listedCount() const;
     // The years of the store's invoices, newest first.
     QList<int> invoiceYears() const;
     // The searched texts hold the dates and totals as the locale shows them: after a change of

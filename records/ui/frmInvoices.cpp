@@ -194,7 +194,7 @@ void frmInvoices::LoadStore() {
             Services::MsgBox(failure.message()); // the search then finds what it found before
         }
         years = store->invoiceYears();
-        allInvoices_ = store->sumInvoices({}).count;
+        allInvoices_ = store->listedCount();
         leftOut = store->importSkipped();
     }
     if (leftOut.isEmpty()) {
