@@ -44,9 +44,9 @@ double ResidentMiB() {
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) /
-                                   1048576.0
-                             : 0;
+    return fields.size() > 1
+               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1048576.0
+               : 0;
 }
 
 StoredInvoice Sample() {
@@ -75,10 +75,10 @@ QString Fill(const QString& folder, int invoices, int customers) {
         fail("the store does not open");
     const InvoiceStore& store = *ProgramStore::Store();
     StoreFill::AddInvoices(store, Sample(), invoices);
-    StoreFill::Run(store, QStringLiteral(
-                              "UPDATE invoice SET customer_name = 'Customer ' || (id % 997), "
-                              "reference = 'PO-' || id, grand_total = 10000 * (id % 5000), "
-                              "search_text = NULL"));
+    StoreFill::Run(store,
+                   QStringLiteral("UPDATE invoice SET customer_name = 'Customer ' || (id % 997), "
+                                  "reference = 'PO-' || id, grand_total = 10000 * (id % 5000), "
+                                  "search_text = NULL"));
     StoreFill::AddCustomers(store, customers);
     ProgramStore::Reset(); // opened again, the store makes the keys of the list and pick list
     return folder;
@@ -169,8 +169,7 @@ int main(int argc, char** argv) {
 
     const auto row = [](const QString& name, const std::vector<double>& big,
                         const std::vector<double>& little, const QString& target) {
-        Row(name, Ms(Median(big)), Ms(Median(little)), Ratio(Median(big) / Median(little)),
-            target);
+        Row(name, Ms(Median(big)), Ms(Median(little)), Ratio(Median(big) / Median(little)), target);
     };
     row(QStringLiteral("Printed Invoices window opened on %1 invoices, table painted (against "
                        "1,000)")

@@ -194,7 +194,7 @@ void frmInvoices::LoadStore() {
             Services::MsgBox(failure.message()); // the search then finds what it found before
         }
         years = store->invoiceYears();
-        allInvoices_ = store->listedCount();
+        allInvoices_ = -1; // counted with the first sums, or below
         leftOut = store->importSkipped();
     }
     if (leftOut.isEmpty()) {
@@ -251,6 +251,13 @@ void frmInvoices::ShowSums() {
         lblSumValue[s]->setText(text);
         // A screen reader hears the caption with its amount.
         lblSumValue[s]->setAccessibleName(QString::fromLatin1(captions[s]) + u' ' + text);
+    }
+    if (allInvoices_ < 0) {
+        // Shown whole, the sums counted them already; otherwise the index of open invoices.
+        const bool whole =
+            cboYear->currentData().toInt() == 0 && txtSearch->text().trimmed().isEmpty();
+        const InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+        allInvoices_ = whole ? sums.count : store ? store->listedCount() : 0;
     }
     lblCount->setText(QStringLiteral("%1 of %2 invoices shown").arg(sums.count).arg(allInvoices_));
     // The first invoice shown is the chosen one until the user chooses another.
