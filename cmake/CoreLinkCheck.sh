@@ -5,7 +5,7 @@ core=$1
 shift
 "$@" && exit 0
 status=$?
-echo "error: $core does not link on its own against Qt Core, Qt Gui and Qt SQL: a core file uses a" \
+echo "error: $core does not link on its own against Qt Core, Qt Gui, Qt SQL and libqrencode: a core file uses a" \
      "symbol that only the windows library (or another library the core does not link) holds;" \
      "see the undefined references above, and move the code that needs it to the windows" \
      "library." >&2

@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
 all=(fuzz_counter fuzz_catalogue fuzz_leading_number fuzz_locale_number fuzz_typed_amount
-    fuzz_key_filters fuzz_business_identity fuzz_invoice_options fuzz_journal fuzz_customer_records
-    fuzz_store_import)
+    fuzz_key_filters fuzz_business_identity fuzz_business_details fuzz_invoice_options fuzz_journal
+    fuzz_customer_records fuzz_store_import)
 if [ $# -gt 0 ]; then targets=("$@"); else targets=("${all[@]}"); fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \

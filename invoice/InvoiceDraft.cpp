@@ -120,7 +120,7 @@ InvoiceDraft::Focus InvoiceDraft::AfterShipping() const {
 
 InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QString& quantity,
                                             const QString& price,
-                                            const InvoiceTotals::TaxSettings& tax) {
+                                            const InvoiceTotals::TaxSettings& tax, bool reduced) {
     if (step_ != Step::Lines)
         return {Refusal::OutOfStep};
     if (description.isEmpty())
@@ -139,15 +139,24 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
     if (!count)
         return {Refusal::QuantityNotANumber};
     const auto extension = InvoiceTotals::Extension(unitPrice.value, *count);
-    const auto next = extension ? InvoiceTotals::PostLine(amounts_, *extension, tax) : std::nullopt;
+    auto next = extension ? InvoiceTotals::PostLine(amounts_, *extension, tax) : std::nullopt;
     if (!next)
         return {Refusal::TooLarge};
     // The quantity as the locale writes that number ("1,500", "٣"), not the keys that typed it.
-    lines_[lineCount_] =
-        Line{QLocale().toString(qlonglong(*count)), description, FormatCurrency(unitPrice.value),
-             FormatCurrency(*extension), *extension};
-    amounts_ = *next;
+    const bool atReducedRate =
+        reduced && tax.mode != InvoiceTotals::TaxMode::None && !tax.reducedRateText.isEmpty();
+    lines_[lineCount_] = Line{QLocale().toString(qlonglong(*count)),
+                              description,
+                              FormatCurrency(unitPrice.value),
+                              FormatCurrency(*extension),
+                              *extension,
+                              atReducedRate};
     ++lineCount_;
+    if (!reprice(*next, tax, acceptedLabor_)) {
+        *this = before;
+        return {Refusal::TooLarge};
+    }
+    amounts_ = *next;
     if (undoneForPaper(before, true))
         return {Refusal::PastItsColumn};
     return {Refusal::None, lineCount_};
@@ -158,13 +167,19 @@ InvoiceDraft::LineAnswer InvoiceDraft::Delete(int row, const InvoiceTotals::TaxS
         return {Refusal::OutOfStep};
     if (row < 1 || row > lineCount_)
         return {Refusal::NoSuchLine};
-    const auto next = InvoiceTotals::RemoveLine(amounts_, LineAt(row).exactExtension, tax);
+    auto next = InvoiceTotals::RemoveLine(amounts_, LineAt(row).exactExtension, tax);
     if (!next)
         return {Refusal::TooLarge};
-    amounts_ = *next;
+    const auto before = lines_;
     std::move(lines_.begin() + row, lines_.begin() + lineCount_, lines_.begin() + row - 1);
     --lineCount_;
     lines_[lineCount_] = Line{};
+    if (!reprice(*next, tax, acceptedLabor_)) {
+        lines_ = before;
+        ++lineCount_;
+        return {Refusal::TooLarge};
+    }
+    amounts_ = *next;
     return {Refusal::None, row};
 }
 
@@ -239,8 +254,8 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
         return refused(Refusal::NotANumber, Focus::LaborTotal);
     if (laborFrom_ == LaborFrom::Nothing)
         return refused(Refusal::NoLaborTotal, Focus::Redo);
-    const auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
-    if (!next)
+    auto next = InvoiceTotals::AcceptLabor(amounts_, tax);
+    if (!next || !reprice(*next, tax, next->Labor))
         return refused(Refusal::TooLarge, Focus::LaborTotal);
     const InvoiceDraft before = *this;
     amounts_ = *next;
@@ -318,6 +333,58 @@ AmountAnswer InvoiceDraft::LeaveAmount(AddOn addOn, const QString& text) {
     return taken(reading.value, addOn == AddOn::Shipping ? AfterShipping() : Focus::Print);
 }
 
+bool InvoiceDraft::PerRate(const InvoiceTotals::TaxSettings& tax) const {
+    return tax.perRate || std::any_of(lines_.begin(), lines_.begin() + lineCount_,
+                                      [](const Line& line) { return line.reduced; });
+}
+
+QList<InvoiceTotals::VatPart> InvoiceDraft::partsWith(const InvoiceTotals::TaxSettings& tax,
+                                                      Money labor) const {
+    using InvoiceTotals::TaxMode;
+    using InvoiceTotals::VatCategory;
+    QList<InvoiceTotals::VatPart> parts;
+    const bool taxed = tax.mode != TaxMode::None;
+    for (int row = 1; row <= lineCount_; ++row) {
+        const Line& line = LineAt(row);
+        if (!taxed)
+            parts.append({line.exactExtension, tax.untaxed, QString()});
+        else
+            parts.append({line.exactExtension, VatCategory::Standard,
+                          line.reduced ? tax.reducedRateText : tax.rateText});
+    }
+    if (tax.mode == TaxMode::MaterialAndLabor)
+        parts.append({labor, VatCategory::Standard, tax.rateText});
+    else
+        parts.append({labor, tax.untaxed, QString()});
+    // Shipping and the charge or credit are never taxed.
+    parts.append({amounts_.Ship, tax.untaxed, QString()});
+    parts.append({amounts_.Misc, tax.untaxed, QString()});
+    return parts;
+}
+
+QList<InvoiceTotals::VatPart> InvoiceDraft::VatParts(const InvoiceTotals::TaxSettings& tax) const {
+    return partsWith(tax, acceptedLabor_);
+}
+
+bool InvoiceDraft::reprice(InvoiceTotals::Amounts& amounts, const InvoiceTotals::TaxSettings& tax,
+                           Money labor) const {
+    if (!PerRate(tax))
+        return true;
+    const auto groups = InvoiceTotals::VatBreakdown(partsWith(tax, labor));
+    if (!groups)
+        return false;
+    try {
+        Money sum;
+        for (const InvoiceTotals::VatGroup& group : *groups)
+            sum += group.tax;
+        amounts.GrandTotal = amounts.GrandTotal - amounts.Tax + sum;
+        amounts.Tax = sum;
+    } catch (const MoneyOverflow&) {
+        return false;
+    }
+    return true;
+}
+
 bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before, bool newLine) {
     if (!measure_)
         return false;
@@ -382,5 +449,49 @@ InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
     data.invoiceNumber = number;
     data.reference = reference;
     data.date = date;
+    const BusinessDetailsRecord& details = settings.details;
+    if (!details.VatId.isEmpty())
+        data.sellerLines.append(QStringLiteral("VAT ID: ") + details.VatId);
+    if (!details.TaxNumber.isEmpty())
+        data.sellerLines.append(QStringLiteral("Tax No.: ") + details.TaxNumber);
+    data.iban = details.Iban;
+    data.bic = details.Bic;
+    if (draft.PerRate(settings.tax)) {
+        // The groups fitted when the draft took its amounts, so they fit here.
+        const auto groups = InvoiceTotals::VatBreakdown(draft.VatParts(settings.tax));
+        for (const InvoiceTotals::VatGroup& group :
+             groups.value_or(QList<InvoiceTotals::VatGroup>{})) {
+            InvoicePrintTaxLine line;
+            line.label =
+                QStringLiteral("VAT %1 % of %2")
+                    .arg(InvoiceTotals::RateShown(group.rateText), FormatCurrency(group.base));
+            line.amount = FormatCurrency(group.tax);
+            switch (group.category) {
+            case InvoiceTotals::VatCategory::Standard:
+                break;
+            case InvoiceTotals::VatCategory::Exempt:
+                line.note = details.ExemptionReason.isEmpty() ? QStringLiteral("Exempt from VAT")
+                                                              : details.ExemptionReason;
+                break;
+            case InvoiceTotals::VatCategory::Zero:
+                line.note = QStringLiteral("Zero rated");
+                break;
+            case InvoiceTotals::VatCategory::Outside:
+                line.note = QStringLiteral("Not subject to VAT");
+                break;
+            }
+            data.taxLines.append(line);
+        }
+        // With two rates each row names its own.
+        bool reduced = false;
+        for (int row = 1; row <= draft.LineCount(); ++row)
+            reduced = reduced || draft.LineAt(row).reduced;
+        if (reduced && settings.tax.mode != InvoiceTotals::TaxMode::None)
+            for (int row = 1; row <= draft.LineCount(); ++row)
+                data.rowRates.append(InvoiceTotals::RateShown(draft.LineAt(row).reduced
+                                                                  ? settings.tax.reducedRateText
+                                                                  : settings.tax.rateText) +
+                                     QStringLiteral(" %"));
+    }
     return data;
 }

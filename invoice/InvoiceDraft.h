@@ -31,6 +31,7 @@ public:
         QString price;        // the unit price as currency
         QString extension;    // price × quantity as currency
         Money exactExtension; // what the line added to the sub-total, to the ten-thousandth
+        bool reduced = false; // taxed at the reduced rate
     };
 
     // Why an operation changed nothing.
@@ -165,8 +166,9 @@ public:
 
     // Posting a line from the texts of the entry boxes: the fields are checked in the order
     // description, price, quantity; then the line count, the price and the sizes.
+    // A line may take the reduced rate where the settings have one and tax the material.
     LineAnswer Post(const QString& description, const QString& quantity, const QString& price,
-                    const InvoiceTotals::TaxSettings& tax);
+                    const InvoiceTotals::TaxSettings& tax, bool reduced = false);
     // Removing a posted line: the sub-total falls by exactly what the line added.
     LineAnswer Delete(int row, const InvoiceTotals::TaxSettings& tax);
 
@@ -208,6 +210,13 @@ public:
         return addOn == AddOn::Shipping ? shipPending_ : miscPending_;
     }
 
+    // The tax is worked out per rate: the settings ask for it, or a line takes the reduced rate.
+    // Each rate's tax is then rounded once over its whole base (lines and, taxed, labor).
+    bool PerRate(const InvoiceTotals::TaxSettings& tax) const;
+    // The invoice's parts for VAT: each line, the labor accepted, shipping and miscellaneous,
+    // taxed or untaxed as the settings say.
+    QList<InvoiceTotals::VatPart> VatParts(const InvoiceTotals::TaxSettings& tax) const;
+
     // The invoice's part of what the printed invoice shows: the posted lines' texts and the
     // amounts as currency. The rest (business, customer, options, number, reference, date) is
     // the caller's.
@@ -228,6 +237,12 @@ private:
     // The labor "Calculate" gives for these hours, or why it gives none.
     AmountAnswer laborOfHours(const QString& hoursText) const;
     bool& pending(AddOn addOn) { return addOn == AddOn::Shipping ? shipPending_ : miscPending_; }
+    // Worked out per rate: the tax of the lines and of this labor, the total moved by the
+    // difference. False (nothing changed) when an amount would not fit.
+    bool reprice(InvoiceTotals::Amounts& amounts, const InvoiceTotals::TaxSettings& tax,
+                 Money labor) const;
+    QList<InvoiceTotals::VatPart> partsWith(const InvoiceTotals::TaxSettings& tax,
+                                            Money labor) const;
     // An add-on's amount box can be entered: its frame shows and its add-on is chosen.
     bool mayEnter(AddOn addOn) const;
     // The steps "Continue" runs in.

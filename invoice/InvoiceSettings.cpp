@@ -1,6 +1,7 @@
 #include "invoice/InvoiceSettings.h"
 
-InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
+InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values,
+                                  const BusinessDetailsRecord& details) {
     InvoiceSettings settings;
     settings.tax.mode = values.optNoTax ? InvoiceTotals::TaxMode::None
                         : values.optAll ? InvoiceTotals::TaxMode::MaterialAndLabor
@@ -18,9 +19,16 @@ InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values) {
     settings.discountDays = values.cboDays;
     settings.remittance = values.optReturn;
     settings.colour = values.ckColor == 1;
+    settings.details = details;
+    settings.tax.reducedRateText = details.ReducedRate;
+    settings.tax.perRate = details.hasSeller();
+    settings.tax.untaxed =
+        details.UntaxedCategory == QStringLiteral("E")   ? InvoiceTotals::VatCategory::Exempt
+        : details.UntaxedCategory == QStringLiteral("Z") ? InvoiceTotals::VatCategory::Zero
+                                                         : InvoiceTotals::VatCategory::Outside;
     return settings;
 }
 
 InvoiceSettings CurrentInvoiceSettings() {
-    return InvoiceSettingsOf(Settings::CurrentInvoiceOptions());
+    return InvoiceSettingsOf(Settings::CurrentInvoiceOptions(), Settings::CurrentBusinessDetails());
 }

@@ -4,6 +4,7 @@
 // and the print style.
 #include "app/Money.h"
 #include "invoice/InvoiceTotals.h"
+#include "settings/BusinessDetails.h"
 #include "settings/InvoiceOptions.h"
 
 #include <QString>
@@ -23,10 +24,15 @@ struct InvoiceSettings {
     QString discountDays;   // printed in the discount note as it stands
     bool remittance = true; // print the remittance slip
     bool colour = true;     // print in colour
+    // The business's European details (BusinessDetails.ini); all empty without the file.
+    BusinessDetailsRecord details;
 };
 
-InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values);
+// The tax settings also take the reduced rate, the untaxed category and, when a seller's detail
+// is set, the tax per rate from the details.
+InvoiceSettings InvoiceSettingsOf(const InvoiceOptionValues& values,
+                                  const BusinessDetailsRecord& details = {});
 
 // The options the invoice uses as they stand now: those in force (CurrentInvoiceOptions), as
-// loaded at start-up and edited in the setup window since.
+// loaded at start-up and edited in the setup window since, with the details in force.
 InvoiceSettings CurrentInvoiceSettings();

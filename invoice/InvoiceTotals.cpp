@@ -1,5 +1,7 @@
 #include "invoice/InvoiceTotals.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <limits>
 
 namespace InvoiceTotals {
@@ -124,6 +126,93 @@ std::optional<Amounts> WithMisc(const Amounts& amounts, Money misc) {
         result.GrandTotal = result.Tax + result.Total + result.Labor + result.Misc + result.Ship;
         return result;
     });
+}
+
+namespace {
+// A rate's digits without leading zeros in the whole part or trailing ones in the decimals, so
+// that "7", "07" and "7.00" compare equal.
+DecimalNumber plainRate(const QString& rateText) {
+    DecimalNumber rate = LeadingDecimal(rateText);
+    while (rate.integerDigits.size() > 1 && rate.integerDigits.startsWith(u'0'))
+        rate.integerDigits.remove(0, 1);
+    if (rate.integerDigits.isEmpty())
+        rate.integerDigits = QStringLiteral("0");
+    while (rate.fractionDigits.endsWith(u'0'))
+        rate.fractionDigits.chop(1);
+    return rate;
+}
+bool sameRate(const QString& a, const QString& b) {
+    const DecimalNumber x = plainRate(a), y = plainRate(b);
+    return x.negative == y.negative && x.integerDigits == y.integerDigits &&
+           x.fractionDigits == y.fractionDigits;
+}
+// Higher rates first.
+bool higherRate(const QString& a, const QString& b) {
+    const DecimalNumber x = plainRate(a), y = plainRate(b);
+    if (x.integerDigits.size() != y.integerDigits.size())
+        return x.integerDigits.size() > y.integerDigits.size();
+    if (x.integerDigits != y.integerDigits)
+        return x.integerDigits > y.integerDigits;
+    return x.fractionDigits > y.fractionDigits;
+}
+} // namespace
+
+std::optional<QList<VatGroup>> VatBreakdown(const QList<VatPart>& parts) {
+    QList<VatGroup> groups;
+    try {
+        for (const VatPart& part : parts) {
+            if (part.base == Money())
+                continue;
+            const bool taxed = part.category == VatCategory::Standard;
+            const QString rate = taxed ? part.rateText : QStringLiteral("0");
+            auto found = std::find_if(groups.begin(), groups.end(), [&](const VatGroup& g) {
+                return g.category == part.category && (!taxed || sameRate(g.rateText, rate));
+            });
+            if (found == groups.end())
+                groups.append(VatGroup{part.category, rate, part.base, Money()});
+            else
+                found->base = found->base + part.base;
+        }
+    } catch (const MoneyOverflow&) {
+        return std::nullopt;
+    }
+    for (VatGroup& group : groups) {
+        if (group.category != VatCategory::Standard)
+            continue;
+        // Rounded once over the rate's whole base, so that the paper and an e-invoice agree.
+        const auto tax = PercentOf(group.base, group.rateText);
+        if (!tax)
+            return std::nullopt;
+        group.tax = *tax;
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const VatGroup& a, const VatGroup& b) {
+        if (a.category != b.category)
+            return int(a.category) < int(b.category);
+        return a.category == VatCategory::Standard && higherRate(a.rateText, b.rateText);
+    });
+    return groups;
+}
+
+QString RateShown(const QString& rateText) {
+    const DecimalNumber rate = plainRate(rateText);
+    QString shown = rate.integerDigits;
+    if (!rate.fractionDigits.isEmpty())
+        shown += QLocale().decimalPoint() + rate.fractionDigits;
+    return rate.negative ? u'-' + shown : shown;
+}
+
+QChar CategoryCode(VatCategory category) {
+    switch (category) {
+    case VatCategory::Standard:
+        return u'S';
+    case VatCategory::Exempt:
+        return u'E';
+    case VatCategory::Zero:
+        return u'Z';
+    case VatCategory::Outside:
+        break;
+    }
+    return u'O';
 }
 
 MoneyReading ReadAmount(const QString& text) {

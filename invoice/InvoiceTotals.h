@@ -6,6 +6,7 @@
 // the window then refuses the step and changes nothing.
 #include "app/Money.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -25,10 +26,47 @@ struct Amounts {
 
 enum class TaxMode { MaterialAndLabor, MaterialOnly, None };
 
+// How a part of the invoice is declared for VAT: taxed at a rate (S), or untaxed as exempt (E),
+// zero rated (Z) or not subject to VAT (O).
+enum class VatCategory { Standard, Exempt, Zero, Outside };
+
 struct TaxSettings {
+    TaxSettings() = default;
+    TaxSettings(TaxMode taxMode, const QString& rate) : mode(taxMode), rateText(rate) {}
     TaxMode mode = TaxMode::None;
     QString rateText; // the tax rate in percent, e.g. "6.0"
+    // A second rate a line may take ("7"), empty when there is none.
+    QString reducedRateText;
+    // The tax is worked out per rate whatever the lines (the seller's VAT details are set);
+    // without it, only once a line takes the reduced rate.
+    bool perRate = false;
+    // How the parts left untaxed are declared.
+    VatCategory untaxed = VatCategory::Outside;
 };
+
+// One part of the invoice for VAT: its amount, its category and, taxed, its rate's text.
+struct VatPart {
+    Money base;
+    VatCategory category = VatCategory::Standard;
+    QString rateText;
+};
+// The parts of one category and rate: their sum and its tax, rounded once over that sum.
+struct VatGroup {
+    VatCategory category = VatCategory::Standard;
+    QString rateText; // the rate as the settings write it ("19.0"); "0" for an untaxed group
+    Money base;
+    Money tax;
+    friend bool operator==(const VatGroup&, const VatGroup&) = default;
+};
+// The groups of the parts, taxed rates first (the highest first), then the untaxed categories in
+// the order E, Z, O; two rate texts of the same number ("7" and "7.0") are one rate. Parts of 0
+// are left out. nullopt when a sum or a tax does not fit the money type.
+std::optional<QList<VatGroup>> VatBreakdown(const QList<VatPart>& parts);
+// A rate's text as printed: its number without trailing zeros, the locale's decimal separator
+// ("19", "7,5" under de_DE).
+QString RateShown(const QString& rateText);
+// The letter of a category in an e-invoice (S, E, Z, O).
+QChar CategoryCode(VatCategory category);
 
 // `amount` × the leading number of `percentText` (the settings file's form, a full stop before
 // the decimals) ÷ 100, computed exactly and rounded once to the currency's unit (halves away

@@ -113,7 +113,7 @@ lint)
         grep -qxF "./usr/$file" <<<"$contents" || fail "the package lacks /usr/$file"
     done
     depends=$(dpkg-deb -f "$package" Depends)
-    for library in libqt6widgets6 libqt6printsupport6 libqt6sql6-sqlite fonts-liberation2; do
+    for library in libqt6widgets6 libqt6printsupport6 libqt6sql6-sqlite libqrencode4 fonts-liberation2; do
         [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
     done
     recommends=$(dpkg-deb -f "$package" Recommends)

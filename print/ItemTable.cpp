@@ -9,11 +9,23 @@ void PrintItems(PrintJob& job) {
     if (job.data.colour)
         surface.SetForeColor(Blue);
     SetPrintPos(surface, 0.75f, 4.5f);
-    for (const InvoicePrintRow& row : job.data.rows) {
+    for (qsizetype r = 0; r < job.data.rows.size(); ++r) {
+        const InvoicePrintRow& row = job.data.rows[r];
+        const QString rate = r < job.data.rowRates.size() ? job.data.rowRates[r] : QString();
         FitLine(job, row.quantity);
         PrintRightAligned(surface, 1440, row.quantity, false);
         PrintRightAligned(surface, 9792, row.price, false);
         PrintRightAligned(surface, 11520, row.total, false);
+        if (!rate.isEmpty()) {
+            // The line's VAT rate, small, right of the quantity.
+            const int size = surface.FontSize();
+            const bool bold = surface.FontBold();
+            SetPrintFont(surface, 7, false);
+            SetPrintPos(surface, 1.03f, 0);
+            surface.Print(rate);
+            surface.SetFontSize(size);
+            surface.SetFontBold(bold);
+        }
         // A row is never split: its description prints whole once the row has started.
         SetPrintPos(surface, 1.5f, 0);
         PrintWrapped(surface, static_cast<int>(std::lround(surface.CurrentX())),

@@ -5,11 +5,11 @@
 namespace PrintLayout {
 
 void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
-                  const QString& title, float top) {
+                  const QString& title, float top, const QStringList& sellerLines) {
     surface.SetScaleWidth(12240);
     DrawPageFrame(surface);
     PrintTitle(surface, title);
-    PrintBusinessBlock(surface, business, top);
+    PrintBusinessBlock(surface, business, top, sellerLines);
 }
 
 void DrawPageFrame(PrinterSurface& surface) {
@@ -31,8 +31,8 @@ void PrintTitle(PrinterSurface& surface, const QString& title) {
     SetPrintFont(surface, 10, true);
 }
 
-void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business,
-                        float top) {
+void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top,
+                        const QStringList& sellerLines) {
     // The business name is blue whatever the colour option.
     surface.SetForeColor(Blue);
     SetPrintPos(surface, 1.0f, top);
@@ -58,6 +58,8 @@ void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& b
         line(QStringLiteral("Telephone: ") + business.Tel);
     if (!business.Fax.isEmpty())
         line(business.Fax);
+    for (const QString& text : sellerLines)
+        line(text);
 }
 
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,

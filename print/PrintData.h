@@ -6,12 +6,22 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct InvoicePrintRow {
     QString quantity;    // grid column 1, as it stands
     QString description; // grid column 2
     QString price;       // grid column 3 (currency text)
     QString total;       // grid column 4 (currency text)
+};
+
+// One line of the tax per rate: "VAT 19 % of 24,00 €" and its tax; an untaxed rate's note (the
+// exemption reason) stands below it.
+struct InvoicePrintTaxLine {
+    QString label;
+    QString amount;
+    QString note;
+    friend bool operator==(const InvoicePrintTaxLine&, const InvoicePrintTaxLine&) = default;
 };
 
 struct InvoicePrintData {
@@ -28,6 +38,14 @@ struct InvoicePrintData {
     QString reference;     // txtPO text
     QDate date;            // today
     QList<InvoicePrintRow> rows;
+    // Each row's VAT rate ("7 %"), row by row, where the invoice has two rates; else empty.
+    QStringList rowRates;
+    // The seller's tax identifiers, each a line below the business block ("VAT ID: DE123456789").
+    QStringList sellerLines;
+    // The tax per rate; empty: the one "TAX" line.
+    QList<InvoicePrintTaxLine> taxLines;
+    // The account the payment code pays into; empty: no payment code.
+    QString iban, bic;
     // Amount boxes (currency texts)
     QString subTotal, labor, shipping, misc, tax, grandTotal, discount;
     // The same amounts exactly as the invoice holds them (the journal's numbers).

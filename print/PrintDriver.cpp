@@ -1,5 +1,6 @@
 // The print driver: one job of the invoice on a printer surface, and its page flow.
 #include "app/Services.h"
+#include "print/PaymentCode.h"
 #include "print/PrintLayout.h"
 
 #include <QLocale>
@@ -41,7 +42,7 @@ void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
 void StartNextPage(PrintJob& job) {
     PrinterSurface& surface = job.surface;
     surface.NewPage();
-    PrintPageTop(surface, job.data.business, QStringLiteral("INVOICE"), 0.5f);
+    PrintPageTop(surface, job.data.business, QStringLiteral("INVOICE"), 0.5f, job.data.sellerLines);
     PrintInvoiceHeading(job, false);
     surface.SetCurrentX(1080);
     surface.SetCurrentY(6336);
@@ -50,8 +51,9 @@ void StartNextPage(PrintJob& job) {
 void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
     PrintJob job{surface, data, PrintedDate(data)};
     SetupPrinter(job);
-    PrintPageTop(surface, data.business, QStringLiteral("INVOICE"), 0.4f);
+    PrintPageTop(surface, data.business, QStringLiteral("INVOICE"), 0.4f, data.sellerLines);
     PrintInvoiceHeading(job, data.remittance);
+    PrintPaymentCode(surface, data);
     PrintItems(job);
     PrintTotals(job);
     surface.EndDoc();

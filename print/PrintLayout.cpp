@@ -24,8 +24,8 @@ void PrintRightAligned(PrinterSurface& surface, double edge, const QString& text
         surface.Print(text);
 }
 
-void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text) {
-    surface.SetCurrentY(y);
+QStringList WrapLines(const PrinterSurface& surface, int width, const QString& text) {
+    QStringList lines;
     const double limit = width - 20;
     QString rest = text;
     do {
@@ -55,9 +55,17 @@ void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QStrin
         while (blanks < rest.size() && rest.at(blanks) == u' ')
             ++blanks;
         rest.remove(0, blanks);
+        lines.append(line);
+    } while (!rest.isEmpty());
+    return lines;
+}
+
+void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text) {
+    surface.SetCurrentY(y);
+    for (const QString& line : WrapLines(surface, width, text)) {
         surface.SetCurrentX(x);
         surface.PrintLine(line);
-    } while (!rest.isEmpty());
+    }
 }
 
 QString AmountText(const QString& box) {

@@ -6,6 +6,7 @@
 
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 
 namespace PrintLayout {
 
@@ -38,6 +39,8 @@ void PrintRightAligned(PrinterSurface& surface, double edge, const QString& text
 // a word wider than that stands alone on its line. Coordinates are plain ints, so a very long
 // description cannot overflow them.
 void PrintWrapped(PrinterSurface& surface, int x, int y, int width, const QString& text);
+// The lines PrintWrapped prints the text in, in the surface's current font.
+QStringList WrapLines(const PrinterSurface& surface, int width, const QString& text);
 // An amount box's text formatted again in the currency format; a text that holds no amount
 // prints as it stands and counts as 0 in the comparisons.
 QString AmountText(const QString& box);
@@ -53,11 +56,13 @@ void StartNextPage(PrintJob& job);
 void FitLine(PrintJob& job, const QString& sample);
 
 // ---- Page frame and header blocks ----
+// `sellerLines` stand below the business block (the seller's tax identifiers).
 void PrintPageTop(PrinterSurface& surface, const BusinessIdentityRecord& business,
-                  const QString& title, float top);
+                  const QString& title, float top, const QStringList& sellerLines = {});
 void DrawPageFrame(PrinterSurface& surface);
 void PrintTitle(PrinterSurface& surface, const QString& title);
-void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top);
+void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top,
+                        const QStringList& sellerLines = {});
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
                       const QString& invoiceNumber, const QString& date, const QString& reference);
 void PrintColumnHeadings(PrinterSurface& surface);

@@ -2,6 +2,8 @@
 // The page-oriented surface the invoice is drawn on. Units are twips (1440 per inch) from the
 // top left of the printable area. The surface keeps its state (position, font, text colour)
 // from one call to the next, and the layout routines rely on that.
+#include <QList>
+#include <QRectF>
 #include <QRgb>
 #include <QString>
 
@@ -41,6 +43,9 @@ public:
     virtual void DrawLine(double x1, double y1, double x2, double y2) = 0;
     // Outline of the rectangle with the two opposite corners.
     virtual void DrawBox(double x1, double y1, double x2, double y2) = 0;
+    // Rectangles filled black, as one shape, so that rectangles that touch print without seams (the
+    // modules of a payment code).
+    virtual void FillRects(const QList<QRectF>& rects) = 0;
     // Pen width of the rules, in device dots.
     virtual void SetDrawWidth(int dots) = 0;
     // Declares the width of the page in position units.

@@ -5,12 +5,14 @@ RecordingSurface::RecordingSurface() : pages_(1) {}
 void RecordingSurface::AddText(const QString& text) {
     if (text.isEmpty())
         return;
-    pages_.last().items.append({.kind = SurfaceItem::Kind::Text,
-                                .x1 = x_,
-                                .y1 = y_,
-                                .text = text,
-                                .font = font_,
-                                .colour = colour_});
+    SurfaceItem item;
+    item.kind = SurfaceItem::Kind::Text;
+    item.x1 = x_;
+    item.y1 = y_;
+    item.text = text;
+    item.font = font_;
+    item.colour = colour_;
+    pages_.last().items.append(item);
 }
 
 void RecordingSurface::AddShape(SurfaceItem::Kind kind, double x1, double y1, double x2,
@@ -46,6 +48,16 @@ void RecordingSurface::DrawLine(double x1, double y1, double x2, double y2) {
 
 void RecordingSurface::DrawBox(double x1, double y1, double x2, double y2) {
     AddShape(SurfaceItem::Kind::Box, x1, y1, x2, y2);
+}
+
+void RecordingSurface::FillRects(const QList<QRectF>& rects) {
+    if (rects.isEmpty())
+        return;
+    QRectF bounds;
+    for (const QRectF& rect : rects)
+        bounds = bounds.united(rect);
+    AddShape(SurfaceItem::Kind::Fill, bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    pages_.last().items.last().rects = rects;
 }
 
 void RecordingSurface::NewPage() {

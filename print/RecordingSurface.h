@@ -16,13 +16,14 @@ struct SurfaceFont {
 };
 
 struct SurfaceItem {
-    enum class Kind { Text, Line, Box };
+    enum class Kind { Text, Line, Box, Fill };
     Kind kind = Kind::Text;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // text: top left in x1, y1
     QString text;
     SurfaceFont font;
     QRgb colour = 0xff000000;
     int penWidth = 1;
+    QList<QRectF> rects; // fill: the rectangles, filled black; x1, y1, x2, y2 their bounds
 };
 
 struct SurfacePage {
@@ -55,6 +56,7 @@ public:
 
     void DrawLine(double x1, double y1, double x2, double y2) override;
     void DrawBox(double x1, double y1, double x2, double y2) override;
+    void FillRects(const QList<QRectF>& rects) override;
     void SetDrawWidth(int dots) override { penWidth_ = dots; }
     void SetScaleWidth(double units) override { pages_.last().scaleWidth = units; }
 

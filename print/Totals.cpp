@@ -34,8 +34,24 @@ void PrintTotals(PrintJob& job) {
                        AmountAboveZero(data.misc) ? QStringLiteral("ADDITIONAL CHARGES")
                                                   : QStringLiteral("CREDIT ISSUED"),
                        data.misc);
-    if (AmountAboveZero(data.tax))
-        PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
+    if (data.taxLines.isEmpty()) {
+        if (AmountAboveZero(data.tax))
+            PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
+    }
+    // The tax per rate: one line each, an untaxed rate's reason below it.
+    for (const InvoicePrintTaxLine& line : data.taxLines) {
+        FitLine(job, SubTotalLabel);
+        SetPrintPos(surface, 3.5f, 0);
+        surface.Print(line.label);
+        PrintRightAligned(surface, 11520, line.amount, true);
+        // The note's lines each fit above the page bottom, as every total line does.
+        if (!line.note.isEmpty())
+            for (const QString& noteLine : WrapLines(surface, 6480, line.note)) {
+                FitLine(job, SubTotalLabel);
+                surface.SetCurrentX(5040);
+                surface.PrintLine(noteLine);
+            }
+    }
     PrintTerms(job);
     if (data.colour)
         surface.SetForeColor(Red);

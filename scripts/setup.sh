@@ -13,6 +13,8 @@ packages=(
     desktop-file-utils
     dpkg-dev lintian appstream librsvg2-bin
     qt6-gtk-platformtheme
+    # the payment code: drawn with libqrencode, read back by the tests with zbarimg
+    pkg-config libqrencode-dev zbar-tools
     # a private print scheduler and a PDF printer for the printing tests
     cups-daemon cups-client cups-filters
     # the print service's client library; the fonts the package recommends (the glyph check's

@@ -69,7 +69,8 @@ InvoiceOptionValues InvoiceOptionsToShow();
 QString SettingsFileFault(const QByteArray& bytes, bool optionsFile);
 
 // A box of the setup window that start-up found holding an option an invoice may not use.
-enum class SetupBox { None, TaxRate, HourlyRate, Discount };
+// Details: the page of the European details, whose file was set aside.
+enum class SetupBox { None, TaxRate, HourlyRate, Discount, Details };
 // What start-up found that the setup window is to show and the user to save before an invoice
 // is made: lines naming a settings file set aside or an option out of bounds, and the box to
 // correct.

@@ -16,6 +16,7 @@
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
+#include "settings/BusinessDetails.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/SetupOptions.h"
@@ -90,6 +91,8 @@ bool StartProgram() {
     FileRoutines::MakeBackupFolder();
     Settings::LoadBusinessIdentity();
     SetupOptions::LoadInvoiceOptions(); // the setup window is created when it is first opened
+    // Damaged business details are set aside and named, and the setup is pending on them.
+    Settings::ReadBusinessDetails();
     // The record of printed invoices; then what a stop left part-way is finished, before any
     // new number can be handed out.
     ProgramStore::Open(Services::Today());

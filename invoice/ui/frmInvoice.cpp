@@ -213,6 +213,11 @@ void frmInvoice::buildControls() {
     Label2 = makeNamedLabel(fraData, "Label2", QStringLiteral("Price"), 570, 1200, 450);
     txtPrice = makeBox(fraData, "txtPrice", QStringLiteral("Enter the per Unit Price here"), 2493,
                        1071, 972, 330);
+    ckReduced = new QCheckBox(QStringLiteral("Red&uced rate"), fraData);
+    ckReduced->setObjectName(QStringLiteral("ckReduced"));
+    ckReduced->setToolTip(QStringLiteral("Tax this line at the reduced VAT rate"));
+    PlaceTwips(ckReduced, 510, 1480, 1500, 252);
+    ckReduced->hide();
     cmdPost = makeButton(fraData, "cmdPost", QStringLiteral("Post to Invoice"),
                          QStringLiteral("Posts this Information to the Invoice Line"),
                          ButtonColour::Orange, 2055, 1450, 1410, 300);
@@ -338,23 +343,14 @@ void frmInvoice::buildControls() {
 
     // Keyboard order: the reference, the step panel, the main buttons, then the amount boxes,
     // so that leaving a step's last button never falls into an amount box.
-    const QList<QWidget*> order{txtPO,          cmdInvoice,
-                                cboDescription, txtQuantity,
-                                txtPrice,       cmdPost,
-                                cmdCancel,      cmdComplete,
-                                ckLabor,        ckShipping,
-                                ckMisc,         ckDiscount,
-                                cmdClearChecks, cmdOptionsContinue,
-                                txtRate,        txtHours,
-                                cmdCal,         txtTotalLabor,
-                                cmdLaborRedo,   Command1,
-                                cmdPrint,       cmdDelete,
-                                cmdExit,        txtLabor,
-                                txtShip,        txtMisc,
-                                txtDiscount,    fgInvoice,
-                                txtCustomer,    txtInvoiceNo,
-                                txtTotal,       txtTax,
-                                txtGrandTotal};
+    const QList<QWidget*> order{
+        txtPO,        cmdInvoice, cboDescription, txtQuantity,    txtPrice,
+        ckReduced,    cmdPost,    cmdCancel,      cmdComplete,    ckLabor,
+        ckShipping,   ckMisc,     ckDiscount,     cmdClearChecks, cmdOptionsContinue,
+        txtRate,      txtHours,   cmdCal,         txtTotalLabor,  cmdLaborRedo,
+        Command1,     cmdPrint,   cmdDelete,      cmdExit,        txtLabor,
+        txtShip,      txtMisc,    txtDiscount,    fgInvoice,      txtCustomer,
+        txtInvoiceNo, txtTotal,   txtTax,         txtGrandTotal};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -490,6 +486,10 @@ void frmInvoice::showLine(int row) {
     cell(row, 2)->setText(line.description);
     cell(row, 3)->setText(line.price);
     cell(row, 4)->setText(line.extension);
+    // A line at the reduced VAT rate says so on each of its cells.
+    const QString rate = line.reduced ? QStringLiteral("Taxed at the reduced VAT rate") : QString();
+    for (int column = 1; column <= 4; ++column)
+        cell(row, column)->setToolTip(rate);
 }
 
 void frmInvoice::showTotals() {
@@ -574,6 +574,7 @@ void frmInvoice::ClearLine() {
     cboDescription->setEditText(QString());
     txtQuantity->clear();
     txtPrice->clear();
+    ckReduced->setChecked(false);
 }
 
 void frmInvoice::ResetButtons(bool viewButtons) {
@@ -679,6 +680,9 @@ bool frmInvoice::focusMoveCounts(QObject* box) const {
 void frmInvoice::cmdInvoice_Click() {
     if (!draft_.StartLines())
         return;
+    const InvoiceTotals::TaxSettings tax = taxSettings();
+    ckReduced->setVisible(tax.mode != InvoiceTotals::TaxMode::None &&
+                          !tax.reducedRateText.isEmpty());
     fraData->show();
     cmdDelete->setEnabled(true);
     ResetButtons(false);
@@ -845,8 +849,9 @@ void frmInvoice::PreviewInvoice() {
 
 void frmInvoice::cmdPost_Click() {
     using Refusal = InvoiceDraft::Refusal;
-    const InvoiceDraft::LineAnswer posted = draft_.Post(
-        cboDescription->currentText(), txtQuantity->text(), txtPrice->text(), taxSettings());
+    const InvoiceDraft::LineAnswer posted =
+        draft_.Post(cboDescription->currentText(), txtQuantity->text(), txtPrice->text(),
+                    taxSettings(), ckReduced->isVisibleTo(this) && ckReduced->isChecked());
     switch (posted.refusal) {
     case Refusal::None:
         break;

@@ -89,6 +89,8 @@ public:
     LorvexTextBox* txtQuantity = nullptr;
     QLabel* Label2 = nullptr;
     LorvexTextBox* txtPrice = nullptr;
+    // The line takes the reduced VAT rate; shown only where the settings have one.
+    QCheckBox* ckReduced = nullptr;
     QPushButton* cmdPost = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdComplete = nullptr;

@@ -9,6 +9,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPen>
 #include <QPrintEngine>
 #include <QPrinter>
@@ -166,6 +167,16 @@ void PrinterDeviceSurface::PaintPage(QPainter& painter, const SurfacePage& page)
             painter.drawRect(
                 QRectF(ToDevice(item.x1, item.y1), ToDevice(item.x2, item.y2)).normalized());
             break;
+        case SurfaceItem::Kind::Fill: {
+            // One path, so that the touching rectangles print as one black shape.
+            QPainterPath path;
+            path.setFillRule(Qt::WindingFill);
+            for (const QRectF& rect : item.rects)
+                path.addRect(QRectF(ToDevice(rect.left(), rect.top()),
+                                    ToDevice(rect.right(), rect.bottom())));
+            painter.fillPath(path, Qt::black);
+            break;
+        }
         case SurfaceItem::Kind::Text: {
             const FontEntry& font = Font(item.font);
             painter.setFont(font.device);

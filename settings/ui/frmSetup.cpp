@@ -8,8 +8,10 @@
 #include "app/ui/KeyFilterBoxes.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
+#include "settings/BusinessDetails.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
+#include "settings/ui/DetailsPage.h"
 #include "settings/ui/SetupOptions.h"
 
 #include <QAction>
@@ -279,6 +281,10 @@ frmSetup::frmSetup() {
     ckColor = makeCheck(fraPrint, "ckColor", QStringLiteral("Print  in Color"), 1200);
     ckColor->setToolTip(QStringLiteral("Headings, totals etc are printed in highlighting colors"));
 
+    // ---- European Details ----
+    pageDetails = new BusinessDetailsPage;
+    tabInfo->addTab(pageDetails, QStringLiteral("European Details"));
+
     // ---- Below the tabs ----
     cmdQuit = new QPushButton(QStringLiteral("&Save Entries and  Return to Menu"), client);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
@@ -398,6 +404,7 @@ void frmSetup::FormActivated() {
     putBusinessText(txtTel, b.Tel);
     putBusinessText(txtFax, b.Fax);
     putBusinessText(txtFEIN, b.FEIN);
+    pageDetails->Put(Settings::CurrentBusinessDetails());
     txtName->setFocus();
     showPendingSetup();
 }
@@ -429,6 +436,11 @@ void frmSetup::showPendingSetup() {
     case SetupBox::HourlyRate:
         box = txtRate, subTab = 0;
         break;
+    case SetupBox::Details:
+        // The details file was set aside: its page, at its first box.
+        SelectDetailsTab();
+        pageDetails->FocusBox(Settings::BusinessDetailKeys().first());
+        return;
     case SetupBox::None:
         return;
     }
@@ -437,6 +449,27 @@ void frmSetup::showPendingSetup() {
     box->setFocus();
     auto* combo = qobject_cast<QComboBox*>(box);
     (combo ? combo->lineEdit() : static_cast<QLineEdit*>(box))->selectAll();
+}
+
+void frmSetup::SelectDetailsTab() {
+    tabInfo->setCurrentWidget(pageDetails);
+}
+
+bool frmSetup::refuseDetails() {
+    const QList<Settings::BusinessDetailRefusal> refusals =
+        Settings::BusinessDetailsRefusalsByKey(pageDetails->Typed());
+    if (refusals.isEmpty())
+        return false;
+    if (SoundAlarm)
+        Services::Beep();
+    QStringList lines;
+    for (const auto& refusal : refusals)
+        lines.append(refusal.message);
+    lines.append(QStringLiteral("Nothing was saved."));
+    Services::MsgBox(lines);
+    SelectDetailsTab();
+    pageDetails->FocusBox(refusals.first().key);
+    return true;
 }
 
 bool frmSetup::refuseUnsavable() {
@@ -490,19 +523,25 @@ void frmSetup::cmdQuit_Click() {
 
 bool frmSetup::saveEntries() {
     // What the files cannot hold as typed is refused before anything is written.
-    if (refuseUnsavable())
+    if (refuseUnsavable() || refuseDetails())
         return false;
     BusinessIdentity = TypedBusinessIdentity();
     Settings::SaveBusinessIdentity();
     SetupOptions::SaveInvoiceOptions();
     savedOptions_ = TakeOptions();
+    // The identifiers are kept upper case without spaces; the page shows them so.
+    Settings::SetCurrentBusinessDetails(Settings::NormalisedBusinessDetails(pageDetails->Typed()));
+    Settings::SaveBusinessDetails();
+    pageDetails->Put(Settings::CurrentBusinessDetails());
     Settings::ClearPendingSetup();
     showPendingSetup();
     return true;
 }
 
 bool frmSetup::hasUnsavedEdits() const {
-    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_;
+    return TypedBusinessIdentity() != BusinessIdentity || TakeOptions() != savedOptions_ ||
+           Settings::NormalisedBusinessDetails(pageDetails->Typed()) !=
+               Settings::CurrentBusinessDetails();
 }
 
 bool frmSetup::FormMayClose(CloseReason reason) {

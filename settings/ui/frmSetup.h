@@ -6,6 +6,7 @@
 #include "app/ui/FormService.h"
 #include "settings/InvoiceOptions.h"
 
+class BusinessDetailsPage;
 class LorvexTextBox;
 class QAction;
 class QCheckBox;
@@ -65,6 +66,11 @@ public:
     // Help
     QLabel* Label14[6] = {};
 
+    // European Details: BusinessDetails.ini
+    BusinessDetailsPage* pageDetails = nullptr;
+    // Selects the "European Details" tab.
+    void SelectDetailsTab();
+
     // Options
     QGroupBox* fraLabor = nullptr;
     QRadioButton* optFlat = nullptr;
@@ -115,6 +121,10 @@ private:
     // number. The message names the box and what is wrong, the box gets the focus with its text
     // selected, and nothing is written. Answers whether it refused.
     bool refuseUnsavable();
+    // Refuses a save whose European details do not read (an IBAN whose check digits fail, a BIC
+    // or VAT identifier of the wrong form ...): the message names each, the first box gets the
+    // focus, and nothing is written. Answers whether it refused.
+    bool refuseDetails();
     // Writes the business identity and the options to their files, unless refuseUnsavable
     // refuses; answers whether it wrote them.
     bool saveEntries();

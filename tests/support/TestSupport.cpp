@@ -4,6 +4,7 @@
 #include "app/LorvexVariables.h"
 #include "app/SingleCopy.h"
 #include "records/ProgramStore.h"
+#include "settings/BusinessDetails.h"
 #include "settings/InvoiceOptions.h"
 
 #include <QDir>
@@ -126,6 +127,7 @@ void ResetCoreState() {
     ProgramStore::Reset();
     SingleCopy::Release();
     BusinessIdentity = BusinessIdentityRecord();
+    Settings::SetCurrentBusinessDetails(BusinessDetailsRecord());
     SoundAlarm = false;
     ShowPrompts = false;
     Settings::SetCurrentInvoiceOptions(InvoiceOptionValues());

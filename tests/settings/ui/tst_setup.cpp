@@ -210,10 +210,11 @@ void TestSetup::tabsAndCombos() {
     QCOMPARE(setup->windowTitle(), QString("Lorvex Setup Form"));
     QCOMPARE(setup->mnuPerf->text(), QString("Buy Perf Paper"));
     QVERIFY(setup->cmdQuit->styleSheet().contains(QColor(0, 192, 0).name()));
-    QCOMPARE(setup->tabInfo->count(), 3);
+    QCOMPARE(setup->tabInfo->count(), 4);
     QCOMPARE(setup->tabInfo->tabText(0), QString("Business Info"));
     QCOMPARE(setup->tabInfo->tabText(1), QString("Help"));
     QCOMPARE(setup->tabInfo->tabText(2), QString("Options"));
+    QCOMPARE(setup->tabInfo->tabText(3), QString("European Details"));
     // The help lines run top to bottom in the order of their texts.
     const int helpOrder[] = {3, 5, 0, 1, 4, 2};
     for (int i = 1; i < 6; ++i)

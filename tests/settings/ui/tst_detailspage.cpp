@@ -1,0 +1,214 @@
+// The setup's "European Details" page: what it shows and writes to BusinessDetails.ini, a refused
+// value named on Save with nothing written, and a damaged file named at start-up, set aside and
+// the page opened. The invoice window's reduced rate choice follows the details.
+#include "app/FileRoutines.h"
+#include "app/ui/Controls.h"
+#include "app/ui/FormService.h"
+#include "app/ui/Forms.h"
+#include "app/ui/Startup.h"
+#include "app/ui/frmSplash.h"
+#include "invoice/ui/frmInvoice.h"
+#include "invoice/ui/frmShell.h"
+#include "settings/BusinessDetails.h"
+#include "settings/InvoiceOptions.h"
+#include "settings/ui/DetailsPage.h"
+#include "settings/ui/frmSetup.h"
+#include "support/WindowTestSupport.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+frmSetup* startAndOpenSetup() {
+    if (!Startup::StartProgram())
+        return nullptr;
+    Forms::Splash()->mnuCreate->trigger();
+    return FormService::Find<frmSetup>();
+}
+
+QLineEdit* text(frmSetup* setup, const char* name) {
+    return setup->pageDetails->findChild<QLineEdit*>(QString::fromLatin1(name));
+}
+QComboBox* combo(frmSetup* setup, const char* name) {
+    return setup->pageDetails->findChild<QComboBox*>(QString::fromLatin1(name));
+}
+} // namespace
+
+class tst_DetailsPage : public WindowTestCase {
+    Q_OBJECT
+private slots:
+    void pageControlsAreNamedAndReachable();
+    void saveChecksAndWrites();
+    void damagedFileAtStartUp();
+    void reducedRateInLineEntry();
+};
+
+void tst_DetailsPage::pageControlsAreNamedAndReachable() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    QCOMPARE(setup->tabInfo->tabText(3), QString("European Details"));
+    QStringList accessKeys;
+    for (const QString& key : Settings::BusinessDetailKeys()) {
+        QWidget* box = setup->pageDetails->Box(key);
+        QVERIFY2(box, qPrintable(key));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(face && !face->text(QAccessible::Name).isEmpty());
+        QVERIFY(!face->text(QAccessible::Name).contains(u'&'));
+        // Each box has a label whose access key leads to it, none used twice.
+        QLabel* label = nullptr;
+        for (QLabel* l : setup->pageDetails->findChildren<QLabel*>())
+            if (l->buddy() == box)
+                label = l;
+        QVERIFY2(label, qPrintable(key));
+        const qsizetype amp = label->text().indexOf(u'&');
+        QVERIFY(amp >= 0);
+        const QString letter = label->text().mid(amp + 1, 1).toLower();
+        QVERIFY2(!accessKeys.contains(letter), qPrintable(letter));
+        QVERIFY(!QString("s").contains(letter)); // "&Save Entries ..."
+        accessKeys << letter;
+    }
+    // The country is chosen from the list of codes only.
+    QComboBox* country = combo(setup, "cboCountry");
+    QVERIFY(!country->isEditable());
+    QVERIFY(country->findText("DE") > 0);
+    QCOMPARE(country->itemText(0), QString());
+}
+
+void tst_DetailsPage::saveChecksAndWrites() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    // Nothing typed: no details file is written.
+    setup->cmdQuit->click();
+    QVERIFY(folder.exists("MyBusinessData.txt"));
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+    Forms::Splash()->mnuCreate->trigger();
+    setup->SelectDetailsTab();
+    // A mistyped IBAN and a BIC of the wrong form: both named, nothing written, the IBAN box
+    // focused with its text kept.
+    folder.write("MyBusinessData.txt", "old");
+    setup->txtName->setText("Grete");
+    combo(setup, "cboCountry")->setCurrentText("DE");
+    TypeKeys(text(setup, "txtIban"), "de89 3704 0044 0532 0130 01");
+    text(setup, "txtBic")->setText("COBA");
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.startsWith("IBAN: The IBAN's check digits"),
+             qPrintable(services.messages[0].text));
+    QVERIFY(services.messages[0].text.contains("\r\nBIC: "));
+    QVERIFY(services.messages[0].text.endsWith("\r\nNothing was saved."));
+    QCOMPARE(folder.read("MyBusinessData.txt"), QByteArray("old"));
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+    QVERIFY(setup->isVisible());
+    QCOMPARE(setup->tabInfo->currentWidget(), static_cast<QWidget*>(setup->pageDetails));
+    QTRY_VERIFY(text(setup, "txtIban")->hasFocus());
+    QCOMPARE(text(setup, "txtIban")->text(), QString("de89 3704 0044 0532 0130 01"));
+    QCOMPARE(text(setup, "txtIban")->selectedText(), text(setup, "txtIban")->text());
+    // Corrected: written, and shown as kept (upper case, no spaces).
+    text(setup, "txtIban")->setText("de89 3704 0044 0532 0130 00");
+    text(setup, "txtBic")->setText("cobadeff");
+    text(setup, "txtVatId")->setText("de 123 456 789");
+    text(setup, "txtExemptionReason")->setText("Kleinunternehmer, \"§ 19\"");
+    combo(setup, "cboUntaxed")->setCurrentText("E");
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY(!setup->isVisible());
+    QCOMPARE(folder.read("BusinessDetails.ini"),
+             QString("[Seller]\nCountry=DE\nVatId=DE123456789\n\n[Payment]\n"
+                     "Iban=DE89370400440532013000\nBic=COBADEFF\n\n[Tax]\nUntaxedCategory=E\n"
+                     "ExemptionReason=\"Kleinunternehmer, \\\"§ 19\\\"\"\n")
+                 .toUtf8());
+    QCOMPARE(text(setup, "txtIban")->text(), QString("DE89370400440532013000"));
+    QCOMPARE(Settings::CurrentBusinessDetails().VatId, QString("DE123456789"));
+    // Every box emptied: the file goes.
+    Forms::Splash()->mnuCreate->trigger();
+    QCOMPARE(text(setup, "txtBic")->text(), QString("COBADEFF"));
+    setup->pageDetails->Put({});
+    setup->cmdQuit->click();
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+}
+
+void tst_DetailsPage::damagedFileAtStartUp() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("MyBusinessData.txt", "\"Grete\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("BusinessDetails.ini", "[Payment]\nIban=DE00\n");
+    QVERIFY(Startup::StartProgram());
+    QCOMPARE(services.messages.size(), 1);
+    const QString message = services.messages[0].text;
+    QVERIFY2(message.contains("BusinessDetails.ini could not be read") &&
+                 message.contains("IBAN") && message.contains("BusinessDetails.ini.damaged") &&
+                 message.contains("European Details"),
+             qPrintable(message));
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+    QCOMPARE(folder.read("BusinessDetails.ini.damaged"), QByteArray("[Payment]\nIban=DE00\n"));
+    QVERIFY(Settings::CurrentBusinessDetails().isEmpty());
+    // The setup opens at once on the details page, its first box focused, the finding shown
+    // until the entries are saved.
+    frmSetup* setup = FormService::Find<frmSetup>();
+    QVERIFY(setup && setup->isVisible());
+    QVERIFY(!Forms::Splash()->isVisible());
+    QCOMPARE(setup->tabInfo->currentWidget(), static_cast<QWidget*>(setup->pageDetails));
+    QTRY_VERIFY(combo(setup, "cboCountry")->hasFocus());
+    QVERIFY(Settings::PendingSetup());
+    QVERIFY(Settings::PendingSetup()->lines.join(' ').contains("European details are empty"));
+    setup->cmdQuit->click();
+    QVERIFY(!Settings::PendingSetup());
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+}
+
+void tst_DetailsPage::reducedRateInLineEntry() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("de_DE");
+    folder.write("MyBusinessData.txt", "\"Grete\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", "#FALSE#,#TRUE#,#FALSE#,#TRUE#,#FALSE#,\"19\",0,0,0,\"0\",1,"
+                                 "\"0.0\",\"0\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n");
+    for (const bool withRate : {false, true}) {
+        if (withRate)
+            folder.write("BusinessDetails.ini", "[Tax]\nReducedRate=7\n");
+        QVERIFY(Startup::StartProgram());
+        Forms::Splash()->cmdContinue->click();
+        auto* shell = FormService::Find<frmShell>();
+        QVERIFY(shell);
+        shell->cmdSchedule->click();
+        auto* invoice = FormService::Find<frmInvoice>();
+        QVERIFY(invoice);
+        invoice->cmdInvoice->click();
+        QCOMPARE(invoice->ckReduced->isVisible(), withRate);
+        if (withRate) {
+            invoice->cboDescription->setEditText("Brot");
+            invoice->txtQuantity->setText("1");
+            invoice->txtPrice->setText("10,00");
+            invoice->ckReduced->setFocus();
+            QTest::keyClick(invoice->ckReduced, Qt::Key_Space);
+            QVERIFY(invoice->ckReduced->isChecked());
+            invoice->cmdPost->click();
+            QCOMPARE(invoice->txtTax->text(), QString("0,70\u00A0€"));
+            QVERIFY(!invoice->ckReduced->isChecked()); // the next line starts at the full rate
+            invoice->cboDescription->setEditText("Wein");
+            invoice->txtQuantity->setText("1");
+            invoice->txtPrice->setText("10,00");
+            invoice->cmdPost->click();
+            QCOMPARE(invoice->txtTax->text(), QString("2,60\u00A0€"));
+            QCOMPARE(invoice->fgInvoice->item(0, 2)->toolTip(),
+                     QString("Taxed at the reduced VAT rate"));
+            QCOMPARE(invoice->fgInvoice->item(1, 2)->toolTip(), QString());
+        }
+        ResetProgramState();
+    }
+}
+
+QTEST_MAIN(tst_DetailsPage)
+#include "tst_detailspage.moc"
