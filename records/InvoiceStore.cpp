@@ -484,20 +484,6 @@ void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, con
     FillCustomerKeys(d);
 }
 
-// A total as the searched text holds it, whatever the locale: a full stop and two places, more
-// where the amount has them ("1060.00", "0.125").
-QString SearchAmount(Money amount) {
-    const std::int64_t units = amount.units();
-    const bool negative = units < 0;
-    const std::uint64_t magnitude =
-        negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
-    QString fraction = QStringLiteral("%1").arg(magnitude % Money::Scale, 4, 10, QChar(u'0'));
-    while (fraction.size() > 2 && fraction.endsWith(u'0'))
-        fraction.chop(1);
-    return (negative ? QStringLiteral("-") : QString()) +
-           QString::number(magnitude / Money::Scale) + u'.' + fraction;
-}
-
 // What the searched texts depend on: the locale's name, currency and date format.
 QString ListLocale() {
     const QLocale locale;
@@ -527,8 +513,8 @@ void FillListKeys(const InvoiceStore::Private& d, bool all = false) {
             shown = locale.toString(QDate::fromString(iso, Qt::ISODate), QLocale::ShortFormat);
         const Money total = Money::fromUnits(q.value(5).toLongLong());
         const QStringList searched{
-            q.value(1).toString(), iso, shown, customer, reference, FormatCurrency(total),
-            SearchAmount(total)};
+            q.value(1).toString(),  iso, shown, customer, reference, FormatCurrency(total),
+            ExactPlainAmount(total)};
         keys << Keys{q.value(0).toLongLong(), ListFolded(customer), NaturalKey(reference),
                      ListFolded(searched.join(u' '))};
     }
@@ -577,6 +563,18 @@ QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
 }
 
 } // namespace
+
+QString ExactPlainAmount(Money amount) {
+    const std::int64_t units = amount.units();
+    const bool negative = units < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    QString fraction = QStringLiteral("%1").arg(magnitude % Money::Scale, 4, 10, QChar(u'0'));
+    while (fraction.size() > 2 && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return (negative ? QStringLiteral("-") : QString()) +
+           QString::number(magnitude / Money::Scale) + u'.' + fraction;
+}
 
 QString ListFolded(QStringView text) {
     QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
@@ -711,6 +709,37 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
             sums.sums[s] = Money::fromUnits(one.value(0).toLongLong());
     }
     return sums;
+}
+
+QList<InvoiceStore::Line> InvoiceStore::invoiceLines(const QList<qint64>& ids) const {
+    QList<Line> lines;
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT quantity, description, price_text, total_text, price, "
+                                  "extension FROM invoice_line WHERE invoice_id = ? ORDER BY "
+                                  "position")))
+        Fail(d_->path, ReasonOf(q.lastError()));
+    for (const qint64 id : ids) {
+        q.addBindValue(id);
+        if (!q.exec())
+            Fail(d_->path, ReasonOf(q.lastError()));
+        while (q.next()) {
+            Line line{id,
+                      q.value(0).toString(),
+                      q.value(1).toString(),
+                      q.value(2).toString(),
+                      q.value(3).toString(),
+                      std::nullopt,
+                      std::nullopt};
+            if (!q.value(4).isNull())
+                line.exactPrice = Money::fromUnits(q.value(4).toLongLong());
+            if (!q.value(5).isNull())
+                line.exactExtension = Money::fromUnits(q.value(5).toLongLong());
+            lines << line;
+        }
+        q.finish();
+    }
+    return lines;
 }
 
 qint64 InvoiceStore::listedCount() const {

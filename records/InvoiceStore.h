@@ -91,6 +91,9 @@ std::optional<DaySerial> ParseInvoiceNumber(QStringView number);
 
 // ---- The list of printed invoices ----
 
+// An amount as a plain decimal number whatever the locale, exact: a full stop and two places, more
+// where the amount has them ("1060.00", "0.125", "-5.00").
+QString ExactPlainAmount(Money amount);
 // A text as the list compares it: decomposed, its accents and other combining marks dropped, case
 // folded, every blank a plain space ("Zoë" and "ZOE" are both "zoe").
 QString ListFolded(QStringView text);
@@ -206,6 +209,16 @@ public:
     // The number and the sums of the rows a query keeps: one query over the index of dates that
     // holds the amounts.
     InvoiceListSums sumInvoices(const InvoiceListQuery& query) const;
+    // The lines of these invoices as the paper shows them, each invoice's in their order, the
+    // invoices in the order given (none for an invoice known by its totals only): the invoice's
+    // key, quantity, description and the exact price and extension where they are kept (the
+    // texts on paper where not).
+    struct Line {
+        qint64 invoiceId = 0;
+        QString quantity, description, price, extension;
+        std::optional<Money> exactPrice, exactExtension;
+    };
+    QList<Line> invoiceLines(const QList<qint64>& ids) const;
     // How many invoices the list holds, whatever it shows.
     qint64 listedCount() const;
     // The years of the store's invoices, newest first.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -342,16 +343,56 @@ void frmInvoices::cmdExport_Click() {
         return;
     // The rows written as the journal writes them (texts a spreadsheet would take for a formula
     // kept as texts), in the order shown, every one of them, fetched into the table or not.
+    const QList<InvoiceListRow> rows = model_->AllRows();
     QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
-    for (const InvoiceListRow& row : model_->AllRows()) {
+    QList<qint64> whole; // the invoices whose lines the store keeps
+    QHash<qint64, const InvoiceListRow*> byId;
+    for (const InvoiceListRow& row : rows) {
         QStringList fields{row.number, row.date.toString(Qt::ISODate), row.customer, row.reference};
         for (const Money& amount : row.amounts)
             fields << PlainAmount(amount);
         fields << row.pdfFile;
         csv += JournalRecord(fields);
+        if (!row.totalsOnly) {
+            whole << row.id;
+            byId.insert(row.id, &row);
+        }
     }
     try {
         FileRoutines::WriteChosenFile(path, csv);
+        if (whole.isEmpty() ||
+            Services::MsgBox(QStringLiteral("Also write the lines of these invoices to a second "
+                                            "CSV file?"),
+                             QStringLiteral("Export Invoices"),
+                             Services::Buttons::YesNo) != Services::Answer::Yes)
+            return;
+        const QString linesPath = ChooseExportFile(
+            this, QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() +
+                                                 QStringLiteral(" lines.csv")));
+        if (linesPath.isEmpty())
+            return;
+        const InvoiceStore* store = ProgramStore::Store();
+        QByteArray lines =
+            "\xEF\xBB\xBF" +
+            CsvRecord({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Customer"),
+                       QStringLiteral("Quantity"), QStringLiteral("Description"),
+                       QStringLiteral("Price"), QStringLiteral("Extension")});
+        const auto isAmount = [](qsizetype column) { return column >= 5; };
+        for (const InvoiceStore::Line& line :
+             store ? store->invoiceLines(whole) : QList<InvoiceStore::Line>{}) {
+            const InvoiceListRow& row = *byId.value(line.invoiceId);
+            lines += TextRecord(
+                {row.number, row.date.toString(Qt::ISODate), row.customer, line.quantity,
+                 line.description,
+                 line.exactPrice ? ExactPlainAmount(*line.exactPrice) : line.price,
+                 line.exactExtension ? ExactPlainAmount(*line.exactExtension) : line.extension},
+                [&](qsizetype column) {
+                    // A price kept only as its text on paper is a text like any other.
+                    return isAmount(column) &&
+                           (column == 5 ? bool(line.exactPrice) : bool(line.exactExtension));
+                });
+        }
+        FileRoutines::WriteChosenFile(linesPath, lines);
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
     }

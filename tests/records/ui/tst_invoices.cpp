@@ -104,6 +104,7 @@ private slots:
     void exportWritesShownRows();
     void accentsReferencesAndTheLocale();
     void pagesAndTheWholeExport();
+    void exportOffersTheLines();
     void linesNotMovedInAreNamed_data();
     void linesNotMovedInAreNamed();
     void followsTheResizeService();
@@ -569,6 +570,57 @@ void tst_Invoices::pagesAndTheWholeExport() {
     for (qsizetype i = 1; i < written.size(); ++i)
         exported << written[i][0];
     QCOMPARE(exported, shown);
+}
+
+// The export offers the lines of the shown invoices whose lines the store keeps as a second file:
+// one row per line, the exact price and extension, a description a spreadsheet would take for a
+// formula kept as text.
+void tst_Invoices::exportOffersTheLines() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder); // known by their totals only: no lines
+    QVERIFY(ProgramStore::Ready());
+    services.messages.clear();
+    InvoicePrintData p;
+    p.customerName = "Zoë Brontë";
+    p.date = QDate(2026, 5, 2);
+    p.rows = {{"2", "=cmd|' /C calc'!A0", "$1.50", "$3.00"}, {"1", "Nut, 5 mm", "$0.125", "$0.13"}};
+    p.exact.subTotal = p.exact.grandTotal = Money::fromUnits(31300);
+    StoredInvoice in = ProgramStore::StoredInvoiceOf(p, "122-1");
+    in.linePrices = {Money::fromUnits(15000), Money::fromUnits(1250)};
+    in.lineExtensions = {Money::fromUnits(30000), Money::fromUnits(1300)};
+    InvoiceStore* store = ProgramStore::Store();
+    store->confirm(store->addPrinted(in));
+    QTemporaryDir out;
+    QStringList offered;
+    QStringList answers{out.filePath("shown.csv"), out.filePath("lines.csv")};
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString& suggested) {
+        offered << suggested;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QCOMPARE(column(w, 0), (QStringList{"122-1", "100-1", "45-2", "45-1", "365-1"}));
+    w->cmdExport->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             QString("Also write the lines of these invoices to a second CSV file?"));
+    QCOMPARE(offered.value(1), out.filePath("shown lines.csv"));
+    QFile file(out.filePath("lines.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(ParseCsv(bytes).value(),
+             (QList<QStringList>{
+                 {"Number", "Date", "Customer", "Quantity", "Description", "Price", "Extension"},
+                 {"122-1", "2026-05-02", "Zoë Brontë", "2", "'=cmd|' /C calc'!A0", "1.50", "3.00"},
+                 {"122-1", "2026-05-02", "Zoë Brontë", "1", "Nut, 5 mm", "0.125", "0.13"}}));
+    // Only invoices known by their totals shown: no question.
+    services.messages.clear();
+    QTest::keyClicks(w->txtSearch, "quill");
+    answers = {out.filePath("quill.csv")};
+    w->cmdExport->click();
+    QVERIFY(services.messages.isEmpty());
 }
 
 // Lines that moving the journal into the store could not take are named under the table at
