@@ -1,8 +1,10 @@
 #include "records/InvoiceList.h"
 
+#include "app/FileRoutines.h"
 #include "app/Money.h"
 
 #include <QLocale>
+#include <limits>
 
 namespace {
 // The words of a typed text: split at every blank, the ones that cannot break too.
@@ -106,8 +108,14 @@ bool InvoiceListModel::canFetchMore(const QModelIndex& parent) const {
 void InvoiceListModel::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent))
         return;
-    const QList<InvoiceListRow> page = store_->listInvoices(
-        query_, Order(), sortOrder_ == Qt::DescendingOrder, rows_.size(), PageSize);
+    QList<InvoiceListRow> page;
+    try {
+        page = store_->listInvoices(query_, Order(), sortOrder_ == Qt::DescendingOrder,
+                                    rows_.size(), PageSize);
+    } catch (const LorvexFailure&) {
+        // The view asks from its painting, where nothing can be said: the rows fetched stay,
+        // and the next query (a keystroke, the next visit) says what failed.
+    }
     if (page.isEmpty()) {
         sums_.count = rows_.size(); // the store changed under the list: nothing more to fetch
         return;

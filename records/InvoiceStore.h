@@ -195,8 +195,9 @@ public:
     bool rememberCustomer(const CustomerFields& fields, const QDate& used);
     // Forgets the customer of this name; false when there is none.
     bool forgetCustomer(const QString& name);
-    // The customers whose name contains the text (case ignored, surrounding spaces of the text
-    // ignored), most recently used first, at most `limit`; none for an empty text.
+    // The customers whose name contains the text (case and accents ignored, surrounding spaces
+    // of the text ignored), most recently used first, at most `limit`; none for an empty text.
+    // Reads an index of the names' three-letter pieces, or the most recent names in turn.
     QList<StoredCustomer> matchingCustomers(const QString& text, int limit = 50) const;
     std::optional<StoredCustomer> customer(const QString& name) const;
     qint64 customerCount() const;
