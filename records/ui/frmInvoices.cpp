@@ -106,14 +106,10 @@ frmInvoices::frmInvoices() {
     // Every row as high as one line: the view never measures fifty thousand rows.
     grdInvoices->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdInvoices->horizontalHeader()->setStretchLastSection(false);
-    for (const auto& [column, twips] : {std::pair{InvoiceListModel::NumberColumn, 1080},
-                                        {InvoiceListModel::DateColumn, 1260},
-                                        {InvoiceListModel::CustomerColumn, 3240},
-                                        {InvoiceListModel::ReferenceColumn, 1800}})
-        grdInvoices->setColumnWidth(column, TwipsToPixels(twips));
     grdInvoices->horizontalHeader()->setSectionResizeMode(InvoiceListModel::TotalColumn,
                                                           QHeaderView::Stretch);
     PlaceTwips(grdInvoices, 120, 780, 9360, 4500);
+    FitColumns();
     lblInvoices =
         makeLabel(client, "lblInvoices", QStringLiteral("&Invoices"), grdInvoices, 120, 525, 1500);
     grdInvoices->setToolTip(QStringLiteral("Enter or a double click opens the invoice's PDF file"));
@@ -171,6 +167,21 @@ frmInvoices::frmInvoices() {
     resize(TwipsToPixels(9600), TwipsToPixels(6960));
     // Smaller, the texts and headings would be cut.
     setMinimumSize(size());
+}
+
+void frmInvoices::FitColumns() {
+    // The design's widths, in the share of the table's width they have at the design size.
+    const double scale = double(grdInvoices->width()) / TwipsToPixels(9360);
+    for (const auto& [column, twips] : {std::pair{InvoiceListModel::NumberColumn, 1080},
+                                        {InvoiceListModel::DateColumn, 1260},
+                                        {InvoiceListModel::CustomerColumn, 3240},
+                                        {InvoiceListModel::ReferenceColumn, 1800}})
+        grdInvoices->setColumnWidth(column, int(TwipsToPixels(twips) * std::max(1.0, scale)));
+}
+
+void frmInvoices::resizeEvent(QResizeEvent* event) {
+    LorvexForm::resizeEvent(event);
+    FitColumns();
 }
 
 void frmInvoices::FormActivated() {

@@ -45,9 +45,12 @@ public:
 
 protected:
     void FormActivated() override;
+    // The table's columns widen with it, as its font grows: a maximised window shows them whole.
+    void resizeEvent(QResizeEvent* event) override;
     void FormDeactivated() override;
 
 private:
+    void FitColumns();
     void LoadStore();
     void ShowPeriod();
     // Asks the store anew for the rows of the period and the search.

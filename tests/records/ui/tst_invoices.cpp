@@ -686,6 +686,13 @@ void tst_Invoices::followsTheResizeService() {
     w->resize(w->width() * 2, w->height() * 2);
     QCOMPARE(w->grdInvoices->width(), before.width() * 2);
     QVERIFY(w->grdInvoices->font().pointSizeF() > 8);
+    // The columns widen as the font grows: each heading stays whole.
+    QHeaderView* header = w->grdInvoices->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < InvoiceListModel::ColumnCount; ++c)
+        QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(
+                                              w->Model()->headerData(c, Qt::Horizontal).toString()),
+                 qPrintable(QString::number(c)));
     QVERIFY(w->cmdExit->geometry().bottom() < w->centralWidget()->height());
 }
 
