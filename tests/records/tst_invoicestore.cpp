@@ -653,8 +653,8 @@ void tst_InvoiceStore::buyerDetailsKept_data() {
     QTest::addColumn<QStringList>("second"); // the same customer printed again
     QTest::newRow("given") << QStringList{"FR", "FRXX999999999", "Order 42"}
                            << QStringList{"FR", "FRXX999999999", "Order 43"};
-    QTest::newRow("dropped later") << QStringList{"AT", "ATU12345678", ""}
-                                   << QStringList{"AT", "", ""};
+    QTest::newRow("dropped later")
+        << QStringList{"AT", "ATU12345678", ""} << QStringList{"AT", "", ""};
     QTest::newRow("none") << QStringList{"", "", ""} << QStringList{"", "", ""};
     QTest::newRow("unicode reference") << QStringList{"EL", "EL123456789", "Παραγγελία 5"}
                                        << QStringList{"GR", "EL123456789", "Παραγγελία 6"};
