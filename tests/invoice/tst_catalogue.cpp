@@ -20,6 +20,8 @@ class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ResetCoreState(); }
+    void codes_data();
+    void codes();
     void descriptions_data();
     void descriptions();
     void recordCountFromLength_data();
@@ -30,6 +32,34 @@ private slots:
     void absentFileGivesNoList();
     void hugeFileIsNotReadWhole();
 };
+
+// The item's code is the 20 bytes after the description, trimmed, one for every description.
+void TestCatalogue::codes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("codes");
+    const auto item = [](const QByteArray& description, const QByteArray& code) {
+        QByteArray bytes = description.leftJustified(ItemCatalogue::DescriptionLength, ' ');
+        bytes += code.leftJustified(ItemCatalogue::CodeLength, ' ');
+        bytes.append(ItemCatalogue::RecordLength - bytes.size(), '\x01');
+        return bytes;
+    };
+    QTest::newRow("codes") << item("Brot", "B-1") + item("Wein", "  W 2  ")
+                           << QStringList{"B-1", "W 2"};
+    QTest::newRow("no code") << item("Salz", "") << QStringList{""};
+    QTest::newRow("full width") << item("X", QByteArray(20, 'C')) << QStringList{QString(20, u'C')};
+    QTest::newRow("windows-1252") << item("Käse", "K\xe4-1") << QStringList{"K\u00e4-1"};
+    // The incomplete last record reads its missing bytes as spaces, as its description does.
+    QTest::newRow("cut in the code")
+        << item("A", "A-1") + item("B", "B-22").left(53) << QStringList{"A-1", "B-2"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+}
+
+void TestCatalogue::codes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, codes);
+    QCOMPARE(ItemCatalogue::CodesOf(bytes), codes);
+    QCOMPARE(ItemCatalogue::CodesOf(bytes).size(), ItemCatalogue::DescriptionsOf(bytes).size());
+}
 
 void TestCatalogue::descriptions_data() {
     QTest::addColumn<QByteArray>("bytes");
