@@ -174,11 +174,15 @@ frmShell::frmShell() {
     resize(TwipsToPixels(5700), TwipsToPixels(5787) + menuBar()->sizeHint().height());
 }
 
+CustomerFields frmShell::Typed() const {
+    return CustomerFields{
+        txtName->text(),  txtStreet->text(),        txtPO->text(),  txtCity->text(),
+        txtSt->text(),    txtZip->text(),           txtTel->text(), cboCountry->currentText(),
+        txtVatId->text(), txtBuyerReference->text()};
+}
+
 CustomerFields frmShell::Customer() const {
-    return NormalisedCustomer(CustomerFields{txtName->text(), txtStreet->text(), txtPO->text(),
-                                             txtCity->text(), txtSt->text(), txtZip->text(),
-                                             txtTel->text(), cboCountry->currentText(),
-                                             txtVatId->text(), txtBuyerReference->text()});
+    return NormalisedCustomer(Typed());
 }
 
 void frmShell::ShowCountry(const QString& country) {
@@ -348,21 +352,18 @@ void frmShell::cmdSchedule_Click() {
     // An empty customer is accepted; only a country or VAT identifier that is none is refused,
     // named, with the focus in its box and nothing lost. The boxes keep their text while the
     // window is hidden, for the invoice window and printing to read.
-    const CustomerFields typed{
-        txtName->text(),  txtStreet->text(),        txtPO->text(),  txtCity->text(),
-        txtSt->text(),    txtZip->text(),           txtTel->text(), cboCountry->currentText(),
-        txtVatId->text(), txtBuyerReference->text()};
-    if (const QList<CustomerRefusal> refusals = CustomerDetailsRefusals(typed);
+    if (const QList<CustomerRefusal> refusals = CustomerDetailsRefusals(Typed());
         !refusals.isEmpty()) {
         QStringList lines;
         for (const CustomerRefusal& refusal : refusals)
             lines << refusal.message;
         QWidget* box =
             refusals.first().field == u"country" ? static_cast<QWidget*>(cboCountry) : txtVatId;
+        Services::MsgBox(lines.join(u'\n'), QStringLiteral("Customer Entry"));
+        // After the message, in the box to correct, its text selected.
         box->setFocus();
         if (box == txtVatId)
             txtVatId->selectAll();
-        Services::MsgBox(lines.join(u'\n'), QStringLiteral("Customer Entry"));
         return;
     }
     FormService::Hide(this);

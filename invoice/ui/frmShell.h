@@ -62,6 +62,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every box as typed.
+    CustomerFields Typed() const;
     void cmdSchedule_Click();
     void cmdExit_Click();
     // Offers the customers whose name holds the name box's text; closes the list when none does.
