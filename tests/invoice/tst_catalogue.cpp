@@ -1,6 +1,7 @@
 // The item catalogue: fixed records, descriptions in file order, restore from Backup, bounds.
 #include "app/FileRoutines.h"
 #include "invoice/ItemCatalogue.h"
+#include "invoice/ItemRates.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +23,7 @@ private slots:
     void cleanup() { ResetCoreState(); }
     void codes_data();
     void codes();
+    void rateHooks();
     void descriptions_data();
     void descriptions();
     void recordCountFromLength_data();
@@ -59,6 +61,33 @@ void TestCatalogue::codes() {
     QFETCH(QStringList, codes);
     QCOMPARE(ItemCatalogue::CodesOf(bytes), codes);
     QCOMPARE(ItemCatalogue::CodesOf(bytes).size(), ItemCatalogue::DescriptionsOf(bytes).size());
+}
+
+// Without a store nothing is preset or kept; a store that fails leaves the box as it is and the
+// line posted; an item without a code never reaches the store.
+void TestCatalogue::rateHooks() {
+    ItemRates::Install({}, {});
+    QCOMPARE(ItemRates::ReducedFor("B-1"), std::nullopt);
+    ItemRates::Remember("B-1", true); // nothing to keep it in: no effect
+    QStringList asked;
+    ItemRates::Install(
+        [&asked](const QString& code) -> std::optional<bool> {
+            asked << code;
+            if (code == u"FAIL")
+                throw LorvexFailure("the store is full");
+            return code == u"B-1";
+        },
+        [&asked](const QString& code, bool) {
+            asked << QStringLiteral("keep ") + code;
+            throw LorvexFailure("the store is full");
+        });
+    QCOMPARE(ItemRates::ReducedFor("B-1"), std::optional<bool>(true));
+    QCOMPARE(ItemRates::ReducedFor("FAIL"), std::nullopt);
+    QCOMPARE(ItemRates::ReducedFor(""), std::nullopt);
+    ItemRates::Remember("W-1", false);
+    ItemRates::Remember("", true);
+    QCOMPARE(asked, (QStringList{"B-1", "FAIL", "keep W-1"}));
+    ItemRates::Install({}, {});
 }
 
 void TestCatalogue::descriptions_data() {
