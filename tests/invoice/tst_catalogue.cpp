@@ -1,4 +1,5 @@
-// The item catalogue: fixed records, descriptions in file order, restore from Backup, bounds.
+// The item catalogue: fixed records, descriptions and codes in file order, restore from Backup,
+// bounds; the hooks that keep the rate chosen per item.
 #include "app/FileRoutines.h"
 #include "invoice/ItemCatalogue.h"
 #include "invoice/ItemRates.h"
