@@ -58,7 +58,7 @@ struct StoredInvoice {
     int journalLine = 0;         // for an imported invoice: its line in journal.csv
 };
 
-// A remembered customer: the customer window's seven boxes and the day of the last print.
+// A remembered customer: the customer window's boxes and the day of the last print.
 struct StoredCustomer {
     CustomerFields fields;
     QDate lastUsed;
@@ -93,7 +93,7 @@ public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     InvoiceStore();
     ~InvoiceStore();
@@ -156,6 +156,13 @@ public:
     QList<StoredCustomer> matchingCustomers(const QString& text, int limit = 50) const;
     std::optional<StoredCustomer> customer(const QString& name) const;
     qint64 customerCount() const;
+
+    // ---- The rate chosen per catalogue item ----
+    // Whether the item of this code was last posted at the reduced rate; nullopt when no choice
+    // was kept for it.
+    std::optional<bool> itemReducedRate(const QString& code) const;
+    // Keeps the choice for the item's code (an empty code keeps nothing).
+    void rememberItemRate(const QString& code, bool reduced);
 
     // ---- Moving in, checks and the backup ----
     // Writes an import plan in one transaction: all of it or, on a failure, nothing.
