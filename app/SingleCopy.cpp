@@ -89,32 +89,41 @@ bool RemoveStaleLock(const QString& path) {
 } // namespace
 
 QString LockPath() {
-    // A hidden name: no data file begins with a full stop, and listings of the data files skip it.
-    return FileRoutines::ProgramFolder() + QStringLiteral("/.%1.lock").arg(ProgramTitle());
+    return LockPathIn(FileRoutines::ProgramFolder());
 }
 
-bool Acquire() {
-    if (heldLock)
-        return true;
-    if (!RemoveStaleLock(LockPath()))
-        return false;
-    auto lock = std::make_unique<QLockFile>(LockPath());
+QString LockPathIn(const QString& folder) {
+    // A hidden name: no data file begins with a full stop, and listings of the data files skip it.
+    return folder + QStringLiteral("/.%1.lock").arg(ProgramTitle());
+}
+
+std::unique_ptr<QLockFile> AcquireIn(const QString& folder) {
+    const QString path = LockPathIn(folder);
+    if (!RemoveStaleLock(path))
+        return nullptr;
+    auto lock = std::make_unique<QLockFile>(path);
     // Only a lock whose process still runs blocks: one left by a crash is stale at once.
     lock->setStaleLockTime(0);
     errno = 0;
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)
-            return false;
+            return nullptr;
         // A read-only or full folder: QLockFile keeps no reason of its own, but the failed call
         // left the system's in errno.
         const int error = errno;
-        FileRoutines::FailFile(Written, LockPath(),
+        FileRoutines::FailFile(Written, path,
                                error != 0 && error != EEXIST
                                    ? qt_error_string(error)
                                    : QStringLiteral("The lock file could not be made."));
     }
-    heldLock = std::move(lock);
-    return true;
+    return lock;
+}
+
+bool Acquire() {
+    if (heldLock)
+        return true;
+    heldLock = AcquireIn(FileRoutines::ProgramFolder());
+    return heldLock != nullptr;
 }
 
 void Release() {

@@ -5,6 +5,9 @@
 // file that no running copy holds (left by a crash, empty, garbled, from another host or another
 // user) is stale and taken over.
 #include <QString>
+#include <memory>
+
+class QLockFile;
 
 namespace SingleCopy {
 // Takes the lock; false when another running copy of this installation holds it. A lock that
@@ -14,4 +17,9 @@ bool Acquire();
 void Release();
 // The lock file of the current program folder: ".OstrelLorvexFree.lock" in that folder.
 QString LockPath();
+// The lock file of any data folder.
+QString LockPathIn(const QString& folder);
+// Takes the lock of another data folder, by the same rules (to move its files while no copy
+// runs on it): the lock, held until it is destroyed, or nullptr when a running copy holds it.
+std::unique_ptr<QLockFile> AcquireIn(const QString& folder);
 } // namespace SingleCopy

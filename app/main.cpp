@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <optional>
 
 namespace {
 // Reports an unexpected failure that escaped an event handler, then stops the program.
@@ -24,21 +25,25 @@ public:
     }
 };
 
-// Answers --version and --help, when asked, without a window, a display or the lock.
-bool answeredCommandLine(int& argc, char** argv) {
+// Answers --version and --help, and refuses an unknown option, without a window, a display or
+// the lock: the exit status, or nothing when the program is to start.
+std::optional<int> answeredCommandLine(int& argc, char** argv) {
     const QCoreApplication app(argc, argv);
     const auto answer = CommandLineAnswer(
         QCoreApplication::arguments(), FileRoutines::ProgramFolder(),
         DataFolder::IsSharedProgramFolder(QCoreApplication::applicationDirPath()));
-    if (answer)
-        std::fputs(answer->toLocal8Bit().constData(), stdout);
-    return answer.has_value();
+    if (!answer)
+        return std::nullopt;
+    std::fputs(answer->text.toLocal8Bit().constData(), answer->error ? stderr : stdout);
+    return answer->exitCode;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && answeredCommandLine(argc, argv))
-        return 0;
+    if (argc > 1) {
+        if (const std::optional<int> exitCode = answeredCommandLine(argc, argv))
+            return *exitCode;
+    }
     LorvexApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle());
     QApplication::setApplicationVersion(VersionText());

@@ -19,6 +19,8 @@ cmake --build build-bench-unhardened -j "${BENCH_JOBS:-2}" --target bench_startu
 
 xvfb_pid=
 folder=$(mktemp -d)
+# Each start names its data folder in the user's list of data folders: a list of the run's own.
+export XDG_STATE_HOME="$folder/state"
 cleanup() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$folder"

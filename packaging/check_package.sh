@@ -6,9 +6,14 @@
 #                                                     and the installed program's data folder
 #   packaging/check_package.sh build   BUILD SCRATCH  the package, made by CPack into SCRATCH
 #   packaging/check_package.sh lint    BUILD SCRATCH  its contents, and lintian without errors
-#   packaging/check_package.sh install BUILD SCRATCH  (as root) installed with apt-get, started
-#                                                     from /usr/bin, removed again; exit 77 when
-#                                                     not root
+#   packaging/check_package.sh install BUILD SCRATCH  installed with apt-get into a throwaway
+#                                                     root (this machine's own seen through
+#                                                     overlays in a mount namespace of its own,
+#                                                     which vanish with it), started from
+#                                                     /usr/bin as root and as an ordinary user,
+#                                                     removed again. Needs root, or sudo without
+#                                                     a password; exit 77 (skipped) without.
+# The machine's own package database and folders are never changed.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 step=$1 build=$2 scratch=$3
@@ -17,15 +22,18 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$scratch"
 
 # Starts a program offscreen with the home `home` until its data folder holds `file`, then ends
-# it; the folder's lock shows that the program took it.
+# it; the folder's lock shows that the program took it. A program that ends first is named with
+# what it said.
 start_until() {
     local program=$1 home=$2 file=$3 folder=$2/.local/share/$name
     shift 3
-    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" QT_QPA_PLATFORM=offscreen \
-        "$@" "$program" &
+    local output=$home.output
+    env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME -u XDG_STATE_HOME HOME="$home" \
+        QT_QPA_PLATFORM=offscreen "$@" "$program" >"$output" 2>&1 &
     local pid=$! waited=0
     until [ -e "$folder/$file" ] && [ -e "$folder/.OstrelLorvexFree.lock" ]; do
-        kill -0 "$pid" 2>/dev/null || fail "$program ended before $folder/$file appeared"
+        kill -0 "$pid" 2>/dev/null ||
+            fail "$program ended before $folder/$file appeared; it said: $(cat "$output")"
         [ "$waited" -lt 400 ] || { kill "$pid"; fail "no $folder/$file after 20 seconds"; }
         sleep 0.05
         waited=$((waited + 1))
@@ -126,24 +134,51 @@ lint)
     ;;
 install)
     if [ "$(id -u)" -ne 0 ]; then
-        echo "SKIP: installing the package into the machine needs root"
+        if command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+            exec sudo -n "$here/check_package.sh" install "$build" "$scratch"
+        fi
+        echo "SKIP: installing the package needs root, and sudo would ask for a password"
         exit 77
     fi
     package=$(the_package)
-    # One installing check at a time on this machine (other build trees run it too).
-    exec 9>/tmp/$name-package-check.lock
-    flock -w 900 9 || fail "another package check holds /tmp/$name-package-check.lock"
+    for tool in unshare setpriv; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    done
+    unshare --mount --propagation private true 2>/dev/null ||
+        { echo "SKIP: no private mount namespace here for a throwaway root (is / no mount point, a chroot?)"; exit 77; }
+    grep -qw overlay /proc/filesystems || modprobe overlay 2>/dev/null || true
+    grep -qw overlay /proc/filesystems ||
+        { echo "SKIP: the kernel has no overlay file system for a throwaway root"; exit 77; }
+    # A folder every user reaches (the build tree may lie in a folder of mode 700, root's home
+    # say): the package for apt's own user, the homes for the program's users.
+    work=$(mktemp -d "${TMPDIR:-/tmp}/$name-package.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    chmod 755 "$work"
+    install -m 644 "$package" "$work/$(basename "$package")"
+    unshare --mount --propagation private \
+        "$here/check_package.sh" install-throwaway "$work/$(basename "$package")" "$work"
+    ;;
+install-throwaway)
+    # Inside a mount namespace of our own (see install): /usr, /etc and /var become overlays
+    # whose changes go to a memory file system, so apt-get and dpkg write there alone and no lock
+    # of the machine's own apt is taken or waited for.
+    package=$build work=$scratch
+    mount --make-rprivate /
+    mkdir -p "$work/layers"
+    mount -t tmpfs -o mode=755 throwaway "$work/layers"
+    for folder in usr etc var; do
+        mkdir -p "$work/layers/$folder/upper" "$work/layers/$folder/work"
+        mount -t overlay overlay -o "lowerdir=/$folder,upperdir=$work/layers/$folder/upper,workdir=$work/layers/$folder/work" "/$folder" ||
+            fail "no overlay on /$folder for a throwaway root"
+    done
+    apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=60)
+    # A copy of the package installed on this machine is taken out of the throwaway root only.
     if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
-        echo "SKIP: $name is installed on this machine already; it is left alone"
-        exit 77
+        "${apt[@]}" remove "$name" >"$work/apt.log" 2>&1 ||
+            { cat "$work/apt.log"; fail "apt-get could not remove the copy installed before"; }
     fi
-    apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=300)
-    trap '"${apt[@]}" remove "$name" >/dev/null 2>&1 || true' EXIT
-    # apt reads a local package as its own unprivileged user.
-    chmod 755 "$scratch" "$scratch/package"
-    chmod 644 "$package"
-    "${apt[@]}" install "$package" >"$scratch/apt.log" 2>&1 ||
-        { cat "$scratch/apt.log"; fail "apt-get could not install the package"; }
+    "${apt[@]}" install "$package" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log"; fail "apt-get could not install the package"; }
     program=/usr/bin/$name
     [ -x "$program" ] || fail "no $program"
     version=$(env -u DISPLAY "$program" --version)
@@ -152,29 +187,29 @@ install)
     bin_before=$(ls -A /usr/bin | sort)
 
     # Root: the user's data folder, never /usr/bin, although root could write there.
-    home=$scratch/install/root-home
-    rm -rf "$scratch/install"
+    home=$work/root-home
     mkdir -p "$home/.local/share/$name/Backup"
     printf '"Shop","","","","","","","",""\r\n' >"$home/.local/share/$name/Backup/MyBusinessData.txt"
     start_until "$program" "$home" MyBusinessData.txt
 
     # An ordinary user, for whom the program folder is read-only; the first start makes the folder.
-    if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-        home=$scratch/install/user-home
-        mkdir -p "$home"
-        chown nobody "$home"
-        chmod 755 "$scratch/install"
-        start_until "$program" "$home" Backup \
-            setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups
-        [ "$(stat -c %U "$home/.local/share/$name")" = nobody ] || fail "the user's folder is not theirs"
-    fi
+    id nobody >/dev/null 2>&1 || fail "no user nobody to start the program as an ordinary user"
+    as_nobody=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    home=$work/user-home
+    mkdir -p "$home"
+    chown nobody "$home"
+    "${as_nobody[@]}" test -w "$home" ||
+        fail "the user nobody cannot reach $home (a folder above it is closed to other users)"
+    "${as_nobody[@]}" env -u DISPLAY "$program" --version >/dev/null 2>"$work/nobody.err" ||
+        fail "the user nobody cannot run $program: $(cat "$work/nobody.err")"
+    start_until "$program" "$home" Backup "${as_nobody[@]}"
+    [ "$(stat -c %U "$home/.local/share/$name")" = nobody ] || fail "the user's folder is not theirs"
     [ "$(ls -A /usr/bin | sort)" = "$bin_before" ] || fail "the program wrote into /usr/bin"
 
-    "${apt[@]}" remove "$name" >"$scratch/apt.log" 2>&1 ||
-        { cat "$scratch/apt.log"; fail "apt-get could not remove the package"; }
-    trap - EXIT
+    "${apt[@]}" remove "$name" >"$work/apt.log" 2>&1 ||
+        { cat "$work/apt.log"; fail "apt-get could not remove the package"; }
     [ ! -e "$program" ] || fail "the removed package left $program"
-    echo "installed, started from $program and removed: ok"
+    echo "installed into a throwaway root, started from $program and removed: ok"
     ;;
 *)
     echo "usage: packaging/check_package.sh rules|build|lint|install BUILD SCRATCH" >&2

@@ -90,9 +90,43 @@ std::optional<InvoiceState> StateOfText(const QString& text) {
 
 // ---- The schema ----
 
+// The customer's country, VAT identifier and buyer reference, with each customer and each
+// invoice (empty for those kept before), and the VAT rate chosen for a catalogue item, by its
+// code (the catalogue file belongs to other programs and is only read).
+const char* const BuyerDetailsStep =
+    "ALTER TABLE invoice ADD COLUMN customer_country TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN customer_vat_id TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN customer_buyer_reference TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN country TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN vat_id TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN buyer_reference TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE item_rate (code TEXT PRIMARY KEY, reduced INTEGER NOT NULL) WITHOUT ROWID;";
+
+// The list of printed invoices: its keys (the folded customer, the reference's
+// natural order, the searched text) are made by the program (FillListKeys) for every row
+// that has none; one index per order of the list, and one of the dates holding the amounts
+// that the sums read alone.
+const char* const InvoiceListStep =
+    "ALTER TABLE invoice ADD COLUMN customer_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN reference_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN search_text TEXT;"
+    "CREATE INDEX invoice_unlisted ON invoice (id) WHERE search_text IS NULL;"
+    "CREATE INDEX invoice_list_date ON invoice (date, id);"
+    "CREATE INDEX invoice_list_number ON invoice (year, day, serial, number, id);"
+    "CREATE INDEX invoice_list_customer ON invoice (customer_key, id);"
+    "CREATE INDEX invoice_list_reference ON invoice (reference_key, id);"
+    "CREATE INDEX invoice_list_total ON invoice (grand_total, id);"
+    "CREATE INDEX invoice_sums ON invoice (date, state, sub_total, tax, labor, shipping, misc,"
+    " grand_total);"
+    // The pick list: each name folded (case and accents), and its three-letter pieces in an
+    // index that finds a name holding a text without reading every name.
+    "ALTER TABLE customer ADD COLUMN search_key TEXT;"
+    "CREATE INDEX customer_unlisted ON customer (id) WHERE search_key IS NULL;"
+    "CREATE VIRTUAL TABLE customer_search USING fts5 (folded, tokenize = 'trigram');";
+
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 2> Migrations{
+const std::array<const char*, 3> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -138,26 +172,10 @@ const std::array<const char*, 2> Migrations{
     " tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
     "CREATE INDEX customer_used ON customer (used);",
-    // 1 -> 2: the list of printed invoices. Its keys (the folded customer, the reference's
-    // natural order, the searched text) are made by the program (FillListKeys) for every row
-    // that has none; one index per order of the list, and one of the dates holding the amounts
-    // that the sums read alone.
-    "ALTER TABLE invoice ADD COLUMN customer_key TEXT;"
-    "ALTER TABLE invoice ADD COLUMN reference_key TEXT;"
-    "ALTER TABLE invoice ADD COLUMN search_text TEXT;"
-    "CREATE INDEX invoice_unlisted ON invoice (id) WHERE search_text IS NULL;"
-    "CREATE INDEX invoice_list_date ON invoice (date, id);"
-    "CREATE INDEX invoice_list_number ON invoice (year, day, serial, number, id);"
-    "CREATE INDEX invoice_list_customer ON invoice (customer_key, id);"
-    "CREATE INDEX invoice_list_reference ON invoice (reference_key, id);"
-    "CREATE INDEX invoice_list_total ON invoice (grand_total, id);"
-    "CREATE INDEX invoice_sums ON invoice (date, state, sub_total, tax, labor, shipping, misc,"
-    " grand_total);"
-    // The pick list: each name folded (case and accents), and its three-letter pieces in an
-    // index that finds a name holding a text without reading every name.
-    "ALTER TABLE customer ADD COLUMN search_key TEXT;"
-    "CREATE INDEX customer_unlisted ON customer (id) WHERE search_key IS NULL;"
-    "CREATE VIRTUAL TABLE customer_search USING fts5 (folded, tokenize = 'trigram');"};
+    // 1 -> 2
+    BuyerDetailsStep,
+    // 2 -> 3
+    InvoiceListStep};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -169,7 +187,8 @@ const char* const InvoiceColumns =
     " sub_total_text, labor_text, shipping_text, misc_text, tax_text, grand_total_text,"
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
-    " printable_top, printable_width, printable_height, pdf_file, copy_fault";
+    " printable_top, printable_width, printable_height, pdf_file, copy_fault,"
+    " customer_country, customer_vat_id, customer_buyer_reference";
 
 QAtomicInt ConnectionCounter;
 
@@ -376,7 +395,10 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             in.sheet.printable.width(),
             in.sheet.printable.height(),
             in.pdfFile,
-            in.copyFault};
+            in.copyFault,
+            p.customerCountry,
+            p.customerVatId,
+            p.customerBuyerReference};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -432,18 +454,23 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.sheet.printable = QRectF(l, t, pw, ph);
     in.pdfFile = text();
     in.copyFault = text();
+    p.customerCountry = text();
+    p.customerVatId = text();
+    p.customerBuyerReference = text();
     return in;
 }
 
 QString CustomerColumns() {
-    return QStringLiteral("name, street, po, city, st, zip, tel, last_used");
+    return QStringLiteral(
+        "name, street, po, city, st, zip, tel, country, vat_id, buyer_reference, last_used");
 }
 
 StoredCustomer CustomerOfRow(const QSqlQuery& q) {
     StoredCustomer c;
     CustomerFields& f = c.fields;
     int i = 0;
-    for (QString* field : {&f.name, &f.street, &f.po, &f.city, &f.st, &f.zip, &f.tel})
+    for (QString* field : {&f.name, &f.street, &f.po, &f.city, &f.st, &f.zip, &f.tel, &f.country,
+                           &f.vatId, &f.buyerReference})
         *field = q.value(i++).toString();
     c.lastUsed = QDate::fromString(q.value(i).toString(), Qt::ISODate);
     return c;
@@ -472,15 +499,16 @@ void FillCustomerKeys(const InvoiceStore::Private& d) {
 
 void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, const QDate& used) {
     d.run(QStringLiteral(
-              "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
-              "used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
+              "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, country, "
+              "vat_id, buyer_reference, last_used, used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?, COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
               "ON CONFLICT (name_key) DO UPDATE SET name = excluded.name, street = "
               "excluded.street, po = excluded.po, city = excluded.city, st = excluded.st, zip = "
-              "excluded.zip, tel = excluded.tel, last_used = excluded.last_used, used = "
-              "excluded.used"),
+              "excluded.zip, tel = excluded.tel, country = excluded.country, vat_id = "
+              "excluded.vat_id, buyer_reference = excluded.buyer_reference, last_used = "
+              "excluded.last_used, used = excluded.used"),
           NotNull({CustomerRecords::NameKey(f.name), f.name, f.street, f.po, f.city, f.st, f.zip,
-                   f.tel, used.toString(Qt::ISODate)}));
+                   f.tel, f.country, f.vatId, f.buyerReference, used.toString(Qt::ISODate)}));
     FillCustomerKeys(d);
 }
 
@@ -955,15 +983,17 @@ void InvoiceStore::confirm(qint64 id) {
         Fail(path_, QStringLiteral("the invoice is not awaiting an answer"));
     QSqlQuery q = d_->run(QStringLiteral("SELECT customer_name, customer_street, "
                                          "customer_second_line, customer_city, customer_state, "
-                                         "customer_zip, customer_account, date FROM invoice "
-                                         "WHERE id = ?"),
+                                         "customer_zip, customer_account, customer_country, "
+                                         "customer_vat_id, customer_buyer_reference, date FROM "
+                                         "invoice WHERE id = ?"),
                           {id});
     if (q.next()) {
         const CustomerFields fields{q.value(0).toString(), q.value(1).toString(),
                                     q.value(2).toString(), q.value(3).toString(),
                                     q.value(4).toString(), q.value(5).toString(),
-                                    q.value(6).toString()};
-        const QDate date = QDate::fromString(q.value(7).toString(), Qt::ISODate);
+                                    q.value(6).toString(), q.value(7).toString(),
+                                    q.value(8).toString(), q.value(9).toString()};
+        const QDate date = QDate::fromString(q.value(10).toString(), Qt::ISODate);
         q.finish();
         if (!CustomerRecords::NameKey(fields.name).isEmpty())
             UpsertCustomer(*d_, fields, date);
@@ -1140,6 +1170,24 @@ std::optional<StoredCustomer> InvoiceStore::customer(const QString& name) const 
     if (!q.next())
         return std::nullopt;
     return CustomerOfRow(q);
+}
+
+std::optional<bool> InvoiceStore::itemReducedRate(const QString& code) const {
+    const QVariant reduced =
+        d_->value(QStringLiteral("SELECT reduced FROM item_rate WHERE code = ?"), {code});
+    if (reduced.isNull())
+        return std::nullopt;
+    return reduced.toInt() != 0;
+}
+
+void InvoiceStore::rememberItemRate(const QString& code, bool reduced) {
+    if (code.isEmpty())
+        return;
+    Transaction transaction(*d_);
+    d_->run(QStringLiteral("INSERT INTO item_rate (code, reduced) VALUES (?, ?) ON CONFLICT "
+                           "(code) DO UPDATE SET reduced = excluded.reduced"),
+            {code, reduced ? 1 : 0});
+    transaction.commit();
 }
 
 qint64 InvoiceStore::customerCount() const {

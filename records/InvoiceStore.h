@@ -59,7 +59,7 @@ struct StoredInvoice {
     int journalLine = 0;         // for an imported invoice: its line in journal.csv
 };
 
-// A remembered customer: the customer window's seven boxes and the day of the last print.
+// A remembered customer: the customer window's boxes and the day of the last print.
 struct StoredCustomer {
     CustomerFields fields;
     QDate lastUsed;
@@ -137,7 +137,7 @@ public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     InvoiceStore();
     ~InvoiceStore();
@@ -229,6 +229,13 @@ public:
     void refreshListTexts();
     // The lines that moving in could not take, as the import named them.
     QStringList importSkipped() const;
+
+    // ---- The rate chosen per catalogue item ----
+    // Whether the item of this code was last posted at the reduced rate; nullopt when no choice
+    // was kept for it.
+    std::optional<bool> itemReducedRate(const QString& code) const;
+    // Keeps the choice for the item's code (an empty code keeps nothing).
+    void rememberItemRate(const QString& code, bool reduced);
 
     // ---- Moving in, checks and the backup ----
     // Writes an import plan in one transaction: all of it or, on a failure, nothing.

@@ -12,7 +12,8 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 targets=()
 [ $# -eq 0 ] || targets=(--target "$@")
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL limits the jobs on a shared machine.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs" "${targets[@]}"
 if [ "$sanitize" -eq 1 ]; then

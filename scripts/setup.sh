@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the program, its tests and its tools need on Debian 12, when missing.
-# Idempotent; works as root or through sudo.
+# Idempotent; works as root or through sudo without a password (sudo -n: it never asks, there
+# may be no terminal). When another apt or dpkg holds the package lock it waits for it.
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,8 @@ packages=(
     libqt6sql6-sqlite
     fonts-liberation2 poppler-utils clang-format
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3
+    # the windowed tests: a private X server (xvfb-run needs xauth), a window manager, the robot
+    xvfb xauth xdotool x11-utils openbox imagemagick wmctrl tesseract-ocr tesseract-ocr-eng python3
     desktop-file-utils
     dpkg-dev lintian appstream librsvg2-bin
     qt6-gtk-platformtheme
@@ -28,7 +30,17 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    sudo=(sudo -n)
+else
+    echo "Missing packages: ${missing[*]}; installing them needs root or sudo without a password." >&2
+    exit 1
+fi
 echo "Installing: ${missing[*]}"
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Waits up to ten minutes for the lock of another apt or dpkg rather than failing at once.
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q
+    -o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
+"${apt[@]}" update </dev/null
+"${apt[@]}" install -y --no-install-recommends "${missing[@]}" </dev/null

@@ -1,6 +1,7 @@
 // Start-up, shutdown, the web link and the report of unexpected failures.
 #include "app/ui/Startup.h"
 
+#include "app/DataFolder.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "app/SingleCopy.h"
@@ -22,6 +23,7 @@
 #include "settings/ui/SetupOptions.h"
 #include "settings/ui/frmSetup.h"
 
+#include <QDir>
 #include <QUrl>
 
 namespace Startup {
@@ -73,6 +75,58 @@ void PrintStoredAgain(const StoredInvoice& stored) {
     steps.finish = [] {};
     RunPrintCommand(steps);
 }
+
+// The user's data folder of an installed program, found empty: the data files of another copy
+// (the list of data folders, an older scripts/install.sh) are offered, so that the program
+// never numbers from scratch beside invoices already printed. Answers false when the program is
+// not to start (the move failed: nothing was changed, and the user is told why).
+bool OfferDataOfAnotherFolder() {
+    const QString folder = FileRoutines::ProgramFolder();
+    if (folder != DataFolder::UserDataFolder())
+        return true; // a copy that keeps its files beside itself takes none from elsewhere
+    const DataFolder::FolderList list = DataFolder::ReadFolderList();
+    const QString from = DataFolder::FolderToOffer(folder, list);
+    if (from.isEmpty()) {
+        if (!list.problem.isEmpty() && !DataFolder::HoldsDataFiles(folder))
+            Services::MsgBox(
+                QStringList{QStringLiteral("The list of the folders your data files were kept in "
+                                           "could not be read, so data files of another copy of "
+                                           "the program cannot be offered here."),
+                            QStringLiteral("File: ") +
+                                QDir::toNativeSeparators(DataFolder::FolderListPath()),
+                            QStringLiteral("Error: ") + list.problem},
+                ProgramName());
+        return true;
+    }
+    const QString shownFrom = QDir::toNativeSeparators(from);
+    const QString shownTo = QDir::toNativeSeparators(folder);
+    const Services::Answer answer = Services::MsgBox(
+        QStringList{QStringLiteral("Your data files (business identity, options, invoice counter "
+                                   "and printed invoices) are in %1, and this copy of the "
+                                   "program keeps them in %2, which is empty.")
+                        .arg(shownFrom, shownTo),
+                    QStringLiteral("Move them there? No starts with no data files here (the next "
+                                   "invoice numbers begin again) and does not ask again for %1.")
+                        .arg(shownFrom)},
+        ProgramName(), Services::Buttons::YesNo);
+    if (answer != Services::Answer::Yes) {
+        DataFolder::RecordDeclined(from);
+        return true;
+    }
+    const DataFolder::MoveOutcome outcome = DataFolder::MoveDataFiles(from, folder);
+    if (!outcome.moved) {
+        Services::MsgBox(QStringList{QStringLiteral("The data files could not be moved from %1 "
+                                                    "to %2; nothing was changed.")
+                                         .arg(shownFrom, shownTo),
+                                     outcome.failure},
+                         ProgramName());
+        return false;
+    }
+    Services::MsgBox(QStringList{QStringLiteral("The data files were moved to %1:").arg(shownTo),
+                                 outcome.entries.join(QStringLiteral(", "))},
+                     ProgramName());
+    return true;
+}
 } // namespace
 
 bool StartProgram() {
@@ -84,6 +138,12 @@ bool StartProgram() {
                          Services::Buttons::Ok);
         return false;
     }
+    if (!OfferDataOfAnotherFolder()) {
+        SingleCopy::Release();
+        return false;
+    }
+    // Every start names its data folder in the user's list, so that another copy can find it.
+    DataFolder::RecordDataFolder(FileRoutines::ProgramFolder());
     ProgramStyle::Install();
     FormService::Show(Forms::Splash());
     // Holding the lock, no other copy is saving: what a killed save left behind can go.

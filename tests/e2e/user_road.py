@@ -220,6 +220,9 @@ class Road:
             "XDG_RUNTIME_DIR": self.runtime,
             "XDG_CONFIG_HOME": os.path.join(home, ".config"),
             "XDG_CACHE_HOME": os.path.join(home, ".cache"),
+            # where each start names its data folder, in the run's own home
+            "XDG_STATE_HOME": os.path.join(home, ".local", "state"),
+            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
         }
 
     # ---- helpers ----

@@ -6,6 +6,7 @@
 #include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
+#include "support/StoreSchemaV1.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -128,12 +129,16 @@ private slots:
     void numberOncePerYear();
     void customers();
     void invoiceList();
-    void storeOfTheFirstVersionOpens();
+    void storeBeforeTheListOpens();
     void oddStores_data();
     void oddStores();
     void fullStoreWritesNothing();
     void uncleanEndIsChecked();
     void schemaOfANewStore();
+    void firstSchemaIsBroughtUp();
+    void buyerDetailsKept_data();
+    void buyerDetailsKept();
+    void itemRatesKept();
     void importPlan_data();
     void importPlan();
     void importIsOneTransaction();
@@ -443,9 +448,9 @@ void tst_InvoiceStore::invoiceList() {
              qPrintable(plan.value(3).toString()));
 }
 
-// A store written by the first version of the program (no list keys, no pick list index) is
-// brought up to date when opened: its invoices are listed and searched, its customers found.
-void tst_InvoiceStore::storeOfTheFirstVersionOpens() {
+// A store written before the list's keys and the pick list's index (store version 2) is brought
+// up to date when opened: its invoices are listed and searched, its customers found.
+void tst_InvoiceStore::storeBeforeTheListOpens() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.sqlite"));
     {
@@ -472,7 +477,7 @@ void tst_InvoiceStore::storeOfTheFirstVersionOpens() {
               "DROP TABLE customer_search", "ALTER TABLE invoice DROP COLUMN customer_key",
               "ALTER TABLE invoice DROP COLUMN reference_key",
               "ALTER TABLE invoice DROP COLUMN search_text",
-              "ALTER TABLE customer DROP COLUMN search_key", "PRAGMA user_version = 1"})
+              "ALTER TABLE customer DROP COLUMN search_key", "PRAGMA user_version = 2"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -514,7 +519,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 2)";
+                                      "version 7; this version reads up to 3)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -674,7 +679,7 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphaned")));
     QSqlQuery q(store.database());
     for (const auto& [pragma, expected] :
-         {std::pair{"PRAGMA user_version", QStringLiteral("2")},
+         {std::pair{"PRAGMA user_version", QString::number(InvoiceStore::SchemaVersion)},
           std::pair{"PRAGMA synchronous", QStringLiteral("2")}, // FULL
           std::pair{"PRAGMA foreign_keys", QStringLiteral("1")},
           std::pair{"PRAGMA journal_mode", QStringLiteral("wal")},
@@ -693,6 +698,161 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(q.next());
     QVERIFY2(q.value(3).toString().contains(QStringLiteral("invoice_open")),
              qPrintable(q.value(3).toString()));
+}
+
+// A store that the first version wrote (its customers and invoices without a country, VAT
+// identifier or buyer reference) opens with all it held, gains the new columns empty, and keeps
+// what is written into them from then on.
+void tst_InvoiceStore::firstSchemaIsBroughtUp() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const QString& step :
+             QString::fromLatin1(FirstStoreSchema).split(u';', Qt::SkipEmptyParts))
+            if (!step.trimmed().isEmpty())
+                QVERIFY2(q.exec(step), qPrintable(step));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
+            "used) VALUES ('old customer', 'Old Customer', '1 Elm', '', 'Hamburg', '', '20095', "
+            "'040 1234', '2026-12-30', 1)")));
+        // An invoice of the first version: every column filled, text or number by its type.
+        QVERIFY(q.exec(QStringLiteral("PRAGMA table_info(invoice)")));
+        QStringList columns, values;
+        while (q.next()) {
+            const QString column = q.value(1).toString();
+            if (column == u"id")
+                continue;
+            columns << column;
+            if (column == u"year")
+                values << QStringLiteral("2026");
+            else if (column == u"number" || column == u"number_printed")
+                values << QStringLiteral("'364-1'");
+            else if (column == u"date")
+                values << QStringLiteral("'2026-12-30'");
+            else if (column == u"day")
+                values << QStringLiteral("364");
+            else if (column == u"serial")
+                values << QStringLiteral("1");
+            else if (column == u"state")
+                values << QStringLiteral("'kept'");
+            else if (column == u"customer_name")
+                values << QStringLiteral("'Old Customer'");
+            else
+                values << (q.value(2).toString() == u"TEXT" ? QStringLiteral("''")
+                                                            : QStringLiteral("0"));
+        }
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO invoice (%1) VALUES (%2)")
+                           .arg(columns.join(u','), values.join(u','))));
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+
+    InvoiceStore store;
+    QVERIFY(!store.open(path).created);
+    QSqlQuery version(store.database());
+    QVERIFY(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
+    QCOMPARE(version.value(0).toInt(), InvoiceStore::SchemaVersion);
+    version.finish();
+    const auto old = store.customer(QStringLiteral("old customer"));
+    QVERIFY(old);
+    QCOMPARE(old->fields.city, QStringLiteral("Hamburg"));
+    QCOMPARE(old->fields.tel, QStringLiteral("040 1234"));
+    QCOMPARE((QStringList{old->fields.country, old->fields.vatId, old->fields.buyerReference}),
+             (QStringList{"", "", ""}));
+    const auto invoice = store.invoice(1);
+    QVERIFY(invoice);
+    QCOMPARE(invoice->data.customerName, QStringLiteral("Old Customer"));
+    QCOMPARE(invoice->key(), QStringLiteral("364-1"));
+    QVERIFY(invoice->data.customerVatId.isEmpty() && invoice->data.customerCountry.isEmpty());
+    QCOMPARE(store.highestSerial(2026, 364), 1);
+
+    CustomerFields now = old->fields;
+    now.country = QStringLiteral("DE");
+    now.vatId = QStringLiteral("DE123456789");
+    now.buyerReference = QStringLiteral("PO 7/2027");
+    QVERIFY(store.rememberCustomer(now, QDate(2027, 1, 5)));
+    store.close();
+    InvoiceStore again;
+    QVERIFY(!again.open(path).created);
+    const auto kept = again.customer(QStringLiteral("Old Customer"));
+    QVERIFY(kept);
+    QCOMPARE((QStringList{kept->fields.country, kept->fields.vatId, kept->fields.buyerReference}),
+             (QStringList{"DE", "DE123456789", "PO 7/2027"}));
+    QCOMPARE(again.customerCount(), 1);
+}
+
+// The buyer's details go with the invoice, and the answer Yes keeps them with the customer;
+// a later print without them leaves the customer without them (the newest boxes win).
+void tst_InvoiceStore::buyerDetailsKept_data() {
+    QTest::addColumn<QStringList>("first");  // country, VAT identifier, buyer reference
+    QTest::addColumn<QStringList>("second"); // the same customer printed again
+    QTest::newRow("given") << QStringList{"FR", "FRXX999999999", "Order 42"}
+                           << QStringList{"FR", "FRXX999999999", "Order 43"};
+    QTest::newRow("dropped later")
+        << QStringList{"AT", "ATU12345678", ""} << QStringList{"AT", "", ""};
+    QTest::newRow("none") << QStringList{"", "", ""} << QStringList{"", "", ""};
+    QTest::newRow("unicode reference") << QStringList{"EL", "EL123456789", "Παραγγελία 5"}
+                                       << QStringList{"GR", "EL123456789", "Παραγγελία 6"};
+}
+
+void tst_InvoiceStore::buyerDetailsKept() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("invoices.sqlite")));
+    qint64 lastId = 0;
+    int serial = 1;
+    for (const QStringList& details : {first, second}) {
+        StoredInvoice in = Invoice(QStringLiteral("45-%1").arg(serial++));
+        in.data.customerName = QStringLiteral("Acme SARL");
+        in.data.customerCountry = details[0];
+        in.data.customerVatId = details[1];
+        in.data.customerBuyerReference = details[2];
+        lastId = store.addPrinted(in);
+        const auto stored = store.invoice(lastId);
+        QVERIFY(stored);
+        QCOMPARE((QStringList{stored->data.customerCountry, stored->data.customerVatId,
+                              stored->data.customerBuyerReference}),
+                 details);
+        store.confirm(lastId);
+        const auto customer = store.customer(QStringLiteral("ACME sarl "));
+        QVERIFY(customer);
+        QCOMPARE((QStringList{customer->fields.country, customer->fields.vatId,
+                              customer->fields.buyerReference}),
+                 details);
+    }
+    QCOMPARE(store.customerCount(), 1);
+    QCOMPARE(store.matchingCustomers(QStringLiteral("acme")).value(0).fields.vatId, second[1]);
+}
+
+// The rate chosen for a catalogue item is kept by its code, changed by a later choice, and
+// nothing is known for an item never chosen.
+void tst_InvoiceStore::itemRatesKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    {
+        InvoiceStore store;
+        store.open(path);
+        QCOMPARE(store.itemReducedRate(QStringLiteral("BK-1")), std::nullopt);
+        store.rememberItemRate(QStringLiteral("BK-1"), true);
+        store.rememberItemRate(QStringLiteral("TL-9"), true);
+        store.rememberItemRate(QStringLiteral("TL-9"), false);
+        store.rememberItemRate(QString(), true); // no code: nothing kept
+        store.close();
+    }
+    InvoiceStore store;
+    store.open(path);
+    QCOMPARE(store.itemReducedRate(QStringLiteral("BK-1")), std::optional<bool>(true));
+    QCOMPARE(store.itemReducedRate(QStringLiteral("TL-9")), std::optional<bool>(false));
+    QCOMPARE(store.itemReducedRate(QStringLiteral("bk-1")), std::nullopt); // codes are exact
+    QCOMPARE(store.itemReducedRate(QString()), std::nullopt);
 }
 
 // The journal forms that its reader takes, and customer lists, moved in: what can be taken is,

@@ -11,7 +11,27 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+// Every start of the program names its data folder in the user's list below $XDG_STATE_HOME;
+// a test process and the programs it starts keep theirs in a folder of its own. Without a
+// runtime folder the toolkit would make one in /tmp: the process gets its own there too.
+struct PrivateStateHome {
+    QTemporaryDir dir;
+    PrivateStateHome() {
+        qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
+        if (!qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            const QString runtime = dir.filePath(QStringLiteral("runtime"));
+            QDir().mkdir(runtime);
+            QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        }
+    }
+};
+const PrivateStateHome privateStateHome;
+} // namespace
 
 TempProgramFolder::TempProgramFolder() {
     FileRoutines::SetProgramFolder(dir_.path());

@@ -1,5 +1,7 @@
 // Start-up, the single-copy rule, the window service, the main menu, the about box and shutdown.
+#include "app/DataFolder.h"
 #include "app/FileRoutines.h"
+#include "app/LorvexVariables.h"
 #include "app/ui/Controls.h"
 #include "app/ui/DesktopServices.h"
 #include "app/ui/FormService.h"
@@ -106,6 +108,8 @@ private slots:
     void lockThatNoCopyHoldsIsTakenOver_data();
     void lockThatNoCopyHoldsIsTakenOver();
     void interruptedSavesAreRemovedAtStart();
+    void emptyUserFolderOffersAnotherFoldersData_data();
+    void emptyUserFolderOffersAnotherFoldersData();
     void mainMenuLabelsFollowTheDate();
     void continueFollowsTheBusinessFile();
     void windowServiceKeepsTheBookkeeping();
@@ -443,6 +447,83 @@ void TestFrame::interruptedSavesAreRemovedAtStart() {
              << "MyBusinessData.txt.lorvex-save-Folder/inside.txt";
     expected.sort();
     QCOMPARE(folder.entries(), expected);
+}
+
+void TestFrame::emptyUserFolderOffersAnotherFoldersData_data() {
+    // How the program keeps its files (the user's data folder of an installed program, or its
+    // own folder), the answer to the offer, and whether the files move.
+    QTest::addColumn<bool>("userFolder");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("installed, Yes moves them") << true << true;
+    QTest::newRow("installed, No starts empty and asks no more") << true << false;
+    QTest::newRow("own folder: never offered") << false << true;
+}
+
+// A user who printed invoices with one copy (an older scripts/install.sh) starts another whose
+// data folder is empty (the package's): the program offers the files instead of numbering from
+// scratch, and every start names its folder in the user's list.
+void TestFrame::emptyUserFolderOffersAnotherFoldersData() {
+    QFETCH(bool, userFolder);
+    QFETCH(bool, yes);
+    QTemporaryDir home;
+    const auto restoreEnv = [](const char* name) {
+        const QByteArray value = qgetenv(name);
+        const bool set = qEnvironmentVariableIsSet(name);
+        return qScopeGuard([=] { set ? qputenv(name, value) : qunsetenv(name); });
+    };
+    const auto restoreData = restoreEnv("XDG_DATA_HOME");
+    const auto restoreState = restoreEnv("XDG_STATE_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("share"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
+    const QString old = home.filePath(QStringLiteral("old"));
+    QVERIFY(QDir().mkpath(old + QStringLiteral("/Invoices/2027")));
+    const QByteArray business = "\"Shop\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    for (const auto& [file, bytes] :
+         {std::pair{QStringLiteral("MyBusinessData.txt"), business},
+          std::pair{QStringLiteral("InvoiceCounter.txt"), QByteArray("4,2\r\n")},
+          std::pair{QStringLiteral("Invoices/2027/4-1.pdf"), QByteArray("%PDF-1.4\n")}}) {
+        QFile f(old + u'/' + file);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+    }
+    QVERIFY(DataFolder::RecordDataFolder(old));
+    const QString folder =
+        userFolder ? DataFolder::UserDataFolder() : home.filePath(QStringLiteral("own"));
+    FileRoutines::SetProgramFolder(folder);
+    const auto unset = qScopeGuard([] { FileRoutines::SetProgramFolder(QString()); });
+
+    RecordedServices services;
+    services.answers = {yes ? Services::Answer::Yes : Services::Answer::No};
+    QVERIFY(Startup::StartProgram());
+    const bool moved = userFolder && yes;
+    QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/InvoiceCounter.txt")), moved);
+    QCOMPARE(QFileInfo::exists(old + QStringLiteral("/InvoiceCounter.txt")), !moved);
+    QCOMPARE(QFileInfo::exists(folder + QStringLiteral("/Invoices/2027/4-1.pdf")), moved);
+    QCOMPARE(BusinessIdentity.Name, moved ? QStringLiteral("Shop") : QString());
+    if (!userFolder) {
+        QVERIFY(services.messages.isEmpty());
+    } else {
+        QVERIFY(!services.messages.isEmpty());
+        const Services::MessageRequest& offer = services.messages.first();
+        QVERIFY(offer.buttons == Services::Buttons::YesNo);
+        QVERIFY2(offer.text.contains(old) && offer.text.contains(folder), qPrintable(offer.text));
+        QCOMPARE(services.messages.size(), moved ? 2 : 1);
+        if (moved)
+            QVERIFY2(services.messages.at(1).text.startsWith(
+                         QStringLiteral("The data files were moved to ") + folder),
+                     qPrintable(services.messages.at(1).text));
+    }
+    // The start is named in the list, the most recent last.
+    DataFolder::FolderList list = DataFolder::ReadFolderList();
+    QCOMPARE(list.folders.value(list.folders.size() - 1), folder);
+
+    // A second start asks nothing: its folder holds the data, or the offer was declined.
+    ResetProgramState();
+    services.messages.clear();
+    QVERIFY(Startup::StartProgram());
+    QVERIFY(services.messages.isEmpty());
+    list = DataFolder::ReadFolderList();
+    QCOMPARE(list.declined, userFolder && !yes ? QStringList{old} : QStringList());
+    ResetProgramState(); // the lock goes before its folder
 }
 
 void TestFrame::mainMenuLabelsFollowTheDate() {
