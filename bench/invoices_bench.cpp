@@ -1,10 +1,9 @@
-// The "Printed Invoices" window and the customer pick list at scale, driven in-process under
-// the offscreen platform: the window opened on a journal of 50,000 invoices (read, parsed,
-// shown newest first and added up) against reading the journal file alone, both in one
-// process, alternating; a keystroke in its search box; and a keystroke in the customer
-// window's name box with 10,000 remembered customers. Medians over the runs.
-//
-//   bench_invoices <empty program folder> [runs, default 21]
+// The "Printed Invoices" window and the customer window on the invoice store at scale, driven
+// in-process under the offscreen platform: the window opened on a store of 500,000 invoices
+// against one of 1,000 (shown newest first and added up, its table painted), the memory it holds
+// above the bare window and what it gives back on leaving, a keystroke in its search box; the
+// customer window shown with 100,000 remembered customers against 100, and a keystroke in its
+// name box (the pick list offered). The two sizes alternate; medians over the runs.
 #include "app/FileRoutines.h"
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
@@ -14,55 +13,125 @@
 #include "app/ui/frmSplash.h"
 #include "bench/BenchTable.h"
 #include "invoice/ui/frmShell.h"
-#include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
-#include "records/ui/InvoiceArchive.h"
+#include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
+#include "support/StoreFill.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace BenchTable;
 
 namespace {
 
-constexpr int Invoices = 50000;
-constexpr int Customers = 10000;
-
-void fail(const char* what) {
+[[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "bench_invoices: %s\n", what);
     std::exit(1);
 }
 
-QString customerName(int i) {
-    static const QStringList first{"Ada", "Bo", "Cy", "Dee", "Eli", "Fay", "Gus", "Hal"};
-    static const QStringList last{"Quill", "Lind", "Moss", "Roe", "Stone", "Vale", "Wren"};
-    return QStringLiteral("%1 %2 %3")
-        .arg(first[i % first.size()], last[(i / 8) % last.size()])
-        .arg(i);
+// The process's resident memory now, in MiB.
+double ResidentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1
+               ? double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / 1048576.0
+               : 0;
 }
 
-// A journal of two years of invoices, about seventy a day, as the archive copy writes them.
-QByteArray journal() {
-    QByteArray csv = InvoiceJournal::CsvRecord(InvoiceJournal::JournalHeader());
-    for (int i = 0; i < Invoices; ++i) {
-        const QDate day = QDate(2025, 1, 1).addDays(i / 70);
-        const QString number = QStringLiteral("%1-%2").arg(day.dayOfYear()).arg(i % 70 + 1);
-        const Money sub = Money::fromUnits(qint64(i % 9973) * 1234 + 10000);
-        const Money tax = Money::fromUnits(sub.units() / 16).roundedTo(2);
-        const Money total = sub + tax;
-        csv += InvoiceJournal::CsvRecord(
-            {number, day.toString(Qt::ISODate), customerName(i % Customers),
-             QStringLiteral("PO-%1").arg(i), InvoiceJournal::PlainAmount(sub),
-             InvoiceJournal::PlainAmount(tax), "0.00", "12.00", "-5.00",
-             InvoiceJournal::PlainAmount(total + Money::fromWhole(7)), "0.00",
-             QStringLiteral("%1/%2.pdf").arg(day.year()).arg(number)});
-    }
-    return csv;
+StoredInvoice Sample() {
+    InvoicePrintData p;
+    p.business.Name = QStringLiteral("Vandrel Tools");
+    p.customerName = QStringLiteral("Ada Quill");
+    p.customerCity = QStringLiteral("Springfield");
+    p.date = QDate(2026, 2, 14);
+    p.rows << InvoicePrintRow{QStringLiteral("3"), QStringLiteral("Widget, galvanised"),
+                              QStringLiteral("$125.00"), QStringLiteral("$375.00")};
+    p.subTotal = p.grandTotal = QStringLiteral("$375.00");
+    p.exact.subTotal = p.exact.grandTotal = Money::fromWhole(375);
+    StoredInvoice in = ProgramStore::StoredInvoiceOf(p, QStringLiteral("1-1"));
+    in.linePrices = {Money::fromWhole(125)};
+    in.lineExtensions = {Money::fromWhole(375)};
+    return in;
+}
+
+// A program folder whose store holds `invoices` invoices of a hundred customers' names, each of
+// its own reference and total, and `customers` remembered customers.
+QString Fill(const QString& folder, int invoices, int customers) {
+    QDir().mkpath(folder);
+    FileRoutines::SetProgramFolder(folder);
+    ProgramStore::Reset();
+    if (!ProgramStore::Ready())
+        fail("the store does not open");
+    const InvoiceStore& store = *ProgramStore::Store();
+    StoreFill::AddInvoices(store, Sample(), invoices);
+    StoreFill::Run(store,
+                   QStringLiteral("UPDATE invoice SET customer_name = 'Customer ' || (id % 997), "
+                                  "reference = 'PO-' || id, grand_total = 10000 * (id % 5000), "
+                                  "search_text = NULL"));
+    StoreFill::AddCustomers(store, customers);
+    ProgramStore::Reset(); // opened again, the store makes the keys of the list and pick list
+    return folder;
+}
+
+struct Figures {
+    std::vector<double> open, above, kept, firstKey, search, shellOpen, pick;
+};
+
+void Measure(const QString& folder, int invoices, Figures& f) {
+    FileRoutines::SetProgramFolder(folder);
+    ProgramStore::Reset();
+    if (!ProgramStore::Ready())
+        fail("the store does not open");
+    frmSplash* splash = Forms::Splash();
+    frmInvoices* window = Forms::Invoices();
+    malloc_trim(0);
+    const double bare = ResidentMiB();
+    f.open.push_back(Timed([&] {
+        FormService::Hide(splash);
+        FormService::Show(window);
+        window->grdInvoices->viewport()->repaint();
+    }));
+    if (!window->lblCount->text().startsWith(QString::number(invoices) + u' '))
+        fail("the window does not count every invoice");
+    f.above.push_back(ResidentMiB() - bare);
+    window->txtSearch->setFocus();
+    for (const QChar c : QStringLiteral("cust 4"))
+        (c == u'c' ? f.firstKey : f.search).push_back(Timed([&] {
+            QTest::keyClick(window->txtSearch, c.toLatin1());
+            window->grdInvoices->viewport()->repaint();
+        }));
+    window->txtSearch->clear();
+    window->cmdExit->click();
+    QCoreApplication::processEvents();
+    malloc_trim(0);
+    f.kept.push_back(ResidentMiB() - bare);
+
+    FormService::Hide(splash);
+    frmShell* shell = Forms::Shell();
+    f.shellOpen.push_back(Timed([&] { FormService::Show(shell); }));
+    shell->txtName->setFocus();
+    for (const QChar c : QStringLiteral("customer 4"))
+        f.pick.push_back(Timed([&] {
+            QTest::keyClick(shell->txtName, c.toLatin1());
+            shell->lstCustomers->viewport()->repaint();
+        }));
+    FormService::Hide(shell);
+    FormService::Show(splash);
+}
+
+QString MiB(double value) {
+    return QString::number(value, 'f', 1) + QStringLiteral(" MiB");
 }
 
 } // namespace
@@ -72,105 +141,52 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(ProgramTitle());
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2)
-        fail("usage: bench_invoices <empty program folder> [runs]");
+        fail("usage: bench_invoices <empty folder> [runs] [invoices] [customers]");
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
-    FileRoutines::SetProgramFolder(QString::fromLocal8Bit(argv[1]));
-    int messages = 0;
-    Services::SetMessageBoxHandler([&](const Services::MessageRequest&) {
-        ++messages;
-        return Services::Answer::Yes;
+    const int invoices = argc > 3 ? std::max(1000, atoi(argv[3])) : 500000;
+    const int customers = argc > 4 ? std::max(100, atoi(argv[4])) : 100000;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Services::SetMessageBoxHandler([](const Services::MessageRequest& m) {
+        std::fprintf(stderr, "bench_invoices: unexpected message: %s\n", qPrintable(m.text));
+        std::exit(1);
+        return Services::Answer::Ok;
     });
     Services::SetBeepHandler([] {});
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    const QString small = Fill(root + QStringLiteral("/small"), 1000, 100);
+    const QString large = Fill(root + QStringLiteral("/large"), invoices, customers);
 
-    FileRoutines::MakeDataFolder(InvoiceJournal::FolderName);
-    FileRoutines::ReplaceDataFile(InvoiceJournal::JournalName, journal());
-    CustomerRecords::CustomerList customers;
-    for (int i = Customers - 1; i >= 0; --i)
-        customers.Remember({customerName(i), QStringLiteral("%1 Elm St").arg(i), QString(),
-                            QStringLiteral("Springfield"), QStringLiteral("IL"),
-                            QStringLiteral("62704"), QStringLiteral("555-0100")},
-                           QDate(2026, 2, 14));
-    CustomerRecords::SaveCustomers(customers);
-
-    frmSplash* splash = Forms::Splash();
-    frmInvoices* window = Forms::Invoices();
-    const QString journalPath = FileRoutines::DataFilePath(InvoiceJournal::JournalName);
-    std::vector<double> open, read, parse, entries, firstKey, search, leave;
-    qint64 bytes = 0;
+    Figures s, l;
+    Measure(small, 1000, s); // warm-up of both, not counted
+    Measure(large, invoices, l);
+    s = {};
+    l = {};
     for (int run = 0; run < runs; ++run) {
-        read.push_back(Timed([&] {
-            QFile file(journalPath);
-            if (!file.open(QIODevice::ReadOnly))
-                fail("the journal cannot be read");
-            bytes = file.readAll().size();
-        }));
-        // The journal's reader alone, then the reading turned into the window's entries.
-        std::optional<InvoiceJournal::JournalReading> reading;
-        parse.push_back(Timed([&] { reading = InvoiceJournal::ReadJournal(); }));
-        if (!reading || !reading->fault.isEmpty() || reading->lines.size() != Invoices)
-            fail("the journal is not read whole");
-        entries.push_back(Timed([&] {
-            if (InvoiceJournal::JournalEntries(reading->lines).entries.size() != Invoices)
-                fail("the journal's entries are not whole");
-        }));
-        reading.reset();
-        // From the menu's item to the window shown with its table painted.
-        open.push_back(Timed([&] {
-            FormService::Hide(splash);
-            FormService::Show(window);
-            window->grdInvoices->viewport()->repaint();
-        }));
-        if (window->grdInvoices->model()->rowCount() != Invoices)
-            fail("the window does not show every invoice");
-        // One keystroke of a search, the table narrowed and the sums added up again.
-        window->txtSearch->setFocus();
-        for (const QChar c : QStringLiteral("wren 4"))
-            (c == u'w' ? firstKey : search).push_back(Timed([&] {
-                QTest::keyClick(window->txtSearch, c.toLatin1());
-                window->grdInvoices->viewport()->repaint();
-            }));
-        window->txtSearch->clear();
-        // "&Menu": the window hidden, its invoices given back, the main menu shown.
-        leave.push_back(Timed([&] { window->cmdExit->click(); }));
+        Measure(small, 1000, s);
+        Measure(large, invoices, l);
     }
+    ProgramStore::Reset();
 
-    // The customer window: shown with the list read, then a name typed key by key.
-    std::vector<double> shellOpen, pick;
-    FormService::Hide(splash);
-    frmShell* shell = Forms::Shell();
-    for (int run = 0; run < runs; ++run) {
-        shellOpen.push_back(Timed([&] { FormService::Show(shell); }));
-        shell->txtName->setFocus();
-        for (const QChar c : QStringLiteral("a quill 4"))
-            pick.push_back(Timed([&] {
-                QTest::keyClick(shell->txtName, c.toLatin1());
-                shell->lstCustomers->viewport()->repaint();
-            }));
-        FormService::Hide(shell);
-    }
-    if (messages != 0)
-        fail("a message box was shown");
-
-    const double openMs = Median(open), readMs = Median(read);
-    Row(QStringLiteral("Printed Invoices window opened on %1 invoices (%2 MiB journal)")
-            .arg(Invoices)
-            .arg(double(bytes) / 1048576, 0, 'f', 1),
-        Ms(openMs), Ms(readMs) + QStringLiteral(" (reading the journal file alone)"),
-        Ratio(openMs / readMs), QStringLiteral("≤ 200 ms"));
-    Row(QStringLiteral("of which the journal read and parsed (ReadJournal)"), Ms(Median(parse)),
-        Ms(readMs) + QStringLiteral(" (reading the journal file alone)"),
-        Ratio(Median(parse) / readMs), QString());
-    Row(QStringLiteral("of which the reading turned into the window's entries (JournalEntries)"),
-        Ms(Median(entries)), QString(), QString(), QString());
-    Row(QStringLiteral("Leaving it with \"&Menu\" (its invoices given back)"), Ms(Median(leave)),
-        QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("The first keystroke in its search box (filter and sums)"),
-        Ms(Median(firstKey)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("A further keystroke in its search box (filter and sums, median)"),
-        Ms(Median(search)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("Customer window shown with %1 remembered customers").arg(Customers),
-        Ms(Median(shellOpen)), QString(), QString(), QStringLiteral("no visible wait (≤ 100 ms)"));
-    Row(QStringLiteral("A keystroke in its name box (the pick list, median)"), Ms(Median(pick)),
-        QString(), QString(), QStringLiteral("within a keystroke (≤ 50 ms)"));
+    const auto row = [](const QString& name, const std::vector<double>& big,
+                        const std::vector<double>& little, const QString& target) {
+        Row(name, Ms(Median(big)), Ms(Median(little)), Ratio(Median(big) / Median(little)), target);
+    };
+    row(QStringLiteral("Printed Invoices window opened on %1 invoices, table painted (against "
+                       "1,000)")
+            .arg(invoices),
+        l.open, s.open, QStringLiteral("< 100 ms, flat (≤ 1.5)"));
+    Row(QStringLiteral("its memory above the bare window (against 1,000)"), MiB(Median(l.above)),
+        MiB(Median(s.above)), QString(), QStringLiteral("< 60 MiB"));
+    Row(QStringLiteral("its memory kept after \"&Menu\" (against 1,000)"), MiB(Median(l.kept)),
+        MiB(Median(s.kept)), QString(), QStringLiteral("given back"));
+    row(QStringLiteral("The first keystroke in its search box (against 1,000)"), l.firstKey,
+        s.firstKey, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("A further keystroke in its search box (median, against 1,000)"), l.search,
+        s.search, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("Customer window shown with %1 remembered customers (against 100)")
+            .arg(customers),
+        l.shellOpen, s.shellOpen, QStringLiteral("< 50 ms, flat (≤ 1.5)"));
+    row(QStringLiteral("A keystroke in its name box, the pick list (median, against 100)"), l.pick,
+        s.pick, QStringLiteral("< 10 ms, flat (≤ 1.5)"));
     return 0;
 }

@@ -457,6 +457,9 @@ InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
     data.customerState = customer.st;
     data.customerZip = customer.zip;
     data.customerAccount = customer.tel;
+    data.customerCountry = customer.country;
+    data.customerVatId = customer.vatId;
+    data.customerBuyerReference = customer.buyerReference;
     data.invoiceNumber = number;
     data.reference = reference;
     data.date = date;

@@ -34,12 +34,31 @@ QStringList DescriptionsOf(const QByteArray& bytes) {
     return descriptions;
 }
 
-std::optional<QStringList> ReadItemCatalogue() {
+QStringList CodesOf(const QByteArray& bytes) {
+    const qint64 count = qMin<qint64>(recordCount(bytes.size()), MaxRecords);
+    QStringList codes;
+    codes.reserve(count);
+    for (qint64 record = 0; record < count; ++record) {
+        QByteArray code = bytes.mid(record * RecordLength + DescriptionLength, CodeLength);
+        code.append(CodeLength - code.size(), ' ');
+        codes.append(TrimSpaces(FromAnsi(code)));
+    }
+    return codes;
+}
+
+std::optional<Catalogue> ReadCatalogue() {
     if (!FileRoutines::DataFileExists(FileName))
         return std::nullopt;
     // Only the records that can be listed are read, however large the file is.
-    return DescriptionsOf(
-        FileRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes);
+    const QByteArray bytes =
+        FileRoutines::ReadDataFile(FileName, qint64(MaxRecords) * RecordLength).bytes;
+    return Catalogue{DescriptionsOf(bytes), CodesOf(bytes)};
+}
+
+std::optional<QStringList> ReadItemCatalogue() {
+    if (auto catalogue = ReadCatalogue())
+        return catalogue->descriptions;
+    return std::nullopt;
 }
 
 } // namespace ItemCatalogue

@@ -125,6 +125,7 @@ QList<BoxText> InvoiceTexts(const InvoicePrintData& data) {
         {QStringLiteral("Customer St"), data.customerState},
         {QStringLiteral("Customer Zip code"), data.customerZip},
         {QStringLiteral("Customer Telephone Number"), data.customerAccount},
+        {QStringLiteral("Customer VAT ID"), data.customerVatId},
         {QStringLiteral("PO or Reference"), data.reference},
         {QStringLiteral("Invoice Number"), data.invoiceNumber},
     };

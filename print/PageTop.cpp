@@ -95,7 +95,7 @@ void PrintColumnHeadings(PrinterSurface& surface) {
 
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,
                         const QString& secondLine, const QString& city, const QString& state,
-                        const QString& zip, float top) {
+                        const QString& zip, float top, const QString& vatId) {
     SetPrintPos(surface, 1.0f, top);
     surface.PrintLine(name);
     auto line = [&surface](const QString& text) {
@@ -106,6 +106,8 @@ void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QStr
     if (!secondLine.isEmpty())
         line(secondLine);
     line(CustomerPlaceLine(city, state, zip, u", "));
+    if (!vatId.isEmpty())
+        line(CustomerVatLine(vatId));
     surface.SetForeColor(Black);
 }
 

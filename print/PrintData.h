@@ -33,6 +33,9 @@ struct InvoicePrintData {
     // Customer window
     QString customerName, customerStreet, customerSecondLine, customerCity, customerState,
         customerZip, customerAccount; // account: the customer's telephone
+    // The customer's country, VAT identifier and buyer reference, in their kept form; each may
+    // be empty. Only the VAT identifier is printed (below the address), where given.
+    QString customerCountry, customerVatId, customerBuyerReference;
     // Invoice window
     QString invoiceNumber; // txtInvoiceNo text
     QString reference;     // txtPO text

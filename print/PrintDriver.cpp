@@ -36,7 +36,8 @@ void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
     if (detachLine)
         PrintDetachLine(job.surface);
     PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,
-                       data.customerCity, data.customerState, data.customerZip, 2.3f);
+                       data.customerCity, data.customerState, data.customerZip, 2.3f,
+                       data.customerVatId);
 }
 
 void StartNextPage(PrintJob& job) {

@@ -66,9 +66,10 @@ void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& b
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
                       const QString& invoiceNumber, const QString& date, const QString& reference);
 void PrintColumnHeadings(PrinterSurface& surface);
+// The customer's address; the VAT identifier's line below it where one is given.
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,
                         const QString& secondLine, const QString& city, const QString& state,
-                        const QString& zip, float top);
+                        const QString& zip, float top, const QString& vatId = {});
 void PrintDetachLine(PrinterSurface& surface);
 
 // ---- Item table, totals and terms ----

@@ -27,6 +27,10 @@ inline constexpr int CityLength = 0;
 inline constexpr int StLength = 2;
 inline constexpr int ZipLength = 10;
 inline constexpr int TelLength = 12;
+// The boxes for invoices within Europe: a VAT identifier with room for the spaces, dots and
+// hyphens it may be written with, and the buyer's reference.
+inline constexpr int VatIdLength = 20;
+inline constexpr int BuyerReferenceLength = 60;
 
 struct CustomerRecord {
     CustomerFields fields;

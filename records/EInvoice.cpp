@@ -360,7 +360,10 @@ Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
         f.paymentTerms = QStringLiteral("Payable within %1 days").arg(days);
     f.currency = currency;
     f.currencyDecimals = currencyDecimals;
-    if (f.format == Format::XRechnung)
+    // The customer's buyer reference (for public buyers the Leitweg-ID); for XRechnung, without
+    // one, the reference typed on the invoice.
+    f.buyerReference = data.customerBuyerReference.trimmed();
+    if (f.buyerReference.isEmpty() && f.format == Format::XRechnung)
         f.buyerReference = data.reference.trimmed();
     f.orderReference = data.reference.trimmed();
 
@@ -384,7 +387,10 @@ Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
     f.buyer.city = data.customerCity.trimmed();
     f.buyer.state = data.customerState.trimmed();
     f.buyer.zip = data.customerZip.trimmed();
-    f.buyer.country = details.Country;
+    // A customer without a country of its own is taken to be in the seller's.
+    f.buyer.country =
+        data.customerCountry.isEmpty() ? details.Country : data.customerCountry.trimmed();
+    f.buyer.vatId = data.customerVatId.trimmed();
 
     f.iban = details.Iban;
     f.bic = details.Bic;
@@ -601,7 +607,7 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     need(!facts.buyer.name.trimmed().isEmpty(), QStringLiteral("the customer's name"),
          customer + QStringLiteral("Name"));
     need(!facts.buyer.country.isEmpty(), QStringLiteral("the customer's country"),
-         details + QStringLiteral("Country (the customer's is taken to be the same)"));
+         customer + QStringLiteral("Country"));
     need(!facts.lines.isEmpty(), QStringLiteral("at least one invoice line"),
          QStringLiteral("Invoice window: Post to Invoice"));
 
@@ -629,6 +635,9 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     need(!(outside && other),
          QStringLiteral("\"not subject to VAT\" (O) beside another VAT category"),
          details + QStringLiteral("Untaxed Parts (category)"));
+    need(!(outside && !facts.buyer.vatId.isEmpty()),
+         QStringLiteral("\"not subject to VAT\" (O) with a customer VAT identifier"),
+         customer + QStringLiteral("VAT ID"));
     need(!(outside && !seller.vatId.isEmpty()),
          QStringLiteral("\"not subject to VAT\" (O) with a seller VAT identifier"),
          details + QStringLiteral("Untaxed Parts (category) or VAT ID"));
@@ -646,7 +655,8 @@ QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {
     if (facts.format == Format::XRechnung) {
         need(!facts.buyerReference.trimmed().isEmpty(),
              QStringLiteral("the buyer reference (Leitweg-ID)"),
-             QStringLiteral("Invoice window: PO or Reference"));
+             QStringLiteral(
+                 "Customer window: the buyer reference, or the invoice's PO or Reference"));
         need(!seller.contactName.isEmpty(), QStringLiteral("the seller's contact name"),
              details + QStringLiteral("Contact Name"));
         need(!seller.contactPhone.isEmpty(), QStringLiteral("the seller's contact telephone"),

@@ -97,8 +97,8 @@ QString PreflightMessage(const QList<Problem>& problems);
 
 // The facts of the invoice as it goes to paper: its lines with their exact prices and VAT parts,
 // labor as a line (hours "HUR" where it was calculated), shipping and a charge as charges, a
-// credit as an allowance, the seller's details and the buyer. A customer whose address names no
-// other country is taken to be in the seller's.
+// credit as an allowance, the seller's details and the buyer (a customer without a country of
+// its own is taken to be in the seller's).
 Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
               const InvoiceSettings& settings, const QString& currency, int currencyDecimals);
 

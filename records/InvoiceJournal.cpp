@@ -319,9 +319,13 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents) {
 }
 
 QByteArray JournalRecord(const QStringList& fields) {
+    return TextRecord(fields, IsAmountColumn);
+}
+
+QByteArray TextRecord(const QStringList& fields, const std::function<bool(qsizetype)>& amount) {
     QStringList written = fields;
     for (qsizetype i = 0; i < written.size(); ++i)
-        if (!IsAmountColumn(i) && LooksLikeFormula(written[i]))
+        if (!amount(i) && LooksLikeFormula(written[i]))
             written[i].prepend(u'\'');
     return CsvRecord(written);
 }

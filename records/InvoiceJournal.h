@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace InvoiceJournal {
@@ -37,6 +38,8 @@ std::optional<QList<QStringList>> ParseCsv(const QByteArray& contents);
 // apostrophe before such a character, so that reading gives back exactly what was written.
 // Amounts are written as they are.
 QByteArray JournalRecord(const QStringList& fields);
+// The same for a record of any columns: `amount` tells the columns written as they are.
+QByteArray TextRecord(const QStringList& fields, const std::function<bool(qsizetype)>& amount);
 
 // A line of the journal that has not as many fields as the header (a comma typed into a
 // spreadsheet's cell, a column added to one line): its line (the header is line 1) and how many

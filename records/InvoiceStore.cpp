@@ -9,9 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -91,9 +93,43 @@ std::optional<InvoiceState> StateOfText(const QString& text) {
 
 // ---- The schema ----
 
+// The customer's country, VAT identifier and buyer reference, with each customer and each
+// invoice (empty for those kept before), and the VAT rate chosen for a catalogue item, by its
+// code (the catalogue file belongs to other programs and is only read).
+const char* const BuyerDetailsStep =
+    "ALTER TABLE invoice ADD COLUMN customer_country TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN customer_vat_id TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN customer_buyer_reference TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN country TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN vat_id TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE customer ADD COLUMN buyer_reference TEXT NOT NULL DEFAULT '';"
+    "CREATE TABLE item_rate (code TEXT PRIMARY KEY, reduced INTEGER NOT NULL) WITHOUT ROWID;";
+
+// The list of printed invoices: its keys (the folded customer, the reference's
+// natural order, the searched text) are made by the program (FillListKeys) for every row
+// that has none; one index per order of the list, and one of the dates holding the amounts
+// that the sums read alone.
+const char* const InvoiceListStep =
+    "ALTER TABLE invoice ADD COLUMN customer_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN reference_key TEXT;"
+    "ALTER TABLE invoice ADD COLUMN search_text TEXT;"
+    "CREATE INDEX invoice_unlisted ON invoice (id) WHERE search_text IS NULL;"
+    "CREATE INDEX invoice_list_date ON invoice (date, id);"
+    "CREATE INDEX invoice_list_number ON invoice (year, day, serial, number, id);"
+    "CREATE INDEX invoice_list_customer ON invoice (customer_key, id);"
+    "CREATE INDEX invoice_list_reference ON invoice (reference_key, id);"
+    "CREATE INDEX invoice_list_total ON invoice (grand_total, id);"
+    "CREATE INDEX invoice_sums ON invoice (date, state, sub_total, tax, labor, shipping, misc,"
+    " grand_total);"
+    // The pick list: each name folded (case and accents), and its three-letter pieces in an
+    // index that finds a name holding a text without reading every name.
+    "ALTER TABLE customer ADD COLUMN search_key TEXT;"
+    "CREATE INDEX customer_unlisted ON customer (id) WHERE search_key IS NULL;"
+    "CREATE VIRTUAL TABLE customer_search USING fts5 (folded, tokenize = 'trigram');";
+
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 2> Migrations{
+const std::array<const char*, 4> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -139,10 +175,14 @@ const std::array<const char*, 2> Migrations{
     " tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);"
     "CREATE UNIQUE INDEX customer_name ON customer (name_key);"
     "CREATE INDEX customer_used ON customer (used);",
-    // 1 -> 2: the facts of the invoice's e-invoice, kept with it (empty: none was asked for)
-    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
+    // 1 -> 2
+    BuyerDetailsStep,
+    // 2 -> 3
+    InvoiceListStep,
+    // 3 -> 4: the facts of the invoice's e-invoice, kept with it (empty: none was asked for),
     // and what the paper shows of the business's European details: the rows' rates, the
     // seller's identifiers, the tax per rate and the account of the payment code
+    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';"};
 
 const char* const InvoiceColumns =
@@ -155,7 +195,8 @@ const char* const InvoiceColumns =
     " sub_total_text, labor_text, shipping_text, misc_text, tax_text, grand_total_text,"
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
-    " printable_top, printable_width, printable_height, pdf_file, copy_fault, einvoice, european";
+    " printable_top, printable_width, printable_height, pdf_file, copy_fault,"
+    " customer_country, customer_vat_id, customer_buyer_reference, einvoice, european";
 
 QAtomicInt ConnectionCounter;
 
@@ -399,6 +440,9 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             in.sheet.printable.height(),
             in.pdfFile,
             in.copyFault,
+            p.customerCountry,
+            p.customerVatId,
+            p.customerBuyerReference,
             QString::fromUtf8(in.einvoice),
             EuropeanText(p)};
 }
@@ -456,39 +500,357 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     in.sheet.printable = QRectF(l, t, pw, ph);
     in.pdfFile = text();
     in.copyFault = text();
+    p.customerCountry = text();
+    p.customerVatId = text();
+    p.customerBuyerReference = text();
     in.einvoice = text().toUtf8();
     ReadEuropean(text(), p);
     return in;
 }
 
 QString CustomerColumns() {
-    return QStringLiteral("name, street, po, city, st, zip, tel, last_used");
+    return QStringLiteral(
+        "name, street, po, city, st, zip, tel, country, vat_id, buyer_reference, last_used");
 }
 
 StoredCustomer CustomerOfRow(const QSqlQuery& q) {
     StoredCustomer c;
     CustomerFields& f = c.fields;
     int i = 0;
-    for (QString* field : {&f.name, &f.street, &f.po, &f.city, &f.st, &f.zip, &f.tel})
+    for (QString* field : {&f.name, &f.street, &f.po, &f.city, &f.st, &f.zip, &f.tel, &f.country,
+                           &f.vatId, &f.buyerReference})
         *field = q.value(i++).toString();
     c.lastUsed = QDate::fromString(q.value(i).toString(), Qt::ISODate);
     return c;
 }
 
+// A name as the pick list compares it: surrounding spaces, case and accents ignored.
+QString CustomerSearchKey(const QString& name) {
+    return ListFolded(CustomerRecords::NameKey(name));
+}
+
+// Makes the pick list's key and pieces of every customer that has none (after the schema's step,
+// each new customer).
+void FillCustomerKeys(const InvoiceStore::Private& d) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT id, name FROM customer WHERE search_key IS NULL"));
+    QList<std::pair<qint64, QString>> keys;
+    while (q.next())
+        keys.emplaceBack(q.value(0).toLongLong(), CustomerSearchKey(q.value(1).toString()));
+    q.finish();
+    for (const auto& [id, key] : keys) {
+        d.run(QStringLiteral("UPDATE customer SET search_key = ? WHERE id = ?"), {key, id});
+        d.run(QStringLiteral("DELETE FROM customer_search WHERE rowid = ?"), {id});
+        d.run(QStringLiteral("INSERT INTO customer_search (rowid, folded) VALUES (?, ?)"),
+              {id, key});
+    }
+}
+
 void UpsertCustomer(const InvoiceStore::Private& d, const CustomerFields& f, const QDate& used) {
     d.run(QStringLiteral(
-              "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
-              "used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
-              "COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
+              "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, country, "
+              "vat_id, buyer_reference, last_used, used) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+              "?, COALESCE((SELECT MAX(used) FROM customer), 0) + 1) "
               "ON CONFLICT (name_key) DO UPDATE SET name = excluded.name, street = "
               "excluded.street, po = excluded.po, city = excluded.city, st = excluded.st, zip = "
-              "excluded.zip, tel = excluded.tel, last_used = excluded.last_used, used = "
-              "excluded.used"),
+              "excluded.zip, tel = excluded.tel, country = excluded.country, vat_id = "
+              "excluded.vat_id, buyer_reference = excluded.buyer_reference, last_used = "
+              "excluded.last_used, used = excluded.used"),
           NotNull({CustomerRecords::NameKey(f.name), f.name, f.street, f.po, f.city, f.st, f.zip,
-                   f.tel, used.toString(Qt::ISODate)}));
+                   f.tel, f.country, f.vatId, f.buyerReference, used.toString(Qt::ISODate)}));
+    FillCustomerKeys(d);
+}
+
+// What the searched texts depend on: the locale's name, currency and date format.
+QString ListLocale() {
+    const QLocale locale;
+    return locale.name() + u'|' + locale.currencySymbol() + u'|' +
+           locale.dateFormat(QLocale::ShortFormat);
+}
+
+// Makes the list's keys of every invoice that has none (after the schema's step, each insert),
+// or of all of them. The searched text holds the number, the date (ISO and as the locale shows
+// it), customer, reference and the total (as shown and plain), folded.
+void FillListKeys(const InvoiceStore::Private& d, bool all = false) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT id, number, date, customer_name, reference, "
+                                       "grand_total FROM invoice%1")
+                            .arg(all ? QString() : QStringLiteral(" WHERE search_text IS NULL")));
+    struct Keys {
+        qint64 id;
+        QString customer, reference, search;
+    };
+    const QLocale locale;
+    QList<Keys> keys;
+    QHash<QString, QString> shownDates; // a store holds a few thousand days, not one an invoice
+    while (q.next()) {
+        const QString customer = q.value(3).toString(), reference = q.value(4).toString();
+        const QString iso = q.value(2).toString();
+        QString& shown = shownDates[iso];
+        if (shown.isEmpty())
+            shown = locale.toString(QDate::fromString(iso, Qt::ISODate), QLocale::ShortFormat);
+        const Money total = Money::fromUnits(q.value(5).toLongLong());
+        const QStringList searched{
+            q.value(1).toString(),  iso, shown, customer, reference, FormatCurrency(total),
+            ExactPlainAmount(total)};
+        keys << Keys{q.value(0).toLongLong(), ListFolded(customer), NaturalKey(reference),
+                     ListFolded(searched.join(u' '))};
+    }
+    q.finish();
+    QSqlQuery update(d.db);
+    if (!update.prepare(QStringLiteral("UPDATE invoice SET customer_key = ?, reference_key = ?, "
+                                       "search_text = ? WHERE id = ?")))
+        Fail(d.path, ReasonOf(update.lastError()));
+    for (const Keys& k : keys) {
+        update.addBindValue(k.customer);
+        update.addBindValue(k.reference);
+        update.addBindValue(k.search);
+        update.addBindValue(k.id);
+        if (!update.exec())
+            Fail(d.path, ReasonOf(update.lastError()));
+    }
+    if (all)
+        d.setMeta(QStringLiteral("list_locale"), ListLocale());
+}
+
+// The WHERE clause of a list query and its values.
+QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
+    QString where = QStringLiteral("state <> 'printed'");
+    if (query.year != 0) {
+        QDate first(query.year, 1, 1), last(query.year + 1, 1, 1);
+        if (query.quarter >= 1 && query.quarter <= 4) {
+            first = QDate(query.year, 3 * query.quarter - 2, 1);
+            last = first.addMonths(3);
+        } else if (query.month >= 1 && query.month <= 12) {
+            first = QDate(query.year, query.month, 1);
+            last = first.addMonths(1);
+        }
+        where += QStringLiteral(" AND date >= ? AND date < ?");
+        values << first.toString(Qt::ISODate) << last.toString(Qt::ISODate);
+    }
+    for (const InvoiceListQuery::Word& word : query.words) {
+        QStringList either{QStringLiteral("instr(search_text, ?) > 0")};
+        values << word.folded;
+        if (word.amount) {
+            either << QStringLiteral("grand_total = ?");
+            values << qint64(word.amount->units());
+        }
+        where += QStringLiteral(" AND (") + either.join(QStringLiteral(" OR ")) + u')';
+    }
+    return where;
 }
 
 } // namespace
+
+QString ExactPlainAmount(Money amount) {
+    const std::int64_t units = amount.units();
+    const bool negative = units < 0;
+    const std::uint64_t magnitude =
+        negative ? std::uint64_t(0) - std::uint64_t(units) : std::uint64_t(units);
+    QString fraction = QStringLiteral("%1").arg(magnitude % Money::Scale, 4, 10, QChar(u'0'));
+    while (fraction.size() > 2 && fraction.endsWith(u'0'))
+        fraction.chop(1);
+    return (negative ? QStringLiteral("-") : QString()) +
+           QString::number(magnitude / Money::Scale) + u'.' + fraction;
+}
+
+QString ListFolded(QStringView text) {
+    QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
+    QString folded;
+    folded.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+            category == QChar::Mark_SpacingCombining)
+            continue;
+        folded += c.isSpace() ? QChar(u' ') : c;
+    }
+    return folded.toCaseFolded();
+}
+
+QString NaturalKey(QStringView text) {
+    const QString folded = ListFolded(text);
+    QString key;
+    key.reserve(folded.size() + 8);
+    for (qsizetype i = 0; i < folded.size();) {
+        if (!folded[i].isDigit()) {
+            key += folded[i++];
+            continue;
+        }
+        qsizetype end = i;
+        QString digits;
+        while (end < folded.size() && folded[end].isDigit())
+            digits += QChar(u'0' + folded[end++].digitValue());
+        // Leading zeros count for nothing in the order; two places of length carry runs of up to
+        // 99 digits.
+        qsizetype zeros = 0;
+        while (zeros + 1 < digits.size() && digits[zeros] == u'0')
+            ++zeros;
+        digits = digits.mid(zeros);
+        key +=
+            QStringLiteral("%1").arg(std::min<qsizetype>(digits.size(), 99), 2, 10, QChar(u'0')) +
+            digits;
+        i = end;
+    }
+    return key;
+}
+
+QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
+                                                 InvoiceListOrder order, bool descending,
+                                                 qint64 offset, int limit) const {
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    QStringList keys;
+    switch (order) {
+    case InvoiceListOrder::Number:
+        keys = {QStringLiteral("year"), QStringLiteral("day"), QStringLiteral("serial"),
+                QStringLiteral("number")};
+        break;
+    case InvoiceListOrder::Date:
+        keys = {QStringLiteral("date")};
+        break;
+    case InvoiceListOrder::Customer:
+        keys = {QStringLiteral("customer_key")};
+        break;
+    case InvoiceListOrder::Reference:
+        keys = {QStringLiteral("reference_key")};
+        break;
+    case InvoiceListOrder::Total:
+        keys = {QStringLiteral("grand_total")};
+        break;
+    }
+    keys << QStringLiteral("id");
+    const QString direction = descending ? QStringLiteral(" DESC") : QString();
+    QString orderBy;
+    for (const QString& key : keys)
+        orderBy += (orderBy.isEmpty() ? QString() : QStringLiteral(", ")) + key + direction;
+    values << limit << offset;
+    QSqlQuery q = d_->run(
+        QStringLiteral("SELECT id, number, date, customer_name, reference, pdf_file, totals_only, "
+                       "sub_total, tax, labor, shipping, misc, grand_total, discount FROM invoice "
+                       "WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
+            .arg(where, orderBy),
+        values);
+    QList<InvoiceListRow> rows;
+    while (q.next()) {
+        InvoiceListRow row;
+        row.id = q.value(0).toLongLong();
+        row.number = q.value(1).toString();
+        row.date = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+        row.customer = q.value(3).toString();
+        row.reference = q.value(4).toString();
+        row.pdfFile = q.value(5).toString();
+        row.totalsOnly = q.value(6).toInt() != 0;
+        for (int a = 0; a < 7; ++a)
+            row.amounts[a] = Money::fromUnits(q.value(7 + a).toLongLong());
+        rows << row;
+    }
+    return rows;
+}
+
+InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
+    static const std::array<const char*, 6> columns{"sub_total", "tax",  "labor",
+                                                    "shipping",  "misc", "grand_total"};
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    InvoiceListSums sums;
+    QString select = QStringLiteral("count(*)");
+    for (const char* column : columns)
+        select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral("SELECT %1 FROM invoice WHERE %2").arg(select, where))) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (q.exec() && q.next()) {
+            sums.count = q.value(0).toLongLong();
+            for (int s = 0; s < 6; ++s)
+                sums.sums[s] = Money::fromUnits(q.value(1 + s).toLongLong());
+            return sums;
+        }
+    }
+    // A sum past the range of 64-bit integers fails the query: each sum alone then, so that
+    // only the one that does not fit goes unshown.
+    q.finish();
+    sums.count =
+        d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
+            .toLongLong();
+    for (int s = 0; s < 6; ++s) {
+        QSqlQuery one(d_->db);
+        one.setForwardOnly(true);
+        if (!one.prepare(QStringLiteral("SELECT SUM(%1) FROM invoice WHERE %2")
+                             .arg(QLatin1String(columns[s]), where)))
+            Fail(d_->path, ReasonOf(one.lastError()));
+        for (const QVariant& v : values)
+            one.addBindValue(v);
+        if (one.exec() && one.next())
+            sums.sums[s] = Money::fromUnits(one.value(0).toLongLong());
+    }
+    return sums;
+}
+
+QList<InvoiceStore::Line> InvoiceStore::invoiceLines(const QList<qint64>& ids) const {
+    QList<Line> lines;
+    QSqlQuery q(d_->db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT quantity, description, price_text, total_text, price, "
+                                  "extension FROM invoice_line WHERE invoice_id = ? ORDER BY "
+                                  "position")))
+        Fail(d_->path, ReasonOf(q.lastError()));
+    for (const qint64 id : ids) {
+        q.addBindValue(id);
+        if (!q.exec())
+            Fail(d_->path, ReasonOf(q.lastError()));
+        while (q.next()) {
+            Line line{id,
+                      q.value(0).toString(),
+                      q.value(1).toString(),
+                      q.value(2).toString(),
+                      q.value(3).toString(),
+                      std::nullopt,
+                      std::nullopt};
+            if (!q.value(4).isNull())
+                line.exactPrice = Money::fromUnits(q.value(4).toLongLong());
+            if (!q.value(5).isNull())
+                line.exactExtension = Money::fromUnits(q.value(5).toLongLong());
+            lines << line;
+        }
+        q.finish();
+    }
+    return lines;
+}
+
+qint64 InvoiceStore::listedCount() const {
+    // Counted in the index of the open ones, not over every invoice: all but those printed, not
+    // answered.
+    return invoiceCount() -
+           d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE (state <> 'kept' OR "
+                                    "journal_pending <> 0) AND state = 'printed'"))
+               .toLongLong();
+}
+
+QList<int> InvoiceStore::invoiceYears() const {
+    // Each step reads one entry of the index of numbers: as fast with 500,000 invoices as with
+    // ten.
+    QSqlQuery q = d_->run(QStringLiteral(
+        "WITH RECURSIVE y(v) AS (SELECT MAX(year) FROM invoice UNION ALL SELECT (SELECT "
+        "MAX(year) FROM invoice WHERE year < v) FROM y WHERE v IS NOT NULL) SELECT v FROM y "
+        "WHERE v IS NOT NULL"));
+    QList<int> years;
+    while (q.next())
+        years << q.value(0).toInt();
+    return years;
+}
+
+void InvoiceStore::refreshListTexts() {
+    if (d_->meta(QStringLiteral("list_locale")) == ListLocale())
+        return;
+    Transaction transaction(*d_);
+    FillListKeys(*d_, true);
+    transaction.commit();
+}
+
+QStringList InvoiceStore::importSkipped() const {
+    return d_->meta(QStringLiteral("import_skipped")).split(u'\n', Qt::SkipEmptyParts);
+}
 
 InvoiceStore::InvoiceStore() : d_(std::make_unique<Private>()) {}
 
@@ -570,6 +932,8 @@ InvoiceStore::Opening InvoiceStore::open(const QString& path) {
         Transaction transaction(*d_);
         for (int v = version; v < SchemaVersion; ++v)
             d_->script(Migrations[v]);
+        FillListKeys(*d_);
+        FillCustomerKeys(*d_);
         if (version != SchemaVersion)
             d_->script(QStringLiteral("PRAGMA user_version = %1;")
                            .arg(SchemaVersion)
@@ -652,6 +1016,7 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
                 NotNull({id, int(i), row.quantity, row.description, row.price, row.total, price,
                          extension}));
     }
+    FillListKeys(*d_);
     transaction.commit();
     return id;
 }
@@ -666,15 +1031,17 @@ void InvoiceStore::confirm(qint64 id) {
         Fail(path_, QStringLiteral("the invoice is not awaiting an answer"));
     QSqlQuery q = d_->run(QStringLiteral("SELECT customer_name, customer_street, "
                                          "customer_second_line, customer_city, customer_state, "
-                                         "customer_zip, customer_account, date FROM invoice "
-                                         "WHERE id = ?"),
+                                         "customer_zip, customer_account, customer_country, "
+                                         "customer_vat_id, customer_buyer_reference, date FROM "
+                                         "invoice WHERE id = ?"),
                           {id});
     if (q.next()) {
         const CustomerFields fields{q.value(0).toString(), q.value(1).toString(),
                                     q.value(2).toString(), q.value(3).toString(),
                                     q.value(4).toString(), q.value(5).toString(),
-                                    q.value(6).toString()};
-        const QDate date = QDate::fromString(q.value(7).toString(), Qt::ISODate);
+                                    q.value(6).toString(), q.value(7).toString(),
+                                    q.value(8).toString(), q.value(9).toString()};
+        const QDate date = QDate::fromString(q.value(10).toString(), Qt::ISODate);
         q.finish();
         if (!CustomerRecords::NameKey(fields.name).isEmpty())
             UpsertCustomer(*d_, fields, date);
@@ -793,6 +1160,9 @@ bool InvoiceStore::rememberCustomer(const CustomerFields& fields, const QDate& u
 
 bool InvoiceStore::forgetCustomer(const QString& name) {
     Transaction transaction(*d_);
+    d_->run(QStringLiteral("DELETE FROM customer_search WHERE rowid IN (SELECT id FROM customer "
+                           "WHERE name_key = ?)"),
+            {CustomerRecords::NameKey(name)});
     QSqlQuery remove = d_->run(QStringLiteral("DELETE FROM customer WHERE name_key = ?"),
                                {CustomerRecords::NameKey(name)});
     const bool found = remove.numRowsAffected() > 0;
@@ -802,13 +1172,40 @@ bool InvoiceStore::forgetCustomer(const QString& name) {
 
 QList<StoredCustomer> InvoiceStore::matchingCustomers(const QString& text, int limit) const {
     QList<StoredCustomer> found;
-    const QString wanted = CustomerRecords::NameKey(text);
+    const QString wanted = CustomerSearchKey(text);
     if (wanted.isEmpty())
         return found;
-    QSqlQuery q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(name_key, ?) > 0 "
-                                         "ORDER BY used DESC LIMIT ?")
-                              .arg(CustomerColumns()),
-                          {wanted, limit});
+    QSqlQuery q;
+    // The index of three-letter pieces finds the few names holding a rarer text (the text as
+    // one phrase, its quotes doubled); a text that many names hold is found fastest among the
+    // most recent ones, below.
+    constexpr int Few = 2000;
+    QList<qint64> ids;
+    if (wanted.size() >= 3) {
+        QString phrase = wanted;
+        phrase.replace(u'"', QStringLiteral("\"\""));
+        QSqlQuery pieces = d_->run(QStringLiteral("SELECT rowid FROM customer_search WHERE "
+                                                  "customer_search MATCH ? LIMIT ?"),
+                                   {u'"' + phrase + u'"', Few + 1});
+        while (pieces.next())
+            ids << pieces.value(0).toLongLong();
+    }
+    if (wanted.size() >= 3 && ids.size() <= Few) {
+        QStringList list;
+        for (const qint64 id : ids)
+            list << QString::number(id);
+        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE id IN (%2) AND "
+                                   "instr(search_key, ?) > 0 ORDER BY used DESC LIMIT ?")
+                        .arg(CustomerColumns(), list.join(u',')),
+                    {wanted, limit});
+    } else {
+        // A letter or two, or a text of many names: the most recent are read first, and the
+        // walk stops at the limit.
+        q = d_->run(QStringLiteral("SELECT %1 FROM customer WHERE instr(search_key, ?) > 0 "
+                                   "ORDER BY used DESC LIMIT ?")
+                        .arg(CustomerColumns()),
+                    {wanted, limit});
+    }
     while (q.next())
         found << CustomerOfRow(q);
     return found;
@@ -821,6 +1218,24 @@ std::optional<StoredCustomer> InvoiceStore::customer(const QString& name) const 
     if (!q.next())
         return std::nullopt;
     return CustomerOfRow(q);
+}
+
+std::optional<bool> InvoiceStore::itemReducedRate(const QString& code) const {
+    const QVariant reduced =
+        d_->value(QStringLiteral("SELECT reduced FROM item_rate WHERE code = ?"), {code});
+    if (reduced.isNull())
+        return std::nullopt;
+    return reduced.toInt() != 0;
+}
+
+void InvoiceStore::rememberItemRate(const QString& code, bool reduced) {
+    if (code.isEmpty())
+        return;
+    Transaction transaction(*d_);
+    d_->run(QStringLiteral("INSERT INTO item_rate (code, reduced) VALUES (?, ?) ON CONFLICT "
+                           "(code) DO UPDATE SET reduced = excluded.reduced"),
+            {code, reduced ? 1 : 0});
+    transaction.commit();
 }
 
 qint64 InvoiceStore::customerCount() const {
@@ -840,6 +1255,10 @@ void InvoiceStore::writeImport(const ImportPlan& plan) {
     // The list holds the most recent first.
     for (qsizetype i = plan.customers.size() - 1; i >= 0; --i)
         UpsertCustomer(*d_, plan.customers[i].fields, plan.customers[i].lastUsed);
+    FillListKeys(*d_);
+    // Never a null text: the column takes none.
+    d_->setMeta(QStringLiteral("import_skipped"),
+                plan.skipped.isEmpty() ? QStringLiteral("") : plan.skipped.join(u'\n'));
     d_->setMeta(QStringLiteral("imported"), QStringLiteral("1"));
     transaction.commit();
 }

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -61,7 +62,7 @@ struct StoredInvoice {
     QByteArray einvoice;
 };
 
-// A remembered customer: the customer window's seven boxes and the day of the last print.
+// A remembered customer: the customer window's boxes and the day of the last print.
 struct StoredCustomer {
     CustomerFields fields;
     QDate lastUsed;
@@ -91,12 +92,55 @@ struct DaySerial {
 };
 std::optional<DaySerial> ParseInvoiceNumber(QStringView number);
 
+// ---- The list of printed invoices ----
+
+// An amount as a plain decimal number whatever the locale, exact: a full stop and two places, more
+// where the amount has them ("1060.00", "0.125", "-5.00").
+QString ExactPlainAmount(Money amount);
+// A text as the list compares it: decomposed, its accents and other combining marks dropped, case
+// folded, every blank a plain space ("Zoë" and "ZOE" are both "zoe").
+QString ListFolded(QStringView text);
+// A reference's sort key: folded, each run of digits led by its length, so that "R2" comes before
+// "R10" and "r2" beside "R2".
+QString NaturalKey(QStringView text);
+
+// Which printed invoices the list shows: a period (year 0: all; within a year a quarter or a
+// month) and the searched words, each already turned into what the store holds.
+struct InvoiceListQuery {
+    int year = 0, quarter = 0, month = 0;
+    // Per word: the folded word, looked for in the invoice's number, date (ISO and as shown),
+    // customer, reference and total (as shown and plain); the amount the locale's money reader
+    // reads in it, when it reads one (the total equal to it).
+    struct Word {
+        QString folded;
+        std::optional<Money> amount;
+    };
+    QList<Word> words;
+};
+enum class InvoiceListOrder { Number, Date, Customer, Reference, Total };
+
+// One row of the list: what the table shows and what opening or exporting it takes.
+struct InvoiceListRow {
+    qint64 id = 0;
+    QString number, customer, reference, pdfFile;
+    QDate date;
+    std::array<Money, 7> amounts{}; // sub-total, tax, labor, shipping, misc, total, discount
+    bool totalsOnly = false;
+};
+
+// The sums of the rows a query keeps: sub-total, tax, labor, shipping, misc, total, each exact,
+// nullopt for a sum past the money type's range.
+struct InvoiceListSums {
+    qint64 count = 0;
+    std::array<std::optional<Money>, 6> sums{};
+};
+
 class InvoiceStore {
 public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 4;
 
     InvoiceStore();
     ~InvoiceStore();
@@ -154,11 +198,47 @@ public:
     bool rememberCustomer(const CustomerFields& fields, const QDate& used);
     // Forgets the customer of this name; false when there is none.
     bool forgetCustomer(const QString& name);
-    // The customers whose name contains the text (case ignored, surrounding spaces of the text
-    // ignored), most recently used first, at most `limit`; none for an empty text.
+    // The customers whose name contains the text (case and accents ignored, surrounding spaces
+    // of the text ignored), most recently used first, at most `limit`; none for an empty text.
+    // Reads an index of the names' three-letter pieces, or the most recent names in turn.
     QList<StoredCustomer> matchingCustomers(const QString& text, int limit = 50) const;
     std::optional<StoredCustomer> customer(const QString& name) const;
     qint64 customerCount() const;
+
+    // ---- The list of printed invoices (every invoice but those printed, not answered) ----
+    // The rows a query keeps, in this order (alike rows in the order of printing), from `offset`,
+    // at most `limit`. Each order reads its own index.
+    QList<InvoiceListRow> listInvoices(const InvoiceListQuery& query, InvoiceListOrder order,
+                                       bool descending, qint64 offset, int limit) const;
+    // The number and the sums of the rows a query keeps: one query over the index of dates that
+    // holds the amounts.
+    InvoiceListSums sumInvoices(const InvoiceListQuery& query) const;
+    // The lines of these invoices as the paper shows them, each invoice's in their order, the
+    // invoices in the order given (none for an invoice known by its totals only): the invoice's
+    // key, quantity, description and the exact price and extension where they are kept (the
+    // texts on paper where not).
+    struct Line {
+        qint64 invoiceId = 0;
+        QString quantity, description, price, extension;
+        std::optional<Money> exactPrice, exactExtension;
+    };
+    QList<Line> invoiceLines(const QList<qint64>& ids) const;
+    // How many invoices the list holds, whatever it shows.
+    qint64 listedCount() const;
+    // The years of the store's invoices, newest first.
+    QList<int> invoiceYears() const;
+    // The searched texts hold the dates and totals as the locale shows them: after a change of
+    // the locale (its name, currency or date format) they are made anew, once.
+    void refreshListTexts();
+    // The lines that moving in could not take, as the import named them.
+    QStringList importSkipped() const;
+
+    // ---- The rate chosen per catalogue item ----
+    // Whether the item of this code was last posted at the reduced rate; nullopt when no choice
+    // was kept for it.
+    std::optional<bool> itemReducedRate(const QString& code) const;
+    // Keeps the choice for the item's code (an empty code keeps nothing).
+    void rememberItemRate(const QString& code, bool reduced);
 
     // ---- Moving in, checks and the backup ----
     // Writes an import plan in one transaction: all of it or, on a failure, nothing.

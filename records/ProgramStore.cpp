@@ -4,6 +4,7 @@
 #include "app/ProgramInfo.h"
 #include "app/Services.h"
 #include "invoice/InvoiceCounter.h"
+#include "invoice/ItemRates.h"
 #include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
 
@@ -147,6 +148,15 @@ void Open(const QDate&) {
 namespace {
 void OpenStore(bool sayFault) {
     Reset();
+    // The rates chosen per catalogue item are the store's to keep.
+    ItemRates::Install(
+        [](const QString& code) -> std::optional<bool> {
+            return IsOpen() ? TheStore->itemReducedRate(code) : std::nullopt;
+        },
+        [](const QString& code, bool reduced) {
+            if (IsOpen())
+                TheStore->rememberItemRate(code, reduced);
+        });
     const QString path = DataFilePath(FileName);
     TriedPath = path;
     auto store = std::make_unique<InvoiceStore>();

@@ -11,6 +11,7 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ItemCatalogue.h"
+#include "invoice/ItemRates.h"
 #include "invoice/PrintCommand.h"
 #include "invoice/ui/frmShell.h"
 #include "print/CustomerBlock.h"
@@ -368,8 +369,13 @@ void frmInvoice::buildControls() {
     });
     connect(cmdPost, &QPushButton::clicked, this, Guard([this] { cmdPost_Click(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guard([this] { cmdCancel_Click(); }));
-    connect(description, &LorvexComboBox::entryPicked, this, Guard([this] {
-                txtQuantity->setFocus(); // an item picked from the list
+    connect(description, &LorvexComboBox::entryPicked, this, Guard([this](int index) {
+                // An item picked from the list: its rate as last chosen, where one was kept.
+                pickedItem_ = index;
+                if (ckReduced->isVisibleTo(this))
+                    if (const auto reduced = ItemRates::ReducedFor(itemCodes_.value(index)))
+                        ckReduced->setChecked(*reduced);
+                txtQuantity->setFocus();
             }));
     connect(mnuDeleteItem, &QAction::triggered, this, Guard([this] { mnuDeleteItem_Click(); }));
     connect(cmdComplete, &QPushButton::clicked, this, Guard([this] { cmdComplete_Click(); }));
@@ -575,6 +581,7 @@ void frmInvoice::ClearLine() {
     txtQuantity->clear();
     txtPrice->clear();
     ckReduced->setChecked(false);
+    pickedItem_ = -1;
 }
 
 void frmInvoice::ResetButtons(bool viewButtons) {
@@ -584,12 +591,14 @@ void frmInvoice::ResetButtons(bool viewButtons) {
 }
 
 void frmInvoice::LoadItemList() {
-    const auto descriptions = ItemCatalogue::ReadItemCatalogue();
-    if (!descriptions)
+    const auto catalogue = ItemCatalogue::ReadCatalogue();
+    if (!catalogue)
         return;
     cboDescription->clear();
-    cboDescription->addItems(*descriptions);
+    cboDescription->addItems(catalogue->descriptions);
     cboDescription->setCurrentIndex(-1);
+    itemCodes_ = catalogue->codes;
+    pickedItem_ = -1;
 }
 
 void frmInvoice::BuildCustomerBlock() {
@@ -867,9 +876,10 @@ void frmInvoice::PreviewInvoice() {
 
 void frmInvoice::cmdPost_Click() {
     using Refusal = InvoiceDraft::Refusal;
+    const bool reduced = ckReduced->isVisibleTo(this) && ckReduced->isChecked();
     const InvoiceDraft::LineAnswer posted =
         draft_.Post(cboDescription->currentText(), txtQuantity->text(), txtPrice->text(),
-                    taxSettings(), ckReduced->isVisibleTo(this) && ckReduced->isChecked());
+                    taxSettings(), reduced);
     switch (posted.refusal) {
     case Refusal::None:
         break;
@@ -886,6 +896,10 @@ void frmInvoice::cmdPost_Click() {
     default: // no description, or no room for another line
         return refuse(cboDescription);
     }
+    // The line of a picked item (its description as picked) keeps its rate for the next pick.
+    if (ckReduced->isVisibleTo(this) && pickedItem_ >= 0 &&
+        cboDescription->currentText() == cboDescription->itemText(pickedItem_))
+        ItemRates::Remember(itemCodes_.value(pickedItem_), reduced);
     showLine(posted.row);
     showTotals();
     cmdComplete->show();

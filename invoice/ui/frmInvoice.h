@@ -220,6 +220,10 @@ private:
     QColor savedTextColour_;
     InvoiceCounterState counter_;
     QString customerBlock_;
+    // The catalogue's codes, one for each entry of the description list, and the entry picked
+    // for the line being entered (-1: none): a posted line of that entry keeps its rate choice.
+    QStringList itemCodes_;
+    int pickedItem_ = -1;
     bool tearingDown_ = false;
     // The control that had the focus before "&Menu" took it.
     QPointer<QWidget> focusBeforeMenu_;

@@ -9,8 +9,11 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/frmInvoice.h"
+#include "settings/BusinessDetails.h"
+#include "settings/TaxIdentifiers.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -55,7 +58,7 @@ frmShell::frmShell() {
     fraCustomer = new QGroupBox(QStringLiteral("Account Information"), client);
     fraCustomer->setObjectName(QStringLiteral("fraCustomer"));
     fraCustomer->setToolTip(QStringLiteral("Used to Display/Modify or Enter Customer Data"));
-    PlaceTwips(fraCustomer, 480, 690, 4692, 3510);
+    PlaceTwips(fraCustomer, 480, 690, 4692, 4137);
 
     const QString streetTip = QStringLiteral("Strret Address");
     lblName = makeBoxLabel(fraCustomer, "lblName", QStringLiteral("Name"), 240, 240, 1500);
@@ -81,16 +84,40 @@ frmShell::frmShell() {
     txtTel = makeBox(fraCustomer, "txtTel", CustomerRecords::TelLength,
                      QStringLiteral("Enter telephone Number"), 240, 3000, 1812);
 
+    // Beside the telephone and below it, the boxes for invoices within Europe.
+    lblCountry =
+        makeBoxLabel(fraCustomer, "lblCountry", QStringLiteral("Countr&y"), 2160, 2748, 600);
+    cboCountry = new QComboBox(fraCustomer);
+    cboCountry->setObjectName(QStringLiteral("cboCountry"));
+    cboCountry->setFocusPolicy(Qt::StrongFocus);
+    cboCountry->addItems(QStringList{QString()} + TaxIdentifiers::CountryCodes());
+    PlaceTwips(cboCountry, 2160, 3000, 645, 348);
+    lblVatId = makeBoxLabel(fraCustomer, "lblVatId", QStringLiteral("&VAT ID"), 2910, 2748, 1500);
+    txtVatId =
+        makeBox(fraCustomer, "txtVatId", CustomerRecords::VatIdLength,
+                QStringLiteral("With its country prefix, such as DE123456789"), 2910, 3000, 1542);
+    lblBuyerReference = makeBoxLabel(fraCustomer, "lblBuyerReference",
+                                     QStringLiteral("Buyer &Reference"), 240, 3375, 2000);
+    txtBuyerReference =
+        makeBox(fraCustomer, "txtBuyerReference", CustomerRecords::BuyerReferenceLength,
+                QStringLiteral("The reference the buyer asked to be quoted"), 240, 3627, 4212);
+    const QList<std::pair<QLabel*, QWidget*>> named{
+        {lblCountry, cboCountry}, {lblVatId, txtVatId}, {lblBuyerReference, txtBuyerReference}};
+    for (const auto& [label, box] : named) {
+        label->setBuddy(box);
+        box->setAccessibleName(QString(label->text()).remove(u'&'));
+    }
+
     cmdSchedule = new QPushButton(QStringLiteral("&Continue"), client);
     cmdSchedule->setObjectName(QStringLiteral("cmdSchedule"));
     cmdSchedule->setToolTip(QStringLiteral("Starts the Scheduling Process"));
-    PlaceTwips(cmdSchedule, 480, 4410, 1155, 345);
+    PlaceTwips(cmdSchedule, 480, 5037, 1155, 345);
     MakeFlatButton(cmdSchedule, ButtonColour::Orange);
 
     cmdExit = new QPushButton(QStringLiteral("&Menu"), client);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setToolTip(QStringLiteral("Return  to Main Menu"));
-    PlaceTwips(cmdExit, 4050, 4410, 1155, 345);
+    PlaceTwips(cmdExit, 4050, 5037, 1155, 345);
     MakeFlatButton(cmdExit, ButtonColour::Green);
     SetCancelButton(this, cmdExit);
 
@@ -117,9 +144,11 @@ frmShell::frmShell() {
     mnuForget = mnuCustomer->addAction(QStringLiteral("&Forget This Customer..."));
     txtName->installEventFilter(this);
 
-    // Tab order: the seven boxes top to bottom, then "&Continue", then "&Menu".
-    const QList<QWidget*> order{txtName, txtStreet, txtPO,       txtCity, txtSt,
-                                txtZip,  txtTel,    cmdSchedule, cmdExit};
+    // Tab order: the seven boxes top to bottom, the country, VAT identifier and buyer
+    // reference, then "&Continue", then "&Menu".
+    const QList<QWidget*> order{txtName,     txtStreet, txtPO,      txtCity,  txtSt,
+                                txtZip,      txtTel,    cboCountry, txtVatId, txtBuyerReference,
+                                cmdSchedule, cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -142,18 +171,35 @@ frmShell::frmShell() {
                 Startup::OpenWebPage(MakerSiteAddress() + QStringLiteral("/quick_buy.htm"));
             }));
 
-    resize(TwipsToPixels(5700), TwipsToPixels(5160) + menuBar()->sizeHint().height());
+    resize(TwipsToPixels(5700), TwipsToPixels(5787) + menuBar()->sizeHint().height());
+}
+
+CustomerFields frmShell::Typed() const {
+    return CustomerFields{
+        txtName->text(),  txtStreet->text(),        txtPO->text(),  txtCity->text(),
+        txtSt->text(),    txtZip->text(),           txtTel->text(), cboCountry->currentText(),
+        txtVatId->text(), txtBuyerReference->text()};
 }
 
 CustomerFields frmShell::Customer() const {
-    return CustomerFields{txtName->text(), txtStreet->text(), txtPO->text(), txtCity->text(),
-                          txtSt->text(),   txtZip->text(),    txtTel->text()};
+    return NormalisedCustomer(Typed());
+}
+
+void frmShell::ShowCountry(const QString& country) {
+    int index = cboCountry->findText(country);
+    if (index < 0) {
+        cboCountry->addItem(country);
+        index = cboCountry->count() - 1;
+    }
+    cboCountry->setCurrentIndex(index);
 }
 
 void frmShell::FormActivated() {
-    // Each visit starts a new customer.
-    for (LorvexTextBox* box : {txtName, txtStreet, txtPO, txtCity, txtSt, txtZip, txtTel})
+    // Each visit starts a new customer, in the business's own country.
+    for (LorvexTextBox* box :
+         {txtName, txtStreet, txtPO, txtCity, txtSt, txtZip, txtTel, txtVatId, txtBuyerReference})
         box->clear();
+    ShowCountry(Settings::CurrentBusinessDetails().Country);
     CloseCustomerList();
     txtName->setFocus();
 }
@@ -207,6 +253,10 @@ void frmShell::PickCustomer(int row) {
         {txtSt, c.st},     {txtZip, c.zip},       {txtTel, c.tel}};
     for (const auto& [box, text] : fill)
         box->setText(text);
+    txtVatId->setText(c.vatId);
+    txtBuyerReference->setText(c.buyerReference);
+    // A customer kept before countries were kept is in the business's own country.
+    ShowCountry(c.country.isEmpty() ? Settings::CurrentBusinessDetails().Country : c.country);
     txtName->setFocus();
 }
 
@@ -299,8 +349,23 @@ bool frmShell::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmShell::cmdSchedule_Click() {
-    // Nothing is checked: an empty customer is accepted. The boxes keep their text while the
+    // An empty customer is accepted; only a country or VAT identifier that is none is refused,
+    // named, with the focus in its box and nothing lost. The boxes keep their text while the
     // window is hidden, for the invoice window and printing to read.
+    if (const QList<CustomerRefusal> refusals = CustomerDetailsRefusals(Typed());
+        !refusals.isEmpty()) {
+        QStringList lines;
+        for (const CustomerRefusal& refusal : refusals)
+            lines << refusal.message;
+        QWidget* box =
+            refusals.first().field == u"country" ? static_cast<QWidget*>(cboCountry) : txtVatId;
+        Services::MsgBox(lines.join(u'\n'), QStringLiteral("Customer Entry"));
+        // After the message, in the box to correct, its text selected.
+        box->setFocus();
+        if (box == txtVatId)
+            txtVatId->selectAll();
+        return;
+    }
     FormService::Hide(this);
     FormService::Show(Forms::Invoice());
 }

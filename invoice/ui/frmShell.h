@@ -6,6 +6,7 @@
 
 class LorvexTextBox;
 class QAction;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListView;
@@ -18,7 +19,8 @@ class frmShell : public LorvexForm {
 public:
     frmShell();
 
-    // The text of the seven boxes, as typed.
+    // The text of the seven boxes, as typed, with the country, VAT identifier and buyer
+    // reference in their kept form.
     CustomerFields Customer() const;
 
     QLabel* Label1 = nullptr;
@@ -36,6 +38,14 @@ public:
     LorvexTextBox* txtSt = nullptr;
     LorvexTextBox* txtZip = nullptr;
     LorvexTextBox* txtTel = nullptr;
+    // For invoices within Europe, all optional: the country (the business's own by default),
+    // the VAT identifier and the reference the buyer asked for.
+    QLabel* lblCountry = nullptr;
+    QLabel* lblVatId = nullptr;
+    QLabel* lblBuyerReference = nullptr;
+    QComboBox* cboCountry = nullptr;
+    LorvexTextBox* txtVatId = nullptr;
+    LorvexTextBox* txtBuyerReference = nullptr;
     QPushButton* cmdSchedule = nullptr;
     QPushButton* cmdExit = nullptr;
     QAction* mnuUpgrade = nullptr;
@@ -52,11 +62,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every box as typed.
+    CustomerFields Typed() const;
     void cmdSchedule_Click();
     void cmdExit_Click();
     // Offers the customers whose name holds the name box's text; closes the list when none does.
     void OfferCustomers();
     void CloseCustomerList();
+    // Shows a country in the country box; one outside the list is added, not dropped.
+    void ShowCountry(const QString& country);
     void PickCustomer(int row);
     void ForgetCustomer(int row);
     // Handles a key of the name box while the list is open; true when the list took it.

@@ -6,13 +6,14 @@
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
-#include "records/InvoiceList.h"
+#include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -91,10 +92,9 @@ frmInvoices::frmInvoices() {
     lblPart = makeLabel(client, "lblPart", QStringLiteral("P&art"), cboPart, 6900, 165, 500);
 
     model_ = new InvoiceListModel(this);
-    filter_ = new InvoiceListFilter(model_, this);
     grdInvoices = new QTableView(client);
     grdInvoices->setObjectName(QStringLiteral("grdInvoices"));
-    grdInvoices->setModel(filter_);
+    grdInvoices->setModel(model_);
     grdInvoices->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdInvoices->setSelectionMode(QAbstractItemView::SingleSelection);
     grdInvoices->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -106,14 +106,10 @@ frmInvoices::frmInvoices() {
     // Every row as high as one line: the view never measures fifty thousand rows.
     grdInvoices->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdInvoices->horizontalHeader()->setStretchLastSection(false);
-    for (const auto& [column, twips] : {std::pair{InvoiceListModel::NumberColumn, 1080},
-                                        {InvoiceListModel::DateColumn, 1260},
-                                        {InvoiceListModel::CustomerColumn, 3240},
-                                        {InvoiceListModel::ReferenceColumn, 1800}})
-        grdInvoices->setColumnWidth(column, TwipsToPixels(twips));
     grdInvoices->horizontalHeader()->setSectionResizeMode(InvoiceListModel::TotalColumn,
                                                           QHeaderView::Stretch);
     PlaceTwips(grdInvoices, 120, 780, 9360, 4500);
+    FitColumns();
     lblInvoices =
         makeLabel(client, "lblInvoices", QStringLiteral("&Invoices"), grdInvoices, 120, 525, 1500);
     grdInvoices->setToolTip(QStringLiteral("Enter or a double click opens the invoice's PDF file"));
@@ -129,12 +125,14 @@ frmInvoices::frmInvoices() {
         lblSumValue[s]->setObjectName(QStringLiteral("lblSumValue%1").arg(s));
         lblSumValue[s]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lblSumValue[s]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        lblSumValue[s]->setAccessibleName(sumNames[s]);
+        lblSumValue[s]->setAccessibleName(sumNames[s]); // with its amount once it is added up
     }
     lblSum[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     lblSumValue[TotalSum]->setFont(QFont(QStringLiteral("Arial"), 8, QFont::Bold));
     lblCount = MakeLabel(client, QString(), 120, 5940, 6000, 225);
     lblCount->setObjectName(QStringLiteral("lblCount"));
+    lblLeftOut = MakeLabel(client, QString(), 120, 6165, 9360, 225);
+    lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
 
     cmdOpen = makeButton(client, "cmdOpen", QStringLiteral("&Open"),
                          QStringLiteral("Opens the invoice's PDF file"), ButtonColour::Orange, 120);
@@ -156,10 +154,7 @@ frmInvoices::frmInvoices() {
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    connect(txtSearch, &QLineEdit::textChanged, this, Guard([this](const QString& text) {
-                filter_->SetSearch(text);
-                ShowSums();
-            }));
+    connect(txtSearch, &QLineEdit::textChanged, this, Guard([this] { Requery(); }));
     connect(cboYear, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
     connect(cboPart, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
     connect(grdInvoices, &QAbstractItemView::activated, this, Guard([this] { cmdOpen_Click(); }));
@@ -170,69 +165,68 @@ frmInvoices::frmInvoices() {
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
 
     resize(TwipsToPixels(9600), TwipsToPixels(6960));
+    // Smaller, the texts and headings would be cut.
+    setMinimumSize(size());
+}
+
+void frmInvoices::FitColumns() {
+    // The design's widths, in the share of the table's width they have at the design size.
+    const double scale = double(grdInvoices->width()) / TwipsToPixels(9360);
+    for (const auto& [column, twips] : {std::pair{InvoiceListModel::NumberColumn, 1080},
+                                        {InvoiceListModel::DateColumn, 1260},
+                                        {InvoiceListModel::CustomerColumn, 3240},
+                                        {InvoiceListModel::ReferenceColumn, 1800}})
+        grdInvoices->setColumnWidth(column, int(TwipsToPixels(twips) * std::max(1.0, scale)));
+}
+
+void frmInvoices::resizeEvent(QResizeEvent* event) {
+    LorvexForm::resizeEvent(event);
+    FitColumns();
 }
 
 void frmInvoices::FormActivated() {
-    LoadJournal();
+    LoadStore();
     txtSearch->setFocus();
 }
 
 void frmInvoices::FormDeactivated() {
-    // The journal is read anew at each visit: while the window is hidden it holds none of it.
-    model_->SetEntries({});
+    // The store is asked anew at each visit: while the window is hidden it holds none of it.
+    model_->Clear();
 }
 
-void frmInvoices::LoadJournal() {
-    QList<JournalEntry> entries;
-    const QString path =
-        QDir::toNativeSeparators(FileRoutines::DataFilePath(InvoiceJournal::JournalName));
-    if (const std::optional<JournalReading> reading = ReadJournal()) {
-        if (reading->fault.isEmpty()) {
-            JournalContents journal = JournalEntries(reading->lines, reading->badLines);
-            entries = std::move(journal.entries);
-            if (!reading->badLines.isEmpty()) {
-                QStringList named;
-                for (const JournalBadLine& bad : reading->badLines.mid(0, 10))
-                    named << QStringLiteral("line %1 has %2").arg(bad.line).arg(bad.fields);
-                Services::MsgBox(QStringList{
-                    QStringLiteral("In the invoice journal %1 %2%3 fields instead of %4.")
-                        .arg(path, named.join(", "),
-                             reading->badLines.size() > named.size() ? QStringLiteral(" ...")
-                                                                     : QString())
-                        .arg(JournalColumnCount),
-                    QStringLiteral("Those lines are not shown and no sum includes them; the "
-                                   "journal is kept as it is.")});
-            }
-            if (!journal.faults.isEmpty()) {
-                const QStringList first = journal.faults.mid(0, 10);
-                Services::MsgBox(QStringList{
-                    QStringLiteral("In the invoice journal %1 the date or an amount of %2%3 "
-                                   "could not be read.")
-                        .arg(path, first.join(", "),
-                             journal.faults.size() > first.size() ? QStringLiteral(" ...")
-                                                                  : QString()),
-                    QStringLiteral("Those invoices are shown, but no sum includes them.")});
-            }
-        } else {
-            // Kept aside, as the next confirmed print would keep it, so that the window shows
-            // what the journal holds from now on. The numbers it held are not given out again:
-            // the counter then reads the year's PDF copies too.
-            try {
-                SetAsideUnreadable(JournalFile(), reading->fault);
-            } catch (const LorvexFailure& failure) {
-                Services::MsgBox(failure.message());
-            }
+void frmInvoices::LoadStore() {
+    InvoiceStore* store = ProgramStore::Ready() ? ProgramStore::Store() : nullptr;
+    QList<int> years;
+    QStringList leftOut;
+    allInvoices_ = 0;
+    if (store) {
+        try {
+            store->refreshListTexts();
+        } catch (const LorvexFailure& failure) {
+            Services::MsgBox(failure.message()); // the search then finds what it found before
         }
+        years = store->invoiceYears();
+        allInvoices_ = -1; // counted with the first sums, or below
+        leftOut = store->importSkipped();
     }
-    model_->SetEntries(std::move(entries));
+    if (leftOut.isEmpty()) {
+        lblLeftOut->clear();
+        lblLeftOut->setToolTip(QString());
+    } else {
+        // Named, not added: every other invoice is in the sums.
+        lblLeftOut->setText(QStringLiteral("Not moved into the invoice store and in no sum: %1%2")
+                                .arg(leftOut.mid(0, 3).join(QStringLiteral("; ")),
+                                     leftOut.size() > 3 ? QStringLiteral("; ...") : QString()));
+        lblLeftOut->setToolTip(leftOut.join(u'\n'));
+    }
 
-    // The period choice offers the journal's years; a year still there stays chosen.
+    // The period choice offers the store's years; a year still there stays chosen.
     const QString year = cboYear->currentText();
     {
         const QSignalBlocker blocker(cboYear);
         cboYear->clear();
         cboYear->addItem(QStringLiteral("All"), 0);
-        for (const int y : model_->Years())
+        for (const int y : years)
             cboYear->addItem(QString::number(y), y);
         cboYear->setCurrentIndex(std::max(0, cboYear->findText(year)));
     }
@@ -240,30 +234,48 @@ void frmInvoices::LoadJournal() {
 }
 
 void frmInvoices::ShowPeriod() {
+    cboPart->setEnabled(cboYear->currentData().toInt() != 0);
+    Requery();
+}
+
+void frmInvoices::Requery() {
     const int year = cboYear->currentData().toInt();
-    cboPart->setEnabled(year != 0);
-    Period period{year, 0, 0};
     const int part = cboPart->currentIndex();
-    if (year != 0 && part >= 1 && part <= 4)
-        period.quarter = part;
-    else if (year != 0 && part >= 5)
-        period.month = part - 4;
-    filter_->SetPeriod(period);
+    const int quarter = part >= 1 && part <= 4 ? part : 0;
+    const int month = part >= 5 ? part - 4 : 0;
+    const InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+    try {
+        model_->SetQuery(store, ListQuery(txtSearch->text(), year, quarter, month));
+    } catch (const LorvexFailure& failure) {
+        model_->Clear();
+        Services::MsgBox(failure.message());
+    }
     ShowSums();
 }
 
 void frmInvoices::ShowSums() {
-    const JournalSums sums = filter_->Sums();
+    static const std::array<const char*, SumCount> captions{"Sub-total", "Tax",           "Labor",
+                                                            "Shipping",  "Miscellaneous", "Total"};
+    const InvoiceListSums& sums = model_->Sums();
     for (int s = 0; s < SumCount; ++s) {
-        const std::optional<Money> sum = sums.sum(SumColumn(s));
-        lblSumValue[s]->setText(sum ? FormatCurrency(*sum) : QStringLiteral("not added up"));
+        const std::optional<Money>& sum = sums.sums[s];
+        const QString text = sum ? FormatCurrency(*sum) : QStringLiteral("not added up");
+        lblSumValue[s]->setText(text);
+        // A screen reader hears the caption with its amount.
+        lblSumValue[s]->setAccessibleName(QString::fromLatin1(captions[s]) + u' ' + text);
     }
-    lblCount->setText(
-        QStringLiteral("%1 of %2 invoices shown").arg(sums.count()).arg(model_->rowCount()));
+    if (allInvoices_ < 0) {
+        // Shown whole, the sums counted them already; otherwise the index of open invoices.
+        const bool whole =
+            cboYear->currentData().toInt() == 0 && txtSearch->text().trimmed().isEmpty();
+        const InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+        allInvoices_ = whole ? sums.count : store ? store->listedCount() : 0;
+    }
+    lblCount->setText(QStringLiteral("%1 of %2 invoices shown").arg(sums.count).arg(allInvoices_));
     // The first invoice shown is the chosen one until the user chooses another.
-    if (!grdInvoices->currentIndex().isValid() && filter_->rowCount() > 0)
-        grdInvoices->setCurrentIndex(filter_->index(0, 0));
-    const bool any = filter_->rowCount() > 0;
+    if (!grdInvoices->currentIndex().isValid() && model_->rowCount() > 0)
+        grdInvoices->setCurrentIndex(model_->index(0, 0));
+    const bool any = model_->rowCount() > 0;
     cmdOpen->setEnabled(any);
     cmdMail->setEnabled(any);
     cmdExport->setEnabled(any);
@@ -281,8 +293,11 @@ int frmInvoices::ChosenRow() const {
 namespace {
 // The PDF file of an invoice when it is there; otherwise a message says why not and the answer
 // is empty.
-QString ExistingPdf(const JournalEntry& entry) {
-    const QString number = entry.text(NumberColumn);
+QString ExistingPdf(const InvoiceListRow& row) {
+    const QString number = row.number;
+    JournalEntry entry;
+    entry.fields = QStringList(JournalColumnCount);
+    entry.fields[PdfFileColumn] = row.pdfFile;
     const QString path = PdfFilePath(entry);
     if (path.isEmpty()) {
         Services::MsgBox(
@@ -304,7 +319,7 @@ void frmInvoices::cmdOpen_Click() {
     const int row = ChosenRow();
     if (row < 0)
         return;
-    const QString path = ExistingPdf(filter_->Entry(row));
+    const QString path = ExistingPdf(model_->Row(row));
     if (!path.isEmpty() && !Services::OpenUrl(QUrl::fromLocalFile(path)))
         Services::MsgBox(QStringList{QStringLiteral("The desktop could not open the invoice."),
                                      QStringLiteral("File: ") + QDir::toNativeSeparators(path)});
@@ -314,11 +329,11 @@ void frmInvoices::cmdMail_Click() {
     const int row = ChosenRow();
     if (row < 0)
         return;
-    const JournalEntry& entry = filter_->Entry(row);
+    const InvoiceListRow& entry = model_->Row(row);
     const QString path = ExistingPdf(entry);
     if (path.isEmpty())
         return;
-    const QString subject = QStringLiteral("Invoice ") + entry.text(NumberColumn);
+    const QString subject = QStringLiteral("Invoice ") + entry.number;
     QStringList arguments{QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path};
     // An XRechnung is kept as its XML beside the PDF: it goes with the message too.
     const QString xml = path.chopped(4) + QStringLiteral(".xml");
@@ -333,19 +348,64 @@ void frmInvoices::cmdMail_Click() {
 }
 
 void frmInvoices::cmdExport_Click() {
-    if (filter_->rowCount() == 0)
+    if (model_->rowCount() == 0)
         return;
     const QString path =
         ChooseExportFile(this, QDir::home().filePath(QStringLiteral("invoices.csv")));
     if (path.isEmpty())
         return;
     // The rows written as the journal writes them (texts a spreadsheet would take for a formula
-    // kept as texts), in the order shown.
+    // kept as texts), in the order shown, every one of them, fetched into the table or not.
+    const QList<InvoiceListRow> rows = model_->AllRows();
     QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
-    for (int row = 0, rows = filter_->rowCount(); row < rows; ++row)
-        csv += JournalRecord(filter_->Entry(row).fields);
+    QList<qint64> whole; // the invoices whose lines the store keeps
+    QHash<qint64, const InvoiceListRow*> byId;
+    for (const InvoiceListRow& row : rows) {
+        QStringList fields{row.number, row.date.toString(Qt::ISODate), row.customer, row.reference};
+        for (const Money& amount : row.amounts)
+            fields << PlainAmount(amount);
+        fields << row.pdfFile;
+        csv += JournalRecord(fields);
+        if (!row.totalsOnly) {
+            whole << row.id;
+            byId.insert(row.id, &row);
+        }
+    }
     try {
         FileRoutines::WriteChosenFile(path, csv);
+        if (whole.isEmpty() ||
+            Services::MsgBox(QStringLiteral("Also write the lines of these invoices to a second "
+                                            "CSV file?"),
+                             QStringLiteral("Export Invoices"),
+                             Services::Buttons::YesNo) != Services::Answer::Yes)
+            return;
+        const QString linesPath = ChooseExportFile(
+            this, QFileInfo(path).dir().filePath(QFileInfo(path).completeBaseName() +
+                                                 QStringLiteral(" lines.csv")));
+        if (linesPath.isEmpty())
+            return;
+        const InvoiceStore* store = ProgramStore::Store();
+        QByteArray lines =
+            "\xEF\xBB\xBF" +
+            CsvRecord({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Customer"),
+                       QStringLiteral("Quantity"), QStringLiteral("Description"),
+                       QStringLiteral("Price"), QStringLiteral("Extension")});
+        const auto isAmount = [](qsizetype column) { return column >= 5; };
+        for (const InvoiceStore::Line& line :
+             store ? store->invoiceLines(whole) : QList<InvoiceStore::Line>{}) {
+            const InvoiceListRow& row = *byId.value(line.invoiceId);
+            lines += TextRecord(
+                {row.number, row.date.toString(Qt::ISODate), row.customer, line.quantity,
+                 line.description,
+                 line.exactPrice ? ExactPlainAmount(*line.exactPrice) : line.price,
+                 line.exactExtension ? ExactPlainAmount(*line.exactExtension) : line.extension},
+                [&](qsizetype column) {
+                    // A price kept only as its text on paper is a text like any other.
+                    return isAmount(column) &&
+                           (column == 5 ? bool(line.exactPrice) : bool(line.exactExtension));
+                });
+        }
+        FileRoutines::WriteChosenFile(linesPath, lines);
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
     }

@@ -1,13 +1,13 @@
 #pragma once
-// The "Printed Invoices" window: the journal's invoices in a table, newest first, a search box
-// and a period choice in front of it, the sums of the invoices shown under it, and the PDF of
-// the chosen invoice opened, handed to the mail program or the shown rows exported as CSV.
+// The "Printed Invoices" window: the invoice store's printed invoices in a table, newest first,
+// a search box and a period choice in front of it, the sums of the invoices shown under it, and
+// the PDF of the chosen invoice opened, handed to the mail program or the shown rows exported as
+// CSV.
 #include "app/ui/FormService.h"
+#include "records/InvoiceList.h"
 
 #include <functional>
 
-class InvoiceListFilter;
-class InvoiceListModel;
 class LorvexTextBox;
 class QComboBox;
 class QLabel;
@@ -34,21 +34,27 @@ public:
     QLabel* lblSum[6] = {};      // the captions: "Sub-total" ... "Total"
     QLabel* lblSumValue[6] = {}; // the sums of the invoices shown
     QLabel* lblCount = nullptr;
+    QLabel* lblLeftOut = nullptr; // the journal's lines that could not be moved into the store
     QPushButton* cmdOpen = nullptr;
     QPushButton* cmdMail = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdFolder = nullptr;
     QPushButton* cmdExit = nullptr;
 
-    InvoiceListFilter* Filter() const { return filter_; }
+    InvoiceListModel* Model() const { return model_; }
 
 protected:
     void FormActivated() override;
+    // The table's columns widen with it, as its font grows: a maximised window shows them whole.
+    void resizeEvent(QResizeEvent* event) override;
     void FormDeactivated() override;
 
 private:
-    void LoadJournal();
+    void FitColumns();
+    void LoadStore();
     void ShowPeriod();
+    // Asks the store anew for the rows of the period and the search.
+    void Requery();
     void ShowSums();
     // The journal line of the chosen row, or -1 (with a beep) when no invoice is chosen.
     int ChosenRow() const;
@@ -58,5 +64,5 @@ private:
     void cmdExit_Click();
 
     InvoiceListModel* model_ = nullptr;
-    InvoiceListFilter* filter_ = nullptr;
+    qint64 allInvoices_ = 0; // the invoices of the store, whatever is shown
 };

@@ -1,6 +1,8 @@
-// The item catalogue: fixed records, descriptions in file order, restore from Backup, bounds.
+// The item catalogue: fixed records, descriptions and codes in file order, restore from Backup,
+// bounds; the hooks that keep the rate chosen per item.
 #include "app/FileRoutines.h"
 #include "invoice/ItemCatalogue.h"
+#include "invoice/ItemRates.h"
 #include "support/OpenFiles.h"
 #include "support/TestSupport.h"
 
@@ -20,6 +22,9 @@ class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { ResetCoreState(); }
+    void codes_data();
+    void codes();
+    void rateHooks();
     void descriptions_data();
     void descriptions();
     void recordCountFromLength_data();
@@ -30,6 +35,61 @@ private slots:
     void absentFileGivesNoList();
     void hugeFileIsNotReadWhole();
 };
+
+// The item's code is the 20 bytes after the description, trimmed, one for every description.
+void TestCatalogue::codes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("codes");
+    const auto item = [](const QByteArray& description, const QByteArray& code) {
+        QByteArray bytes = description.leftJustified(ItemCatalogue::DescriptionLength, ' ');
+        bytes += code.leftJustified(ItemCatalogue::CodeLength, ' ');
+        bytes.append(ItemCatalogue::RecordLength - bytes.size(), '\x01');
+        return bytes;
+    };
+    QTest::newRow("codes") << item("Brot", "B-1") + item("Wein", "  W 2  ")
+                           << QStringList{"B-1", "W 2"};
+    QTest::newRow("no code") << item("Salz", "") << QStringList{""};
+    QTest::newRow("full width") << item("X", QByteArray(20, 'C')) << QStringList{QString(20, u'C')};
+    QTest::newRow("windows-1252") << item("Käse", "K\xe4-1") << QStringList{"K\u00e4-1"};
+    // The incomplete last record reads its missing bytes as spaces, as its description does.
+    QTest::newRow("cut in the code")
+        << item("A", "A-1") + item("B", "B-22").left(53) << QStringList{"A-1", "B-2"};
+    QTest::newRow("empty file") << QByteArray() << QStringList{};
+}
+
+void TestCatalogue::codes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, codes);
+    QCOMPARE(ItemCatalogue::CodesOf(bytes), codes);
+    QCOMPARE(ItemCatalogue::CodesOf(bytes).size(), ItemCatalogue::DescriptionsOf(bytes).size());
+}
+
+// Without a store nothing is preset or kept; a store that fails leaves the box as it is and the
+// line posted; an item without a code never reaches the store.
+void TestCatalogue::rateHooks() {
+    ItemRates::Install({}, {});
+    QCOMPARE(ItemRates::ReducedFor("B-1"), std::nullopt);
+    ItemRates::Remember("B-1", true); // nothing to keep it in: no effect
+    QStringList asked;
+    ItemRates::Install(
+        [&asked](const QString& code) -> std::optional<bool> {
+            asked << code;
+            if (code == u"FAIL")
+                throw LorvexFailure("the store is full");
+            return code == u"B-1";
+        },
+        [&asked](const QString& code, bool) {
+            asked << QStringLiteral("keep ") + code;
+            throw LorvexFailure("the store is full");
+        });
+    QCOMPARE(ItemRates::ReducedFor("B-1"), std::optional<bool>(true));
+    QCOMPARE(ItemRates::ReducedFor("FAIL"), std::nullopt);
+    QCOMPARE(ItemRates::ReducedFor(""), std::nullopt);
+    ItemRates::Remember("W-1", false);
+    ItemRates::Remember("", true);
+    QCOMPARE(asked, (QStringList{"B-1", "FAIL", "keep W-1"}));
+    ItemRates::Install({}, {});
+}
 
 void TestCatalogue::descriptions_data() {
     QTest::addColumn<QByteArray>("bytes");

@@ -310,10 +310,12 @@ private slots:
         f = Base();
         f.exemptionReason = QStringLiteral("Not subject to VAT");
         f.charges.append({true, M("5"), QStringLiteral("Shipping"), VatCategory::Outside, {}});
+        f.buyer.vatId = QStringLiteral("DE987654321");
         QTest::newRow("O beside S with a VAT identifier")
             << f
             << QStringList{
                    QStringLiteral("\"not subject to VAT\" (O) beside another VAT category"),
+                   QStringLiteral("\"not subject to VAT\" (O) with a customer VAT identifier"),
                    QStringLiteral("\"not subject to VAT\" (O) with a seller VAT identifier")};
         f = Base();
         f.currency = QStringLiteral("BHD");

@@ -6,6 +6,7 @@
 #include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
+#include "support/StoreSchemaV1.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -135,12 +136,18 @@ private slots:
     void unfinishedAndSerials();
     void numberOncePerYear();
     void customers();
+    void invoiceList();
+    void storeBeforeTheListOpens();
     void oddStores_data();
     void oddStores();
     void fullStoreWritesNothing();
     void uncleanEndIsChecked();
     void schemaOfANewStore();
-    void storeOfTheFirstVersion();
+    void storeBeforeTheEInvoice();
+    void firstSchemaIsBroughtUp();
+    void buyerDetailsKept_data();
+    void buyerDetailsKept();
+    void itemRatesKept();
     void importPlan_data();
     void importPlan();
     void importIsOneTransaction();
@@ -362,10 +369,151 @@ void tst_InvoiceStore::customers() {
              QStringList{QStringLiteral("Bob Adams")});
     QVERIFY(store.matchingCustomers(QStringLiteral(" ")).isEmpty());
     QVERIFY(store.matchingCustomers(QStringLiteral("%")).isEmpty()); // no pattern characters
+    // Accents ignored; a text of three letters or more is found through the index of pieces,
+    // a quote in it is no query syntax.
+    QVERIFY(
+        store.rememberCustomer(Customer(QStringLiteral("Zoë \"Zed\" Brontë")), QDate(2026, 2, 5)));
+    for (const char* typed : {"zoe", "ZOË", "ONTE", "e \"z", "oe"})
+        QCOMPARE(NamesOf(store.matchingCustomers(QString::fromUtf8(typed))),
+                 QStringList{QStringLiteral("Zoë \"Zed\" Brontë")});
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("ross"))),
+             QStringList{QStringLiteral(" GROSS ")});
+    QVERIFY(store.forgetCustomer(QStringLiteral("zoë \"zed\" brontë")));
+    QVERIFY(store.matchingCustomers(QStringLiteral("zoe")).isEmpty());
     QVERIFY(store.forgetCustomer(QStringLiteral("ada lovelace ")));
     QVERIFY(!store.forgetCustomer(QStringLiteral("ada lovelace")));
     QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("a"))),
              QStringList{QStringLiteral("Bob Adams")});
+}
+
+// The list of printed invoices: each column's order (references in their natural order,
+// customers without case or accents, alike rows in the order of printing), a page, the period
+// and the words, the sums exact, and a sum past the money type's range leaving the others shown.
+void tst_InvoiceStore::invoiceList() {
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const auto add = [&](const char* number, const QDate& date, const QString& customer,
+                         const char* reference, qint64 total, bool confirmed = true) {
+        StoredInvoice in = Invoice(QString::fromLatin1(number), date);
+        in.data.customerName = customer;
+        in.data.reference = QString::fromLatin1(reference);
+        in.data.exact.grandTotal = Money::fromUnits(total);
+        const qint64 id = store.addPrinted(in);
+        if (confirmed)
+            store.confirm(id);
+    };
+    add("45-1", QDate(2026, 2, 14), QStringLiteral("Zoë Quill"), "R10", 1000000);
+    add("45-2", QDate(2026, 2, 14), QStringLiteral("ada lind"), "R2", 2100);
+    add("46-1", QDate(2026, 2, 15), QStringLiteral("Bo Moss"), "r1", 1100);
+    add("47-1", QDate(2026, 2, 16), QStringLiteral("Cy"), "R3", 500, false); // not answered
+    add("1-1", QDate(2025, 1, 1), QStringLiteral("Ada Lind"), "", 300);
+    const auto numbers = [&](InvoiceListOrder order, bool descending,
+                             const InvoiceListQuery& query = {}, qint64 offset = 0,
+                             int limit = 100) {
+        QStringList found;
+        for (const InvoiceListRow& row :
+             store.listInvoices(query, order, descending, offset, limit))
+            found << row.number;
+        return found;
+    };
+    using O = InvoiceListOrder;
+    QCOMPARE(numbers(O::Reference, false), (QStringList{"1-1", "46-1", "45-2", "45-1"}));
+    QCOMPARE(numbers(O::Customer, false), (QStringList{"45-2", "1-1", "46-1", "45-1"}));
+    QCOMPARE(numbers(O::Date, true), (QStringList{"46-1", "45-2", "45-1", "1-1"}));
+    QCOMPARE(numbers(O::Number, false), (QStringList{"1-1", "45-1", "45-2", "46-1"}));
+    QCOMPARE(numbers(O::Total, true, {}, 1, 2), (QStringList{"45-2", "46-1"}));
+    QCOMPARE(NaturalKey(u"R2") < NaturalKey(u"r10"), true);
+    QCOMPARE(NaturalKey(u"R002"), NaturalKey(u"r2"));
+    // Words: each in any column, case and accents ignored; an amount read whole.
+    InvoiceListQuery query;
+    query.words = {{ListFolded(u"ZOE"), {}}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"45-1"});
+    query.words = {{ListFolded(u"LIND"), {}}, {ListFolded(u"2026"), {}}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"45-2"});
+    query.words = {{QStringLiteral("x"), Money::fromUnits(1100)}};
+    QCOMPARE(numbers(O::Date, true, query), QStringList{"46-1"});
+    // A period's sums, exact.
+    query = {};
+    query.year = 2026;
+    query.month = 2;
+    InvoiceListSums sums = store.sumInvoices(query);
+    QCOMPARE(sums.count, 3);
+    QCOMPARE(sums.sums[0], Money::fromUnits(3 * 37400));
+    QCOMPARE(sums.sums[5], Money::fromUnits(1003200));
+    query.month = 3;
+    QCOMPARE(store.sumInvoices(query).count, 0);
+    QCOMPARE(store.sumInvoices(query).sums[5], Money());
+    // One total past the range: that sum alone is not added up.
+    add("2-1", QDate(2025, 1, 2), QStringLiteral("Big"), "",
+        std::numeric_limits<qint64>::max() - 100);
+    query = {};
+    query.year = 2025;
+    sums = store.sumInvoices(query);
+    QCOMPARE(sums.count, 2);
+    QVERIFY(!sums.sums[5]);
+    QCOMPARE(sums.sums[0], Money::fromUnits(2 * 37400));
+    QCOMPARE(store.invoiceYears(), (QList<int>{2026, 2025}));
+    // The sums read the index of dates alone.
+    QSqlQuery plan(store.database());
+    QVERIFY(plan.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT count(*), SUM(sub_total), "
+                                     "SUM(grand_total) FROM invoice WHERE state <> 'printed' AND "
+                                     "date >= '2026-01-01' AND date < '2027-01-01'")));
+    QVERIFY(plan.next());
+    QVERIFY2(plan.value(3).toString().contains(QStringLiteral("COVERING INDEX invoice_sums")),
+             qPrintable(plan.value(3).toString()));
+}
+
+// A store written before the list's keys and the pick list's index (store version 2) is brought
+// up to date when opened: its invoices are listed and searched, its customers found.
+void tst_InvoiceStore::storeBeforeTheListOpens() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    {
+        InvoiceStore store;
+        store.open(path);
+        StoredInvoice in = Invoice(QStringLiteral("45-1"));
+        in.data.reference = QStringLiteral("R10");
+        store.confirm(store.addPrinted(in));
+        in = Invoice(QStringLiteral("45-2"));
+        in.data.reference = QStringLiteral("R9");
+        store.confirm(store.addPrinted(in));
+        store.close();
+    }
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const char* statement :
+             {"DROP INDEX invoice_unlisted", "DROP INDEX invoice_list_date",
+              "DROP INDEX invoice_list_number", "DROP INDEX invoice_list_customer",
+              "DROP INDEX invoice_list_reference", "DROP INDEX invoice_list_total",
+              "DROP INDEX invoice_sums", "DROP INDEX customer_unlisted",
+              "DROP TABLE customer_search", "ALTER TABLE invoice DROP COLUMN customer_key",
+              "ALTER TABLE invoice DROP COLUMN reference_key",
+              "ALTER TABLE invoice DROP COLUMN search_text",
+              "ALTER TABLE customer DROP COLUMN search_key",
+              "ALTER TABLE invoice DROP COLUMN einvoice",
+              "ALTER TABLE invoice DROP COLUMN european", "PRAGMA user_version = 2"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("first");
+    InvoiceStore store;
+    store.open(path);
+    QSqlQuery q(store.database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    QCOMPARE(q.value(0).toInt(), InvoiceStore::SchemaVersion);
+    QStringList numbers;
+    for (const InvoiceListRow& row :
+         store.listInvoices({}, InvoiceListOrder::Reference, false, 0, 10))
+        numbers << row.number;
+    QCOMPARE(numbers, (QStringList{"45-2", "45-1"}));
+    InvoiceListQuery query;
+    query.words = {{ListFolded(u"sohne"), {}}};
+    QCOMPARE(store.sumInvoices(query).count, 2);
+    QCOMPARE(NamesOf(store.matchingCustomers(QStringLiteral("Sohne"))).size(), 1);
 }
 
 // Anything but the program's own database in the store's place is named with the reason and
@@ -389,7 +537,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 2)";
+                                      "version 7; this version reads up to 4)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -534,9 +682,9 @@ void tst_InvoiceStore::uncleanEndIsChecked() {
     QVERIFY(!next.open(copy).uncleanEnd);
 }
 
-// A store written before the e-invoice facts were kept opens with its invoices whole, and takes
-// the facts from then on.
-void tst_InvoiceStore::storeOfTheFirstVersion() {
+// A store written before the e-invoice facts and the European details were kept (version 3)
+// opens with its invoices whole, and takes them from then on.
+void tst_InvoiceStore::storeBeforeTheEInvoice() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
     qint64 id = 0;
@@ -558,7 +706,7 @@ void tst_InvoiceStore::storeOfTheFirstVersion() {
         QSqlQuery q(old);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));
-        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 3")));
         q.finish();
         old.close();
     }
@@ -590,7 +738,7 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(QFile::exists(path + QStringLiteral("-wal.orphaned")));
     QSqlQuery q(store.database());
     for (const auto& [pragma, expected] :
-         {std::pair{"PRAGMA user_version", QStringLiteral("2")},
+         {std::pair{"PRAGMA user_version", QString::number(InvoiceStore::SchemaVersion)},
           std::pair{"PRAGMA synchronous", QStringLiteral("2")}, // FULL
           std::pair{"PRAGMA foreign_keys", QStringLiteral("1")},
           std::pair{"PRAGMA journal_mode", QStringLiteral("wal")},
@@ -609,6 +757,161 @@ void tst_InvoiceStore::schemaOfANewStore() {
     QVERIFY(q.next());
     QVERIFY2(q.value(3).toString().contains(QStringLiteral("invoice_open")),
              qPrintable(q.value(3).toString()));
+}
+
+// A store that the first version wrote (its customers and invoices without a country, VAT
+// identifier or buyer reference) opens with all it held, gains the new columns empty, and keeps
+// what is written into them from then on.
+void tst_InvoiceStore::firstSchemaIsBroughtUp() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const QString& step :
+             QString::fromLatin1(FirstStoreSchema).split(u';', Qt::SkipEmptyParts))
+            if (!step.trimmed().isEmpty())
+                QVERIFY2(q.exec(step), qPrintable(step));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 1")));
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO customer (name_key, name, street, po, city, st, zip, tel, last_used, "
+            "used) VALUES ('old customer', 'Old Customer', '1 Elm', '', 'Hamburg', '', '20095', "
+            "'040 1234', '2026-12-30', 1)")));
+        // An invoice of the first version: every column filled, text or number by its type.
+        QVERIFY(q.exec(QStringLiteral("PRAGMA table_info(invoice)")));
+        QStringList columns, values;
+        while (q.next()) {
+            const QString column = q.value(1).toString();
+            if (column == u"id")
+                continue;
+            columns << column;
+            if (column == u"year")
+                values << QStringLiteral("2026");
+            else if (column == u"number" || column == u"number_printed")
+                values << QStringLiteral("'364-1'");
+            else if (column == u"date")
+                values << QStringLiteral("'2026-12-30'");
+            else if (column == u"day")
+                values << QStringLiteral("364");
+            else if (column == u"serial")
+                values << QStringLiteral("1");
+            else if (column == u"state")
+                values << QStringLiteral("'kept'");
+            else if (column == u"customer_name")
+                values << QStringLiteral("'Old Customer'");
+            else
+                values << (q.value(2).toString() == u"TEXT" ? QStringLiteral("''")
+                                                            : QStringLiteral("0"));
+        }
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO invoice (%1) VALUES (%2)")
+                           .arg(columns.join(u','), values.join(u','))));
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first"));
+
+    InvoiceStore store;
+    QVERIFY(!store.open(path).created);
+    QSqlQuery version(store.database());
+    QVERIFY(version.exec(QStringLiteral("PRAGMA user_version")) && version.next());
+    QCOMPARE(version.value(0).toInt(), InvoiceStore::SchemaVersion);
+    version.finish();
+    const auto old = store.customer(QStringLiteral("old customer"));
+    QVERIFY(old);
+    QCOMPARE(old->fields.city, QStringLiteral("Hamburg"));
+    QCOMPARE(old->fields.tel, QStringLiteral("040 1234"));
+    QCOMPARE((QStringList{old->fields.country, old->fields.vatId, old->fields.buyerReference}),
+             (QStringList{"", "", ""}));
+    const auto invoice = store.invoice(1);
+    QVERIFY(invoice);
+    QCOMPARE(invoice->data.customerName, QStringLiteral("Old Customer"));
+    QCOMPARE(invoice->key(), QStringLiteral("364-1"));
+    QVERIFY(invoice->data.customerVatId.isEmpty() && invoice->data.customerCountry.isEmpty());
+    QCOMPARE(store.highestSerial(2026, 364), 1);
+
+    CustomerFields now = old->fields;
+    now.country = QStringLiteral("DE");
+    now.vatId = QStringLiteral("DE123456789");
+    now.buyerReference = QStringLiteral("PO 7/2027");
+    QVERIFY(store.rememberCustomer(now, QDate(2027, 1, 5)));
+    store.close();
+    InvoiceStore again;
+    QVERIFY(!again.open(path).created);
+    const auto kept = again.customer(QStringLiteral("Old Customer"));
+    QVERIFY(kept);
+    QCOMPARE((QStringList{kept->fields.country, kept->fields.vatId, kept->fields.buyerReference}),
+             (QStringList{"DE", "DE123456789", "PO 7/2027"}));
+    QCOMPARE(again.customerCount(), 1);
+}
+
+// The buyer's details go with the invoice, and the answer Yes keeps them with the customer;
+// a later print without them leaves the customer without them (the newest boxes win).
+void tst_InvoiceStore::buyerDetailsKept_data() {
+    QTest::addColumn<QStringList>("first");  // country, VAT identifier, buyer reference
+    QTest::addColumn<QStringList>("second"); // the same customer printed again
+    QTest::newRow("given") << QStringList{"FR", "FRXX999999999", "Order 42"}
+                           << QStringList{"FR", "FRXX999999999", "Order 43"};
+    QTest::newRow("dropped later")
+        << QStringList{"AT", "ATU12345678", ""} << QStringList{"AT", "", ""};
+    QTest::newRow("none") << QStringList{"", "", ""} << QStringList{"", "", ""};
+    QTest::newRow("unicode reference") << QStringList{"EL", "EL123456789", "Παραγγελία 5"}
+                                       << QStringList{"GR", "EL123456789", "Παραγγελία 6"};
+}
+
+void tst_InvoiceStore::buyerDetailsKept() {
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("invoices.sqlite")));
+    qint64 lastId = 0;
+    int serial = 1;
+    for (const QStringList& details : {first, second}) {
+        StoredInvoice in = Invoice(QStringLiteral("45-%1").arg(serial++));
+        in.data.customerName = QStringLiteral("Acme SARL");
+        in.data.customerCountry = details[0];
+        in.data.customerVatId = details[1];
+        in.data.customerBuyerReference = details[2];
+        lastId = store.addPrinted(in);
+        const auto stored = store.invoice(lastId);
+        QVERIFY(stored);
+        QCOMPARE((QStringList{stored->data.customerCountry, stored->data.customerVatId,
+                              stored->data.customerBuyerReference}),
+                 details);
+        store.confirm(lastId);
+        const auto customer = store.customer(QStringLiteral("ACME sarl "));
+        QVERIFY(customer);
+        QCOMPARE((QStringList{customer->fields.country, customer->fields.vatId,
+                              customer->fields.buyerReference}),
+                 details);
+    }
+    QCOMPARE(store.customerCount(), 1);
+    QCOMPARE(store.matchingCustomers(QStringLiteral("acme")).value(0).fields.vatId, second[1]);
+}
+
+// The rate chosen for a catalogue item is kept by its code, changed by a later choice, and
+// nothing is known for an item never chosen.
+void tst_InvoiceStore::itemRatesKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    {
+        InvoiceStore store;
+        store.open(path);
+        QCOMPARE(store.itemReducedRate(QStringLiteral("BK-1")), std::nullopt);
+        store.rememberItemRate(QStringLiteral("BK-1"), true);
+        store.rememberItemRate(QStringLiteral("TL-9"), true);
+        store.rememberItemRate(QStringLiteral("TL-9"), false);
+        store.rememberItemRate(QString(), true); // no code: nothing kept
+        store.close();
+    }
+    InvoiceStore store;
+    store.open(path);
+    QCOMPARE(store.itemReducedRate(QStringLiteral("BK-1")), std::optional<bool>(true));
+    QCOMPARE(store.itemReducedRate(QStringLiteral("TL-9")), std::optional<bool>(false));
+    QCOMPARE(store.itemReducedRate(QStringLiteral("bk-1")), std::nullopt); // codes are exact
+    QCOMPARE(store.itemReducedRate(QString()), std::nullopt);
 }
 
 // The journal forms that its reader takes, and customer lists, moved in: what can be taken is,

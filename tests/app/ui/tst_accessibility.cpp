@@ -11,12 +11,15 @@
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
 #include "print/ui/MoneyPrint.h"
+#include "records/InvoiceJournal.h"
+#include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAccessibleTableInterface>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -73,6 +76,7 @@ private slots:
     void comboBoxesHaveTheirLabels_data();
     void comboBoxesHaveTheirLabels();
     void printPreviewControlsAreNamed();
+    void printedInvoicesReadWithTheirAmounts();
 
 private:
     std::optional<TempProgramFolder> folder_;
@@ -265,6 +269,32 @@ void tst_Accessibility::printPreviewControlsAreNamed() {
     QCOMPARE(unnamed.join(","), QString());
     QCOMPARE(pageNumber, QString("Page Number"));
     QCOMPARE(zoom, QString("Zoom"));
+}
+
+// Each sum of the "Printed Invoices" window reads as its caption with its amount, and each row
+// of the table as the invoice's number, date, customer, reference and total.
+void tst_Accessibility::printedInvoicesReadWithTheirAmounts() {
+    PinnedLocale american("en_US");
+    using namespace InvoiceJournal;
+    const QByteArray journal =
+        CsvRecord(JournalHeader()) +
+        CsvRecord({"45-1", "2026-02-14", "Zoë Quill", "PO-7", "163.48", "9.81", "0.00", "0.00",
+                   "0.00", "173.29", "0.00", "2026/45-1.pdf"});
+    QVERIFY(ProgramStore::Ready());
+    ProgramStore::Store()->writeImport(PlanImport(&journal, nullptr));
+    frmInvoices* invoices = Forms::Invoices();
+    FormService::Show(invoices);
+    QStringList names;
+    for (QLabel* sum : invoices->lblSumValue)
+        names << AccessibleName(sum);
+    QCOMPARE(names, (QStringList{"Sub-total $163.48", "Tax $9.81", "Labor $0.00", "Shipping $0.00",
+                                 "Miscellaneous $0.00", "Total $173.29"}));
+    QAccessibleTableInterface* table = Accessible(invoices->grdInvoices)->tableInterface();
+    QVERIFY(table);
+    const QString row = "45-1, " + QLocale().toString(QDate(2026, 2, 14), QLocale::ShortFormat) +
+                        ", Zoë Quill, PO-7, $173.29";
+    for (int c = 0; c < 5; ++c)
+        QCOMPARE(table->cellAt(0, c)->text(QAccessible::Name), row);
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -17,15 +17,21 @@ inline void TypeInto(QWidget* box, const QString& text) {
     QTest::keyClicks(box, text);
 }
 
-// The customer window's "&Continue" with the given customer, as the user reaches the invoice
-// window; nullptr when the invoice window does not become active.
+// The customer window's "&Continue" with the given customer (the seven boxes, then the country,
+// the VAT identifier and the buyer reference), as the user reaches the invoice window; nullptr
+// when the invoice window does not become active.
 inline frmInvoice* OpenInvoiceWindow(const QStringList& customer = {}) {
     frmShell* shell = Forms::Shell();
     FormService::Show(shell);
-    const QList<QLineEdit*> boxes{shell->txtName, shell->txtStreet, shell->txtPO, shell->txtCity,
-                                  shell->txtSt,   shell->txtZip,    shell->txtTel};
-    for (int i = 0; i < customer.size(); ++i)
-        boxes[i]->setText(customer[i]);
+    const QList<QLineEdit*> boxes{
+        shell->txtName, shell->txtStreet, shell->txtPO, shell->txtCity,  shell->txtSt,
+        shell->txtZip,  shell->txtTel,    nullptr,      shell->txtVatId, shell->txtBuyerReference};
+    for (int i = 0; i < customer.size(); ++i) {
+        if (boxes[i])
+            boxes[i]->setText(customer[i]);
+        else
+            shell->cboCountry->setCurrentIndex(shell->cboCountry->findText(customer[i]));
+    }
     shell->cmdSchedule->click();
     frmInvoice* invoice = FormService::Find<frmInvoice>();
     if (invoice && !QTest::qWaitForWindowActive(invoice))

@@ -366,6 +366,7 @@ private slots:
     void printData();
     void print_data();
     void print();
+    void printKeepsTheBuyersDetails();
     void printFailures_data();
     void printFailures();
     void unexpectedPrintingMeetsTheStandIns();
@@ -2302,6 +2303,45 @@ void tst_Invoice::print() {
 
 // The paper, the record, the copy and the journal line come from one print data: Yes after
 // midnight keeps the day the paper shows.
+// The buyer's country, VAT identifier and buyer reference typed in customer entry go with the
+// printed invoice into the store, after Yes with the remembered customer, and the identifier
+// onto the paper's copy and the invoice window's customer block.
+void tst_Invoice::printKeepsTheBuyersDetails() {
+    Fixture fixture;
+    QTemporaryDir output;
+    const QString pdf = output.filePath("invoice.pdf");
+    MoneyPrint::SetPrintDialogHandler([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    frmInvoice* w = fixture.open(Options(), {"Acme SARL", "1 rue Haute", "", "Paris", "", "75001",
+                                             "01", "FR", "fr xx 999.999.999", " Bon 12 "});
+    QVERIFY(w);
+    QVERIFY(w->CustomerBlockText().endsWith("\r\n01\r\nVAT ID: FRXX999999999"));
+    fixture.services.answers = {Answer::Yes};
+    startWithSubTotal(w, "10");
+    QTest::keyClick(w, Qt::Key_P, Qt::AltModifier);
+    InvoiceStore* store = ProgramStore::Store();
+    QVERIFY(store);
+    QCOMPARE(store->invoiceCount(), 1);
+    const std::optional<StoredInvoice> kept = store->invoice(1);
+    QVERIFY(kept);
+    QCOMPARE((QStringList{kept->data.customerCountry, kept->data.customerVatId,
+                          kept->data.customerBuyerReference}),
+             (QStringList{"FR", "FRXX999999999", "Bon 12"}));
+    const std::optional<StoredCustomer> customer = store->customer("acme sarl");
+    QVERIFY(customer);
+    QCOMPARE((QStringList{customer->fields.country, customer->fields.vatId,
+                          customer->fields.buyerReference}),
+             (QStringList{"FR", "FRXX999999999", "Bon 12"}));
+    for (const QString& file : {pdf, fixture.folder.file("Invoices/2026/45-1.pdf")}) {
+        const PdfText paper = ReadPdf(file);
+        QCOMPARE(paper.find("FRXX999999999").size(), 1);
+        QVERIFY(paper.find("Bon").isEmpty());
+    }
+}
+
 void tst_Invoice::printPastMidnightKeepsThePrintedDay() {
     Fixture fixture;
     MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });

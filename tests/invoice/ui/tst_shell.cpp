@@ -10,13 +10,17 @@
 #include "invoice/ui/frmShell.h"
 #include "print/CustomerBlock.h"
 #include "records/CustomerRecords.h"
+#include "records/InvoiceStore.h"
 #include "records/ProgramStore.h"
+#include "settings/BusinessDetails.h"
+#include "settings/TaxIdentifiers.h"
 #include "support/WindowTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
@@ -56,6 +60,12 @@ private slots:
     void boxes_data();
     void boxes();
     void tabOrder();
+    void buyerBoxes();
+    void countryIsTheBusinesss_data();
+    void countryIsTheBusinesss();
+    void buyerDetailsReadAtContinue_data();
+    void buyerDetailsReadAtContinue();
+    void pickFillsBuyerDetails();
     void continueKeepsCustomerForInvoice();
     void emptyCustomerBlock();
     void menuThenContinueShowsEmptyBoxes();
@@ -83,14 +93,14 @@ void TestShell::layout() {
     QCOMPARE(shell->fraCustomer->title(), QString("Account Information"));
     QCOMPARE(shell->fraCustomer->toolTip(),
              QString("Used to Display/Modify or Enter Customer Data"));
-    QCOMPARE(shell->fraCustomer->geometry(), TwipsRect(480, 690, 4692, 3510));
+    QCOMPARE(shell->fraCustomer->geometry(), TwipsRect(480, 690, 4692, 4137));
     QCOMPARE(shell->cmdSchedule->text(), QString("&Continue"));
     QCOMPARE(shell->cmdSchedule->toolTip(), QString("Starts the Scheduling Process"));
-    QCOMPARE(shell->cmdSchedule->geometry(), TwipsRect(480, 4410, 1155, 345));
+    QCOMPARE(shell->cmdSchedule->geometry(), TwipsRect(480, 5037, 1155, 345));
     QVERIFY(shell->cmdSchedule->styleSheet().contains(ButtonColour::Orange.name()));
     QCOMPARE(shell->cmdExit->text(), QString("&Menu"));
     QCOMPARE(shell->cmdExit->toolTip(), QString("Return  to Main Menu"));
-    QCOMPARE(shell->cmdExit->geometry(), TwipsRect(4050, 4410, 1155, 345));
+    QCOMPARE(shell->cmdExit->geometry(), TwipsRect(4050, 5037, 1155, 345));
     QVERIFY(shell->cmdExit->styleSheet().contains(ButtonColour::Green.name()));
     QCOMPARE(shell->mnuUpgrade->text(), QString("Upgrade to Ostrel Lorvex"));
     QCOMPARE(shell->Image1->toolTip(), QString("Orange!"));
@@ -160,9 +170,10 @@ void TestShell::tabOrder() {
     QVERIFY(shell && shell->isVisible());
     QVERIFY(QTest::qWaitForWindowActive(shell));
     QCOMPARE(QApplication::focusWidget(), shell->txtName);
-    const QList<QWidget*> order{shell->txtStreet,   shell->txtPO,   shell->txtCity,
-                                shell->txtSt,       shell->txtZip,  shell->txtTel,
-                                shell->cmdSchedule, shell->cmdExit, shell->txtName};
+    const QList<QWidget*> order{shell->txtStreet,   shell->txtPO,    shell->txtCity,
+                                shell->txtSt,       shell->txtZip,   shell->txtTel,
+                                shell->cboCountry,  shell->txtVatId, shell->txtBuyerReference,
+                                shell->cmdSchedule, shell->cmdExit,  shell->txtName};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
@@ -463,6 +474,179 @@ void TestShell::storeCustomersOffered() {
     QCOMPARE(offered(shell),
              (QStringList{"Adele", "Ada Quill, Springfield", "Adam Smith, Ogdenville"}));
     QVERIFY(!folder.exists("Invoices/customers.csv"));
+}
+
+// The boxes for invoices within Europe: inside the frame, clear of the seven boxes and of each
+// other, reached by their access keys, named by their captions, with their typing limits.
+void TestShell::buyerBoxes() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    struct Box {
+        QWidget* box;
+        QLabel* label;
+        QString caption, name;
+        char key;
+    };
+    const QList<Box> boxes{{shell->cboCountry, shell->lblCountry, "Countr&y", "Country", 'Y'},
+                           {shell->txtVatId, shell->lblVatId, "&VAT ID", "VAT ID", 'V'},
+                           {shell->txtBuyerReference, shell->lblBuyerReference, "Buyer &Reference",
+                            "Buyer Reference", 'R'}};
+    QList<QRect> taken;
+    for (LorvexTextBox* old : boxesOf(shell))
+        taken << old->geometry();
+    for (const Box& b : boxes) {
+        QCOMPARE(b.box->parentWidget(), shell->fraCustomer);
+        QCOMPARE(b.label->text(), b.caption);
+        QCOMPARE(b.label->buddy(), b.box);
+        QCOMPARE(b.box->accessibleName(), b.name);
+        QVERIFY(shell->fraCustomer->rect().contains(b.box->geometry()));
+        QVERIFY(shell->fraCustomer->rect().contains(b.label->geometry()));
+        for (const QRect& other : taken)
+            QVERIFY2(!other.intersects(b.box->geometry()), qPrintable(b.name));
+        taken << b.box->geometry() << b.label->geometry();
+        shell->txtName->setFocus();
+        QTest::keyClick(shell, b.key, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), b.box);
+    }
+    // The country is a choice from the list of codes, no text of its own.
+    QVERIFY(!shell->cboCountry->isEditable());
+    QCOMPARE(shell->cboCountry->count(), 1 + TaxIdentifiers::CountryCodes().size());
+    QCOMPARE(shell->cboCountry->itemText(0), QString());
+    const QString longText(80, u'x');
+    for (const auto& [box, limit] :
+         {std::pair{shell->txtVatId, 20}, std::pair{shell->txtBuyerReference, 60}}) {
+        QTest::keyClicks(box, longText);
+        QCOMPARE(box->text().size(), limit);
+        box->clear();
+        QApplication::clipboard()->setText(longText);
+        box->paste();
+        QCOMPARE(box->text().size(), limit);
+    }
+    // The buttons below the frame stay clear of it.
+    QVERIFY(shell->cmdSchedule->geometry().top() > shell->fraCustomer->geometry().bottom());
+    QVERIFY(services.messages.isEmpty());
+}
+
+// Each new customer starts in the business's own country; without one, none.
+void TestShell::countryIsTheBusinesss_data() {
+    QTest::addColumn<QString>("seller");
+    QTest::newRow("none") << "";
+    QTest::newRow("Austria") << "AT";
+    QTest::newRow("Greece") << "GR";
+}
+
+void TestShell::countryIsTheBusinesss() {
+    QFETCH(QString, seller);
+    TempProgramFolder folder;
+    RecordedServices services;
+    BusinessDetailsRecord details;
+    details.Country = seller;
+    Settings::SetCurrentBusinessDetails(details);
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QCOMPARE(shell->cboCountry->currentText(), seller);
+    // Another country chosen for one customer is the business's again for the next.
+    shell->cboCountry->setCurrentIndex(shell->cboCountry->findText("FR"));
+    QTest::keyClicks(shell->txtVatId, "FR12345678901");
+    shell->cmdExit->click();
+    FormService::Find<frmSplash>()->cmdContinue->click();
+    QCOMPARE(shell->cboCountry->currentText(), seller);
+    QVERIFY(shell->txtVatId->text().isEmpty() && shell->txtBuyerReference->text().isEmpty());
+}
+
+// "&Continue" reads the VAT identifier as the setup reads the business's: a refused one is
+// named, its box gets the focus and keeps the text, and the window stays; an accepted one goes
+// on in its written form, and the block shows it.
+void TestShell::buyerDetailsReadAtContinue_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept"); // empty: refused
+    QTest::newRow("none") << ""
+                          << "";
+    QTest::newRow("loosely written") << "de 123 456 789"
+                                     << "DE123456789";
+    QTest::newRow("no prefix") << "123456789"
+                               << "";
+    QTest::newRow("GR for Greece") << "GR094259216"
+                                   << "";
+    QTest::newRow("too short") << "FR1"
+                               << "";
+}
+
+void TestShell::buyerDetailsReadAtContinue() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    TempProgramFolder folder;
+    RecordedServices services;
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    typeCustomer(shell);
+    shell->cboCountry->setCurrentIndex(shell->cboCountry->findText("DE"));
+    QTest::keyClicks(shell->txtVatId, typed);
+    QTest::keyClicks(shell->txtBuyerReference, "  Order 7/A ");
+    QTest::keyClick(shell->cmdSchedule, Qt::Key_Space);
+    const bool refused = !typed.isEmpty() && kept.isEmpty();
+    if (refused) {
+        QCOMPARE(services.messages.size(), 1);
+        QVERIFY2(services.messages[0].text.startsWith("VAT identifier: "),
+                 qPrintable(services.messages[0].text));
+        QVERIFY(shell->isVisible());
+        QCOMPARE(QApplication::focusWidget(), shell->txtVatId);
+        QCOMPARE(shell->txtVatId->text(), typed);
+        QCOMPARE(shell->txtVatId->selectedText(), typed);
+        QVERIFY(!FormService::Find<frmInvoice>() || !FormService::Find<frmInvoice>()->isVisible());
+        return;
+    }
+    QVERIFY(services.messages.isEmpty());
+    QVERIFY(!shell->isVisible());
+    QVERIFY(FormService::Find<frmInvoice>()->isVisible());
+    const CustomerFields customer = shell->Customer();
+    QCOMPARE((QStringList{customer.country, customer.vatId, customer.buyerReference}),
+             (QStringList{"DE", kept, "Order 7/A"}));
+    QCOMPARE(textsOf(shell), (QStringList{"Jane Doe", "12 Elm St", "Apt 4", "Springfield", "IL",
+                                          "62704", "555-0100"}));
+    const QString block = "\r\nJane Doe\r\n12 Elm St\r\nApt 4\r\nSpringfield,IL 62704\r\n555-0100";
+    QCOMPARE(BuildCustomerBlockText(customer),
+             kept.isEmpty() ? block : block + "\r\nVAT ID: " + kept);
+}
+
+// A pick fills the buyer's details as the store keeps them; a customer kept without a country
+// takes the business's.
+void TestShell::pickFillsBuyerDetails() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    BusinessDetailsRecord details;
+    details.Country = QStringLiteral("DE");
+    Settings::SetCurrentBusinessDetails(details);
+    ProgramStore::Open(services.today);
+    InvoiceStore* store = ProgramStore::Store();
+    QVERIFY(store);
+    CustomerFields abroad{"Acme SARL", "1 rue Haute", "", "Paris", "", "75001", "01"};
+    abroad.country = QStringLiteral("FR");
+    abroad.vatId = QStringLiteral("FRXX999999999");
+    abroad.buyerReference = QStringLiteral("Bon 12");
+    store->rememberCustomer(abroad, QDate(2026, 2, 2));
+    store->rememberCustomer({"Acme GmbH", "", "", "Bonn", "", "", ""}, QDate(2026, 2, 1));
+    frmShell* shell = openFromMenu(folder);
+    QVERIFY(shell && QTest::qWaitForWindowActive(shell));
+    QTest::keyClicks(shell->txtName, "acme");
+    QCOMPARE(offered(shell), (QStringList{"Acme GmbH, Bonn", "Acme SARL, Paris"}));
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QTest::keyClick(shell->txtName, Qt::Key_Return);
+    QCOMPARE(shell->txtName->text(), QString("Acme SARL"));
+    QCOMPARE((QStringList{shell->cboCountry->currentText(), shell->txtVatId->text(),
+                          shell->txtBuyerReference->text()}),
+             (QStringList{"FR", "FRXX999999999", "Bon 12"}));
+    shell->txtName->clear();
+    QTest::keyClicks(shell->txtName, "gmbh");
+    QTest::keyClick(shell->txtName, Qt::Key_Down);
+    QTest::keyClick(shell->txtName, Qt::Key_Return);
+    QCOMPARE(shell->txtName->text(), QString("Acme GmbH"));
+    QCOMPARE((QStringList{shell->cboCountry->currentText(), shell->txtVatId->text(),
+                          shell->txtBuyerReference->text()}),
+             (QStringList{"DE", "", ""}));
 }
 
 QTEST_MAIN(TestShell)

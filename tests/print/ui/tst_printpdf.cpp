@@ -55,6 +55,8 @@ private slots:
     void pageFlow();
     void laterPagesRepeatThePageTop();
     void wordsStandWhereTheLayoutPutsThem();
+    void buyerVatIdBelowTheAddress_data();
+    void buyerVatIdBelowTheAddress();
     void longInvoiceIsOneJobWithoutSplitRows();
     void selectPrinterKeepsCopiesAndCancelChangesNothing();
     void realDialogOffersWholeJobsAndCancelFails();
@@ -232,6 +234,80 @@ void tst_PrintPdf::wordsStandWhereTheLayoutPutsThem() {
     QVERIFY(!grand.isEmpty());
     QVERIFY(qAbs(grand.last().xMax - Pt(11520)) < 1.5);
     QVERIFY(qAbs(grand.last().yMin - Pt(13824)) < 3);
+}
+
+// The buyer's VAT identifier stands below the customer's address on every page, inside the
+// page and clear of every other word; every word the invoice had without it stands where it did.
+void tst_PrintPdf::buyerVatIdBelowTheAddress_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("secondLine");
+    QTest::addColumn<bool>("remittance");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one page") << 2 << "" << true << 1;
+    QTest::newRow("second address line") << 2 << "Apt 4" << true << 1;
+    QTest::newRow("no detach line") << 2 << "Apt 4" << false << 1;
+    QTest::newRow("three pages") << 70 << "Apt 4" << true << 3;
+}
+
+void tst_PrintPdf::buyerVatIdBelowTheAddress() {
+    QFETCH(int, rows);
+    QFETCH(QString, secondLine);
+    QFETCH(bool, remittance);
+    QFETCH(int, pages);
+    InvoicePrintData plain = SampleInvoice(rows);
+    plain.customerSecondLine = secondLine;
+    plain.remittance = remittance;
+    plain.customerCountry = QStringLiteral("FR");
+    plain.customerBuyerReference = QStringLiteral("Bon-12"); // kept, not printed
+    InvoicePrintData data = plain;
+    data.customerVatId = QStringLiteral("FRXX999999999");
+    const PdfText without = PrintToPdf(plain, QStringLiteral("plain"));
+    const PdfText with = PrintToPdf(data, QStringLiteral("buyer"));
+    QCOMPARE(with.pages, pages);
+    QCOMPARE(without.pages, pages);
+    QVERIFY(without.find(QStringLiteral("FRXX999999999")).isEmpty());
+    QVERIFY(without.find(QStringLiteral("Bon-12")).isEmpty() &&
+            with.find(QStringLiteral("Bon-12")).isEmpty());
+    QCOMPARE(WordsOutside(with, QRectF(QPointF(0, 0), with.pageSizes.first())), QStringList());
+    const QString place = QStringLiteral("Bangor,");
+    for (int page = 1; page <= with.pages; ++page) {
+        const QList<PdfWord> words = with.wordsOn(page);
+        const QList<PdfWord> before = without.wordsOn(page);
+        // The words of the invoice without it, each in its place.
+        QCOMPARE(words.size(), before.size() + 3); // "VAT", "ID:" and the identifier
+        for (const PdfWord& b : before)
+            QVERIFY2(std::any_of(words.begin(), words.end(),
+                                 [&b](const PdfWord& w) {
+                                     return w.text == b.text && qAbs(w.xMin - b.xMin) < 0.1 &&
+                                            qAbs(w.yMin - b.yMin) < 0.1;
+                                 }),
+                     qPrintable(b.text));
+        const auto on = [&words](const QString& text) {
+            for (const PdfWord& w : words)
+                if (w.text == text)
+                    return w;
+            return PdfWord();
+        };
+        const PdfWord id = on(QStringLiteral("FRXX999999999"));
+        const PdfWord label = on(QStringLiteral("VAT"));
+        const PdfWord city = on(place);
+        QVERIFY2(!id.text.isEmpty() && !label.text.isEmpty() && !city.text.isEmpty(),
+                 qPrintable(QString::number(page)));
+        // At the address's left edge, the line after the place line, on the same line as its
+        // label, above the column headings.
+        QVERIFY(qAbs(label.xMin - Pt(1440)) < 1.5);
+        QVERIFY(label.yMin > city.yMax - 1 && label.yMin < city.yMax + 6);
+        QVERIFY(qAbs(id.yMin - label.yMin) < 0.5 && id.xMin > label.xMax);
+        QVERIFY(id.yMax < on(QStringLiteral("QTY")).yMin);
+        for (const PdfWord& w : words) {
+            if (w.text == u"VAT" || w.text == u"ID:" || w.text == id.text)
+                continue;
+            const QRectF a(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax));
+            const QRectF line(QPointF(label.xMin, label.yMin), QPointF(id.xMax, id.yMax));
+            const QRectF overlap = a.intersected(line);
+            QVERIFY2(overlap.width() < 0.5 || overlap.height() < 1.0, qPrintable(w.text));
+        }
+    }
 }
 
 void tst_PrintPdf::longInvoiceIsOneJobWithoutSplitRows() {

@@ -1,6 +1,7 @@
-// The "Printed Invoices" window on real journals: newest first, sorting, the search as typed,
-// the period and its sums, opening and mailing the PDF, the export, a damaged journal, and the
-// keys and the resize service every window has.
+// The "Printed Invoices" window on the invoice store, filled from real journals: newest first,
+// sorting, the search as typed, the period and its sums, opening and mailing the PDF, the export,
+// the journal lines the store could not take, and the keys and the resize service every window
+// has.
 #include "app/ui/Controls.h"
 #include "app/ui/FormService.h"
 #include "app/ui/Forms.h"
@@ -8,6 +9,7 @@
 #include "invoice/InvoiceCounter.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceList.h"
+#include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
 #include "support/WindowTestSupport.h"
 
@@ -43,7 +45,13 @@ void writeJournal(const TempProgramFolder& folder) {
         folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
 }
 
-frmInvoices* openFromMenu() {
+// The window as the user opens it, once the program's start has moved the journal into the
+// invoice store (its message, which tst_programstore reads, left out here).
+frmInvoices* openFromMenu(RecordedServices& services) {
+    if (!ProgramStore::IsOpen()) {
+        ProgramStore::Ready();
+        services.messages.clear();
+    }
     frmSplash* splash = Forms::Splash();
     FormService::Show(splash);
     splash->mnuInvoices->trigger();
@@ -56,6 +64,12 @@ QStringList column(frmInvoices* w, int c) {
     for (int r = 0; r < model->rowCount(); ++r)
         texts << model->index(r, c).data().toString();
     return texts;
+}
+
+// Types a text as a keyboard does, the characters past ASCII too.
+void typeText(QWidget* box, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 QStringList sums(frmInvoices* w) {
@@ -88,10 +102,11 @@ private slots:
     void mailHandsOverThePdf_data();
     void mailHandsOverThePdf();
     void exportWritesShownRows();
-    void damagedJournal_data();
-    void damagedJournal();
-    void keptAsideJournalGivesNoNumberAgain();
-    void lineOfAnotherWidthLeftOut();
+    void accentsReferencesAndTheLocale();
+    void pagesAndTheWholeExport();
+    void exportOffersTheLines();
+    void linesNotMovedInAreNamed_data();
+    void linesNotMovedInAreNamed();
     void followsTheResizeService();
     void searchClearButtonStaysInItsBox_data();
     void searchClearButtonStaysInItsBox();
@@ -103,7 +118,7 @@ private:
 void tst_Invoices::layoutAndKeys() {
     TempProgramFolder folder;
     RecordedServices services;
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->windowTitle(), QString("Printed Invoices"));
     QCOMPARE((QStringList{w->lblSearch->text(), w->lblYear->text(), w->lblPart->text(),
@@ -132,7 +147,7 @@ void tst_Invoices::newestFirstAndSorting() {
     TempProgramFolder folder;
     RecordedServices services;
     writeJournal(folder);
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w);
     // Newest first; of one day the later print first; the apostrophe that keeps a spreadsheet
     // from reading a formula is not shown.
@@ -163,7 +178,7 @@ void tst_Invoices::searchAsTyped() {
     TempProgramFolder folder;
     RecordedServices services;
     writeJournal(folder);
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     // Every keystroke narrows the table; case does not matter.
     QTest::keyClicks(w->txtSearch, "a");
@@ -268,7 +283,7 @@ void tst_Invoices::searchFindsWhatIsShown() {
     RecordedServices services;
     writeJournal(folder);
     PinnedLocale pinned(locale);
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     for (const QChar c : typed) // as a keyboard types them, "€" too
         QTest::sendKeyEvent(QTest::Click, w->txtSearch, Qt::Key_unknown, QString(c),
@@ -316,7 +331,7 @@ void tst_Invoices::periodSums() {
     TempProgramFolder folder;
     RecordedServices services;
     writeJournal(folder);
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w);
     // The journal's years, newest first; the part of the year waits for a year.
     QCOMPARE(w->cboYear->count(), 3);
@@ -335,7 +350,7 @@ void tst_Invoices::sumsInTheLocalesCurrency() {
     RecordedServices services;
     writeJournal(folder);
     PinnedLocale german("de_DE");
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w);
     QCOMPARE(::sums(w).last(), FormatCurrency(Money::fromUnits(11663200)));
     QVERIFY2(::sums(w).last().startsWith("1.166,32"), qPrintable(::sums(w).last()));
@@ -347,7 +362,7 @@ void tst_Invoices::enterOrDoubleClickOpensPdf() {
     TempProgramFolder folder;
     RecordedServices services;
     writeJournal(folder);
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     QTest::keyClicks(w->txtSearch, "bo lind");
     w->grdInvoices->setFocus();
@@ -385,7 +400,7 @@ void tst_Invoices::missingOrStrayPdfIsReported() {
             Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00", "../../secret.pdf") +
             Line("1-3", "2026-01-01", "Cy", "", "1.00", "0.00", "1.00", "/etc/passwd"));
     folder.write("secret.pdf", "not an invoice");
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w);
     const QList<std::pair<int, QString>> cases{
         {2, "The PDF file of invoice 1-1 is not there:\r\n" +
@@ -420,7 +435,7 @@ void tst_Invoices::mailHandsOverThePdf() {
                                              Line("352-1", "2026-12-18", "Ada Quill", "", "1.00",
                                                   "0.00", "1.00", "2026/352-1 (2).pdf"));
     folder.write("Invoices/2026/352-1 (2).pdf", "%PDF-1.4");
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     services.programResults = {answered};
     QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
@@ -449,7 +464,7 @@ void tst_Invoices::exportWritesShownRows() {
         suggested = offered;
         return path;
     };
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     QTest::keyClicks(w->txtSearch, "ada");
     QTest::keyClick(w, Qt::Key_X, Qt::AltModifier);
@@ -477,140 +492,207 @@ void tst_Invoices::exportWritesShownRows() {
     QVERIFY(services.terminations.isEmpty());
 }
 
-void tst_Invoices::damagedJournal_data() {
+// Names are found without their accents, references sort in their natural order, and a change of
+// the locale between two visits finds the totals and dates as they are shown now.
+void tst_Invoices::accentsReferencesAndTheLocale() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write(
+        "Invoices/journal.csv",
+        CsvRecord(JournalHeader()) +
+            Line("45-1", "2026-02-14", "Zoë Brontë", "R10", "1000.00", "60.00", "1060.00") +
+            Line("45-2", "2026-02-14", "ZOE BRONTE", "R2", "1.00", "0.00", "1.00") +
+            Line("45-3", "2026-02-14", "Bo", "r1", "2.00", "0.00", "2.00"));
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QTest::keyClicks(w->txtSearch, "zoe");
+    QCOMPARE(column(w, 0), (QStringList{"45-2", "45-1"}));
+    w->txtSearch->clear();
+    typeText(w->txtSearch, "brontë");
+    QCOMPARE(column(w, 0), (QStringList{"45-2", "45-1"}));
+    w->txtSearch->clear();
+    w->grdInvoices->sortByColumn(InvoiceListModel::ReferenceColumn, Qt::AscendingOrder);
+    QCOMPARE(column(w, InvoiceListModel::ReferenceColumn), (QStringList{"r1", "R2", "R10"}));
+    w->cmdExit->click();
+    {
+        PinnedLocale german("de_DE");
+        w = openFromMenu(services);
+        typeText(w->txtSearch, "1.060,00 €");
+        QCOMPARE(column(w, 0), QStringList{"45-1"});
+        w->txtSearch->clear();
+        QTest::keyClicks(w->txtSearch, "14.02.26");
+        QCOMPARE(column(w, 0).size(), 3);
+        w->txtSearch->clear();
+        w->cmdExit->click();
+    }
+    w = openFromMenu(services);
+    QTest::keyClicks(w->txtSearch, "$1,060.00");
+    QCOMPARE(column(w, 0), QStringList{"45-1"});
+    QVERIFY(services.messages.isEmpty());
+    // Smaller than it opens, the window would cut its texts.
+    w->resize(100, 100);
+    QVERIFY(w->width() >= w->minimumWidth() && w->minimumWidth() > 300);
+}
+
+// The table fetches its rows a page at a time as the view shows them; the sums and the export
+// take every row of the search, fetched or not, in the order shown.
+void tst_Invoices::pagesAndTheWholeExport() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QByteArray journal = CsvRecord(JournalHeader());
+    const int count = InvoiceListModel::PageSize * 2 + 10;
+    for (int i = 1; i <= count; ++i)
+        journal += Line(QString("%1-%2").arg(1 + i / 100).arg(1 + i % 100),
+                        QDate(2026, 1, 1).addDays(i / 100).toString(Qt::ISODate), "Ada", "", "0.10",
+                        "0.00", "0.10");
+    folder.write("Invoices/journal.csv", journal);
+    QTemporaryDir out;
+    const QString path = out.filePath("all.csv");
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString&) { return path; };
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    InvoiceListModel* model = w->Model();
+    QVERIFY(model->rowCount() < count);
+    QCOMPARE(w->lblCount->text(), QString("%1 of %1 invoices shown").arg(count));
+    QCOMPARE(sums(w).last(), FormatCurrency(Money::fromUnits(1000LL * count)));
+    w->grdInvoices->scrollToBottom();
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    QCOMPARE(model->rowCount(), count);
+    const QStringList shown = column(w, 0);
+    w->grdInvoices->sortByColumn(InvoiceListModel::DateColumn, Qt::DescendingOrder);
+    w->cmdExport->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> written = ParseCsv(file.readAll()).value();
+    QCOMPARE(written.size(), count + 1);
+    QStringList exported;
+    for (qsizetype i = 1; i < written.size(); ++i)
+        exported << written[i][0];
+    QCOMPARE(exported, shown);
+}
+
+// The export offers the lines of the shown invoices whose lines the store keeps as a second file:
+// one row per line, the exact price and extension, a description a spreadsheet would take for a
+// formula kept as text.
+void tst_Invoices::exportOffersTheLines() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder); // known by their totals only: no lines
+    QVERIFY(ProgramStore::Ready());
+    services.messages.clear();
+    InvoicePrintData p;
+    p.customerName = "Zoë Brontë";
+    p.date = QDate(2026, 5, 2);
+    p.rows = {{"2", "=cmd|' /C calc'!A0", "$1.50", "$3.00"}, {"1", "Nut, 5 mm", "$0.125", "$0.13"}};
+    p.exact.subTotal = p.exact.grandTotal = Money::fromUnits(31300);
+    StoredInvoice in = ProgramStore::StoredInvoiceOf(p, "122-1");
+    in.linePrices = {Money::fromUnits(15000), Money::fromUnits(1250)};
+    in.lineExtensions = {Money::fromUnits(30000), Money::fromUnits(1300)};
+    InvoiceStore* store = ProgramStore::Store();
+    store->confirm(store->addPrinted(in));
+    QTemporaryDir out;
+    QStringList offered;
+    QStringList answers{out.filePath("shown.csv"), out.filePath("lines.csv")};
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString& suggested) {
+        offered << suggested;
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QCOMPARE(column(w, 0), (QStringList{"122-1", "100-1", "45-2", "45-1", "365-1"}));
+    w->cmdExport->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             QString("Also write the lines of these invoices to a second CSV file?"));
+    QCOMPARE(offered.value(1), out.filePath("shown lines.csv"));
+    QFile file(out.filePath("lines.csv"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(ParseCsv(bytes).value(),
+             (QList<QStringList>{
+                 {"Number", "Date", "Customer", "Quantity", "Description", "Price", "Extension"},
+                 {"122-1", "2026-05-02", "Zoë Brontë", "2", "'=cmd|' /C calc'!A0", "1.50", "3.00"},
+                 {"122-1", "2026-05-02", "Zoë Brontë", "1", "Nut, 5 mm", "0.125", "0.13"}}));
+    // Only invoices known by their totals shown: no question.
+    services.messages.clear();
+    QTest::keyClicks(w->txtSearch, "quill");
+    answers = {out.filePath("quill.csv")};
+    w->cmdExport->click();
+    QVERIFY(services.messages.isEmpty());
+}
+
+// Lines that moving the journal into the store could not take are named under the table at
+// every visit and enter no sum; every invoice moved in (known by its totals only) is shown and
+// counts in every sum.
+void tst_Invoices::linesNotMovedInAreNamed_data() {
     QTest::addColumn<QByteArray>("journal");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<bool>("keptAside");
-    QTest::addColumn<QString>("total"); // the sum of the totals shown, when not kept aside
-    QTest::newRow("not CSV") << (CsvRecord(JournalHeader()) + "1-1,\"cut\r\n")
-                             << "could not be read: it is not well-formed CSV in UTF-8." << 0
-                             << true << "";
-    QTest::newRow("another file") << QByteArray("Name,Amount\r\n")
-                                  << "its first line is not the journal's header" << 0 << true
-                                  << "";
-    // A line of another width is left out of the table and the sums, and named; the journal
-    // stays in place with every other line shown.
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("sums");
     QTest::newRow("a line short of a field")
         << (CsvRecord(JournalHeader()) +
             Line("1-1", "2026-01-01", "Ada", "", "1.00", "0.00", "1.00") + "1-2,2026-01-01,Bo\r\n")
-        << "line 3 has 3 fields instead of 12." << 1 << false << "$1.00";
-    // An amount or a date that cannot be read leaves the line shown and out of the sums.
-    QTest::newRow("an amount in another shape")
+        << "journal.csv line 3: it has 3 fields, not 12" << QStringList{"1-1"}
+        << QStringList{"$1.00", "$0.00", "$0.00", "$0.00", "$0.00", "$1.00"};
+    // A comma typed into a name by the owner's spreadsheet.
+    QTest::newRow("a field more")
+        << ("\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
+            Line("45-1", "2026-02-14", "Ada", "", "1.00", "0.00", "1.00") +
+            "45-2,2026-02-14,Müller, Söhne,,5.00,0.00,0.00,0.00,0.00,5.00,0.00,2026/45-2.pdf\r\n" +
+            Line("46-1", "2026-02-15", "Cy", "", "2.00", "0.10", "2.10"))
+        << "journal.csv line 3: it has 13 fields, not 12" << QStringList{"46-1", "45-1"}
+        << QStringList{"$3.00", "$0.10", "$0.00", "$0.00", "$0.00", "$3.10"};
+    // An amount or a date that cannot be read: that line alone is left out, every sum shown.
+    QTest::newRow("an amount and a date in another shape")
         << (CsvRecord(JournalHeader()) + Line("1-1", "2026-01-01", "Ada", "", "1,00", "0", "1") +
-            Line("1-2", "2026-01-01", "Bo", "", "1.00", "0.00", "1.00"))
-        << "the date or an amount of line 2 could not be read." << 2 << false << "not added up";
+            Line("1-2", "01.01.2026", "Bo", "", "1.00", "0.00", "1.00") +
+            Line("1-3", "2026-01-01", "Cy", "", "7.00", "0.49", "7.49"))
+        << "journal.csv line 2: an amount is no plain amount; journal.csv line 3: its date is no "
+           "date"
+        << QStringList{"1-3"} << QStringList{"$7.00", "$0.49", "$0.00", "$0.00", "$0.00", "$7.49"};
 }
 
-void tst_Invoices::damagedJournal() {
+void tst_Invoices::linesNotMovedInAreNamed() {
     QFETCH(QByteArray, journal);
-    QFETCH(QString, message);
-    QFETCH(int, rows);
-    QFETCH(bool, keptAside);
-    QFETCH(QString, total);
+    QFETCH(QString, named);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, sums);
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices/journal.csv", journal);
-    folder.write("Invoices/journal unreadable.csv", "kept from before");
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && w->isVisible());
-    QCOMPARE(services.messages.size(), 1);
-    const QString text = services.messages[0].text;
-    QVERIFY2(text.contains(QDir::toNativeSeparators(folder.file("Invoices/journal.csv"))),
-             qPrintable(text));
-    QVERIFY2(text.contains(message), qPrintable(text));
-    QCOMPARE(column(w, 0).size(), rows);
-    QCOMPARE(folder.read("Invoices/journal unreadable.csv"), QByteArray("kept from before"));
-    if (keptAside) {
-        // Kept aside whole under a free name, which the message gives; a new journal starts.
-        const QString aside = "Invoices/journal unreadable (2).csv";
-        QCOMPARE(folder.read(aside), journal);
-        QVERIFY(!folder.exists("Invoices/journal.csv"));
-        QVERIFY2(text.endsWith("It was kept as " + QDir::toNativeSeparators(folder.file(aside)) +
-                               " and a new journal was started."),
-                 qPrintable(text));
-        QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
-    } else {
-        QCOMPARE(folder.read("Invoices/journal.csv"), journal);
-        QCOMPARE(sums(w).last(), total);
-    }
-    // Opened again, the window finds nothing more to say.
-    w->cmdExit->click();
-    services.messages.clear();
-    w = openFromMenu();
-    QCOMPARE(services.messages.size(), keptAside ? 0 : 1);
-}
-
-// The journal kept aside held numbers of today: none of them is given out again, neither
-// before the next print nor after it has started a new journal.
-void tst_Invoices::keptAsideJournalGivesNoNumberAgain() {
-    TempProgramFolder folder;
-    RecordedServices services;
-    const QDate today(2026, 2, 14); // day 45
-    services.today = today;
-    folder.write("Invoices/journal.csv",
-                 CsvRecord(JournalHeader()) + "45-1,2026-02-14,\"Ada,\r\n45-2,2026-02-14,Bo\r\n");
-    for (const char* pdf : {"2026/45-1.pdf", "2026/45-2.pdf", "2026/45-3.pdf"})
-        folder.write(QString("Invoices/") + pdf, "%PDF-1.4");
-    // A counter that lags behind the archive (restored from an old copy).
-    const auto lagging = [&] { folder.write("InvoiceCounter.txt", "45,1\r\n"); };
-    frmInvoices* w = openFromMenu();
-    QVERIFY(w);
-    QCOMPARE(services.messages.size(), 1);
-    QVERIFY(folder.exists("Invoices/journal unreadable.csv"));
-    lagging();
-    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
-    // The next print, the day after, starts a new journal holding its line alone; then the
-    // clock is set back a day.
-    AppendJournalLine({"46-1", "2026-02-15", "Bo", "", "1.00", "0.00", "0.00", "0.00", "0.00",
-                       "1.00", "0.00", "2026/46-1.pdf"});
-    folder.write("Invoices/2026/46-1.pdf", "%PDF-1.4");
-    QCOMPARE(ReadJournal()->lines.size(), 1);
-    lagging();
-    QCOMPARE(InvoiceCounter::NumberText(InvoiceCounter::Load(today)), QString("45-4"));
-}
-
-// A line the owner's spreadsheet gave a field more (a comma typed into a name) is named and left
-// out; the other invoices stay shown and added up.
-void tst_Invoices::lineOfAnotherWidthLeftOut() {
-    TempProgramFolder folder;
-    RecordedServices services;
-    const QByteArray comma =
-        "45-2,2026-02-14,Müller, Söhne,,5.00,0.00,0.00,0.00,0.00,5.00,0.00,2026/45-2.pdf\r\n";
-    const QByteArray journal = "\xEF\xBB\xBF" + CsvRecord(JournalHeader()) +
-                               Line("45-1", "2026-02-14", "Ada", "", "1.00", "0.00", "1.00") +
-                               comma + Line("46-1", "2026-02-15", "Cy", "", "2.00", "0.00", "2.00");
-    folder.write("Invoices/journal.csv", journal);
-    frmInvoices* w = openFromMenu();
-    QVERIFY(w);
-    QCOMPARE(services.messages.size(), 1);
-    const QString text = services.messages[0].text;
-    QVERIFY2(text.contains("In the invoice journal " +
-                           QDir::toNativeSeparators(folder.file("Invoices/journal.csv")) +
-                           " line 3 has 13 fields instead of 12."),
-             qPrintable(text));
-    QCOMPARE(column(w, InvoiceListModel::NumberColumn), (QStringList{"46-1", "45-1"}));
-    QCOMPARE(sums(w).last(), QString("$3.00"));
-    QCOMPARE(w->lblCount->text(), QString("2 of 2 invoices shown"));
-    QVERIFY(!folder.exists("Invoices/journal unreadable.csv"));
-    // The journal is left as it is, and opened again the window says the same.
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(column(w, 0), numbers);
+    QCOMPARE(::sums(w), sums);
+    QVERIFY2(w->lblLeftOut->text().contains(named), qPrintable(w->lblLeftOut->text()));
+    QVERIFY(w->lblLeftOut->text().contains("in no sum"));
+    // The journal is left as it is; opened again the window says the same.
     QCOMPARE(folder.read("Invoices/journal.csv"), journal);
     w->cmdExit->click();
-    services.messages.clear();
-    w = openFromMenu();
-    QCOMPARE(services.messages.size(), 1);
-    QCOMPARE(services.messages[0].text, text);
+    w = openFromMenu(services);
+    QVERIFY2(w->lblLeftOut->text().contains(named), qPrintable(w->lblLeftOut->text()));
+    QCOMPARE(::sums(w), sums);
 }
 
 void tst_Invoices::followsTheResizeService() {
     TempProgramFolder folder;
     RecordedServices services;
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w);
     const QRect before = w->grdInvoices->geometry();
     w->resize(w->width() * 2, w->height() * 2);
     QCOMPARE(w->grdInvoices->width(), before.width() * 2);
     QVERIFY(w->grdInvoices->font().pointSizeF() > 8);
+    // The columns widen as the font grows: each heading stays whole.
+    QHeaderView* header = w->grdInvoices->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int c = 0; c < InvoiceListModel::ColumnCount; ++c)
+        QVERIFY2(header->sectionSize(c) > metrics.horizontalAdvance(
+                                              w->Model()->headerData(c, Qt::Horizontal).toString()),
+                 qPrintable(QString::number(c)));
     QVERIFY(w->cmdExit->geometry().bottom() < w->centralWidget()->height());
 }
 
@@ -626,7 +708,7 @@ void tst_Invoices::searchClearButtonStaysInItsBox() {
     QFETCH(qreal, scale);
     TempProgramFolder folder;
     RecordedServices services;
-    frmInvoices* w = openFromMenu();
+    frmInvoices* w = openFromMenu(services);
     QVERIFY(w && QTest::qWaitForWindowActive(w));
     QTest::keyClicks(w->txtSearch, "PO");
     auto* clear = w->txtSearch->findChild<QToolButton*>();

@@ -9,12 +9,15 @@
 #include "app/ui/frmSplash.h"
 #include "invoice/ui/frmInvoice.h"
 #include "invoice/ui/frmShell.h"
+#include "records/InvoiceStore.h"
+#include "records/ProgramStore.h"
 #include "settings/BusinessDetails.h"
 #include "settings/InvoiceOptions.h"
 #include "settings/ui/DetailsPage.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +52,7 @@ private slots:
     void saveChecksAndWrites();
     void damagedFileAtStartUp();
     void reducedRateInLineEntry();
+    void reducedRateKeptPerCatalogueItem();
 };
 
 void tst_DetailsPage::pageControlsAreNamedAndReachable() {
@@ -208,6 +212,96 @@ void tst_DetailsPage::reducedRateInLineEntry() {
         }
         ResetProgramState();
     }
+}
+
+// Picks an entry of the description list with the mouse, as the user does.
+bool pickItem(frmInvoice* invoice, int row) {
+    invoice->cboDescription->setFocus();
+    QTest::keyClick(invoice->cboDescription, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* list = invoice->cboDescription->view();
+    if (!QTest::qWaitForWindowExposed(list->window()))
+        return false;
+    const QRect entry = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseMove(list->viewport(), entry.center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    return QTest::qWaitFor([list] { return !list->window()->isVisible(); }) &&
+           QApplication::focusWidget() == invoice->txtQuantity;
+}
+
+// The reduced rate chosen for a catalogue item is kept in the store by the item's code (the
+// catalogue file is never written) and presets the box when the item is picked again, after a
+// restart too. A line whose text was changed after the pick, an item without a code and a typed
+// description keep nothing.
+void tst_DetailsPage::reducedRateKeptPerCatalogueItem() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    PinnedLocale locale("de_DE");
+    folder.write("MyBusinessData.txt", "\"Grete\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    folder.write("FreeInfo.txt", "#FALSE#,#TRUE#,#FALSE#,#TRUE#,#FALSE#,\"19\",0,0,0,\"0\",1,"
+                                 "\"0.0\",\"0\",0,#FALSE#,#TRUE#,#TRUE#,#TRUE#\r\n");
+    folder.write("BusinessDetails.ini", "[Tax]\nReducedRate=7\n");
+    QByteArray catalogue;
+    for (const auto& [description, code] :
+         {std::pair{"Brot", "B-1"}, std::pair{"Wein", "W-1"}, std::pair{"Salz", ""}}) {
+        QByteArray record(104, '\x01');
+        record.replace(0, 50, QByteArray(description).leftJustified(50, ' '));
+        record.replace(50, 20, QByteArray(code).leftJustified(20, ' '));
+        catalogue += record;
+    }
+    folder.write("OLInventoriedItems.txt", catalogue);
+    const auto openInvoice = [] {
+        if (!Startup::StartProgram())
+            return static_cast<frmInvoice*>(nullptr);
+        Forms::Splash()->cmdContinue->click();
+        FormService::Find<frmShell>()->cmdSchedule->click();
+        auto* invoice = FormService::Find<frmInvoice>();
+        if (!invoice || !QTest::qWaitForWindowActive(invoice))
+            return static_cast<frmInvoice*>(nullptr);
+        invoice->cmdInvoice->click();
+        return invoice;
+    };
+    const auto post = [](frmInvoice* invoice, bool reduced) {
+        invoice->txtQuantity->setText("1");
+        invoice->txtPrice->setText("10,00");
+        invoice->ckReduced->setChecked(reduced);
+        invoice->cmdPost->click();
+    };
+    frmInvoice* invoice = openInvoice();
+    QVERIFY(invoice && invoice->ckReduced->isVisible());
+    InvoiceStore* store = ProgramStore::Store();
+    QVERIFY(store);
+    QVERIFY(pickItem(invoice, 0)); // Brot: no choice kept yet
+    QVERIFY(!invoice->ckReduced->isChecked());
+    post(invoice, true);
+    QCOMPARE(invoice->LineCount, 1);
+    QCOMPARE(store->itemReducedRate("B-1"), std::optional<bool>(true));
+    QVERIFY(pickItem(invoice, 1)); // Wein, at the full rate
+    QVERIFY(!invoice->ckReduced->isChecked());
+    post(invoice, false);
+    QCOMPARE(store->itemReducedRate("W-1"), std::optional<bool>(false));
+    QVERIFY(pickItem(invoice, 0));
+    QVERIFY(invoice->ckReduced->isChecked()); // preset from the store
+    // The picked text changed before the post: another item, nothing kept for Brot.
+    invoice->cboDescription->setEditText("Brot, anders");
+    post(invoice, false);
+    QCOMPARE(invoice->LineCount, 3);
+    QCOMPARE(store->itemReducedRate("B-1"), std::optional<bool>(true));
+    QVERIFY(pickItem(invoice, 2)); // Salz has no code
+    post(invoice, true);
+    QVERIFY(pickItem(invoice, 2));
+    QVERIFY(!invoice->ckReduced->isChecked());
+    QCOMPARE(invoice->LineCount, 4);
+    QCOMPARE(store->itemReducedRate(""), std::nullopt);
+    QCOMPARE(folder.read("OLInventoriedItems.txt"), catalogue);
+    ResetProgramState();
+
+    invoice = openInvoice();
+    QVERIFY(invoice);
+    QVERIFY(pickItem(invoice, 1));
+    QVERIFY(!invoice->ckReduced->isChecked());
+    QVERIFY(pickItem(invoice, 0));
+    QVERIFY(invoice->ckReduced->isChecked());
+    QVERIFY(services.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_DetailsPage)

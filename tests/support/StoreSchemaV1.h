@@ -1,0 +1,14 @@
+#pragma once
+// The invoice store's schema as the first version of the program wrote it (store version 1):
+// tests make such a store by hand and open it with the program of today.
+inline constexpr const char* FirstStoreSchema =
+    R"sql(CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE invoice ( id INTEGER PRIMARY KEY, year INTEGER NOT NULL, number TEXT NOT NULL, day INTEGER NOT NULL, serial INTEGER NOT NULL, number_printed TEXT NOT NULL, date TEXT NOT NULL, state TEXT NOT NULL CHECK (state IN ('printed', 'confirmed', 'kept', 'nocopy')), totals_only INTEGER NOT NULL DEFAULT 0, journal_pending INTEGER NOT NULL DEFAULT 0, journal_line INTEGER NOT NULL DEFAULT 0, business_name TEXT NOT NULL, business_address TEXT NOT NULL, business_pobox TEXT NOT NULL, business_city TEXT NOT NULL, business_st TEXT NOT NULL, business_zip TEXT NOT NULL, business_tel TEXT NOT NULL, business_fax TEXT NOT NULL, business_fein TEXT NOT NULL, customer_name TEXT NOT NULL, customer_street TEXT NOT NULL, customer_second_line TEXT NOT NULL, customer_city TEXT NOT NULL, customer_state TEXT NOT NULL, customer_zip TEXT NOT NULL, customer_account TEXT NOT NULL, reference TEXT NOT NULL, remittance INTEGER NOT NULL, colour INTEGER NOT NULL, discount_days TEXT NOT NULL, sub_total_text TEXT NOT NULL, labor_text TEXT NOT NULL, shipping_text TEXT NOT NULL, misc_text TEXT NOT NULL, tax_text TEXT NOT NULL, grand_total_text TEXT NOT NULL, discount_text TEXT NOT NULL, sub_total INTEGER NOT NULL, labor INTEGER NOT NULL, shipping INTEGER NOT NULL, misc INTEGER NOT NULL, tax INTEGER NOT NULL, grand_total INTEGER NOT NULL, discount INTEGER NOT NULL, currency TEXT NOT NULL, currency_decimals INTEGER NOT NULL, options TEXT NOT NULL, sheet_width REAL NOT NULL, sheet_height REAL NOT NULL, printable_left REAL NOT NULL, printable_top REAL NOT NULL, printable_width REAL NOT NULL, printable_height REAL NOT NULL, pdf_file TEXT NOT NULL, copy_fault TEXT NOT NULL);
+CREATE UNIQUE INDEX invoice_number ON invoice (year, number) WHERE totals_only = 0;
+CREATE INDEX invoice_day ON invoice (year, day, serial);
+CREATE INDEX invoice_open ON invoice (id) WHERE state <> 'kept' OR journal_pending <> 0;
+CREATE TABLE invoice_line ( invoice_id INTEGER NOT NULL REFERENCES invoice (id) ON DELETE CASCADE, position INTEGER NOT NULL, quantity TEXT NOT NULL, description TEXT NOT NULL, price_text TEXT NOT NULL, total_text TEXT NOT NULL, price INTEGER, extension INTEGER, PRIMARY KEY (invoice_id, position)) WITHOUT ROWID;
+CREATE TABLE customer ( id INTEGER PRIMARY KEY, name_key TEXT NOT NULL, name TEXT NOT NULL, street TEXT NOT NULL, po TEXT NOT NULL, city TEXT NOT NULL, st TEXT NOT NULL, zip TEXT NOT NULL, tel TEXT NOT NULL, last_used TEXT NOT NULL, used INTEGER NOT NULL);
+CREATE UNIQUE INDEX customer_name ON customer (name_key);
+CREATE INDEX customer_used ON customer (used);
+)sql";
