@@ -2,6 +2,7 @@
 
 #include "app/ui/FormService.h"
 #include "app/ui/Startup.h"
+#include "records/ProgramStore.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,6 +17,10 @@ void WindowTestCase::cleanup() {
 }
 
 void ResetProgramState() {
+    // The store goes first, unsaved: closing the main menu ends the program, whose backup copy of
+    // the store would otherwise be written into a test folder that may be gone by now, and its
+    // failure shown in a real message box that nobody answers.
+    ProgramStore::Reset();
     const QList<LorvexForm*> forms = FormService::OpenForms();
     for (auto it = forms.crbegin(); it != forms.crend(); ++it)
         FormService::Close(*it);
