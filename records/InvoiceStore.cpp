@@ -127,9 +127,54 @@ const char* const InvoiceListStep =
     "CREATE INDEX customer_unlisted ON customer (id) WHERE search_key IS NULL;"
     "CREATE VIRTUAL TABLE customer_search USING fts5 (folded, tokenize = 'trigram');";
 
+// The sums of the list by month, so that the window opened on a whole year or on every invoice
+// adds up a few rows instead of every invoice: the count and the six amounts of the listed
+// invoices (all but those printed, not answered) of each month, kept by triggers in the
+// transaction that changes an invoice, and filled once from the invoices already stored. An
+// addition past the range of 64-bit integers leaves a real number in its place: the sums then
+// read the invoices themselves.
+const char* const MonthSumsStep =
+    "CREATE TABLE invoice_month (month TEXT PRIMARY KEY, n INTEGER NOT NULL, sub_total INTEGER "
+    "NOT NULL, tax INTEGER NOT NULL, labor INTEGER NOT NULL, shipping INTEGER NOT NULL, misc "
+    "INTEGER NOT NULL, grand_total INTEGER NOT NULL) WITHOUT ROWID;"
+    "INSERT INTO invoice_month SELECT substr(date, 1, 7), 1, sub_total, tax, labor, shipping, "
+    "misc, grand_total FROM invoice WHERE state <> 'printed' ORDER BY date"
+    " ON CONFLICT (month) DO UPDATE SET n = n + 1, sub_total = sub_total + excluded.sub_total,"
+    " tax = tax + excluded.tax, labor = labor + excluded.labor, shipping = shipping +"
+    " excluded.shipping, misc = misc + excluded.misc, grand_total = grand_total +"
+    " excluded.grand_total;"
+    "CREATE TRIGGER invoice_month_insert AFTER INSERT ON invoice WHEN new.state <> 'printed' "
+    "BEGIN"
+    " INSERT INTO invoice_month VALUES (substr(new.date, 1, 7), 1, new.sub_total, new.tax,"
+    " new.labor, new.shipping, new.misc, new.grand_total)"
+    " ON CONFLICT (month) DO UPDATE SET n = n + 1, sub_total = sub_total + excluded.sub_total,"
+    " tax = tax + excluded.tax, labor = labor + excluded.labor, shipping = shipping +"
+    " excluded.shipping, misc = misc + excluded.misc, grand_total = grand_total +"
+    " excluded.grand_total;"
+    " END;"
+    "CREATE TRIGGER invoice_month_delete AFTER DELETE ON invoice WHEN old.state <> 'printed' "
+    "BEGIN"
+    " UPDATE invoice_month SET n = n - 1, sub_total = sub_total - old.sub_total, tax = tax -"
+    " old.tax, labor = labor - old.labor, shipping = shipping - old.shipping, misc = misc -"
+    " old.misc, grand_total = grand_total - old.grand_total WHERE month = substr(old.date, 1, 7);"
+    " END;"
+    "CREATE TRIGGER invoice_month_update AFTER UPDATE OF state, date, sub_total, tax, labor,"
+    " shipping, misc, grand_total ON invoice BEGIN"
+    " UPDATE invoice_month SET n = n - 1, sub_total = sub_total - old.sub_total, tax = tax -"
+    " old.tax, labor = labor - old.labor, shipping = shipping - old.shipping, misc = misc -"
+    " old.misc, grand_total = grand_total - old.grand_total WHERE month = substr(old.date, 1, 7)"
+    " AND old.state <> 'printed';"
+    " INSERT INTO invoice_month SELECT substr(new.date, 1, 7), 1, new.sub_total, new.tax,"
+    " new.labor, new.shipping, new.misc, new.grand_total WHERE new.state <> 'printed'"
+    " ON CONFLICT (month) DO UPDATE SET n = n + 1, sub_total = sub_total + excluded.sub_total,"
+    " tax = tax + excluded.tax, labor = labor + excluded.labor, shipping = shipping +"
+    " excluded.shipping, misc = misc + excluded.misc, grand_total = grand_total +"
+    " excluded.grand_total;"
+    " END;";
+
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 4> Migrations{
+const std::array<const char*, 5> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -183,7 +228,9 @@ const std::array<const char*, 4> Migrations{
     // and what the paper shows of the business's European details: the rows' rates, the
     // seller's identifiers, the tax per rate and the account of the payment code
     "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
-    "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';"};
+    "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';",
+    // 4 -> 5
+    MonthSumsStep};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -292,12 +339,22 @@ struct InvoiceStore::Private {
     }
     // Statements without values, several in one text.
     void script(const char* sql) const {
-        for (const QString& statement : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts)) {
-            if (statement.trimmed().isEmpty())
+        // A trigger's body holds statements of its own: its pieces are joined up to its END.
+        QString statement;
+        for (const QString& piece : QString::fromUtf8(sql).split(u';', Qt::SkipEmptyParts)) {
+            statement += statement.isEmpty() ? piece : u';' + piece;
+            const QString trimmed = statement.trimmed();
+            if (trimmed.isEmpty()) {
+                statement.clear();
+                continue;
+            }
+            if (trimmed.startsWith(QLatin1String("CREATE TRIGGER")) &&
+                !trimmed.endsWith(QLatin1String("END")))
                 continue;
             QSqlQuery query(db);
             if (!query.exec(statement))
                 Fail(path, ReasonOf(query.lastError()));
+            statement.clear();
         }
     }
     QVariant value(const QString& sql, const QVariantList& values = {}) const {
@@ -611,20 +668,27 @@ void FillListKeys(const InvoiceStore::Private& d, bool all = false) {
         d.setMeta(QStringLiteral("list_locale"), ListLocale());
 }
 
+// The first day of a query's period and the first day after it; nullopt for every invoice.
+std::optional<std::pair<QDate, QDate>> ListPeriod(const InvoiceListQuery& query) {
+    if (query.year == 0)
+        return std::nullopt;
+    QDate first(query.year, 1, 1), last(query.year + 1, 1, 1);
+    if (query.quarter >= 1 && query.quarter <= 4) {
+        first = QDate(query.year, 3 * query.quarter - 2, 1);
+        last = first.addMonths(3);
+    } else if (query.month >= 1 && query.month <= 12) {
+        first = QDate(query.year, query.month, 1);
+        last = first.addMonths(1);
+    }
+    return std::pair{first, last};
+}
+
 // The WHERE clause of a list query and its values.
 QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
     QString where = QStringLiteral("state <> 'printed'");
-    if (query.year != 0) {
-        QDate first(query.year, 1, 1), last(query.year + 1, 1, 1);
-        if (query.quarter >= 1 && query.quarter <= 4) {
-            first = QDate(query.year, 3 * query.quarter - 2, 1);
-            last = first.addMonths(3);
-        } else if (query.month >= 1 && query.month <= 12) {
-            first = QDate(query.year, query.month, 1);
-            last = first.addMonths(1);
-        }
+    if (const auto period = ListPeriod(query)) {
         where += QStringLiteral(" AND date >= ? AND date < ?");
-        values << first.toString(Qt::ISODate) << last.toString(Qt::ISODate);
+        values << period->first.toString(Qt::ISODate) << period->second.toString(Qt::ISODate);
     }
     for (const InvoiceListQuery::Word& word : query.words) {
         QStringList either{QStringLiteral("instr(search_text, ?) > 0")};
@@ -749,9 +813,42 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
 InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
     static const std::array<const char*, 6> columns{"sub_total", "tax",  "labor",
                                                     "shipping",  "misc", "grand_total"};
+    InvoiceListSums sums;
+    // A period without words: the sums of its months, when each of them is whole.
+    if (query.words.isEmpty()) {
+        QString monthSelect = QStringLiteral("SUM(n)");
+        for (const char* column : columns)
+            monthSelect += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
+        for (const char* column : columns)
+            monthSelect +=
+                QStringLiteral(", MAX(typeof(%1) <> 'integer')").arg(QLatin1String(column));
+        QVariantList months;
+        QString range;
+        if (const auto period = ListPeriod(query)) {
+            range = QStringLiteral(" WHERE month >= ? AND month < ?");
+            months << period->first.toString(Qt::ISODate).left(7)
+                   << period->second.toString(Qt::ISODate).left(7);
+        }
+        QSqlQuery m(d_->db);
+        m.setForwardOnly(true);
+        if (m.prepare(QStringLiteral("SELECT %1 FROM invoice_month%2").arg(monthSelect, range))) {
+            for (const QVariant& v : months)
+                m.addBindValue(v);
+            if (m.exec() && m.next()) {
+                bool whole = true;
+                for (int s = 0; s < 6; ++s)
+                    whole = whole && m.value(7 + s).toInt() == 0;
+                if (whole) {
+                    sums.count = m.value(0).toLongLong();
+                    for (int s = 0; s < 6; ++s)
+                        sums.sums[s] = Money::fromUnits(m.value(1 + s).toLongLong());
+                    return sums;
+                }
+            }
+        }
+    }
     QVariantList values;
     const QString where = ListCondition(query, values);
-    InvoiceListSums sums;
     QString select = QStringLiteral("count(*)");
     for (const char* column : columns)
         select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));

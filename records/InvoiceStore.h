@@ -140,7 +140,7 @@ public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     InvoiceStore();
     ~InvoiceStore();

@@ -137,6 +137,7 @@ private slots:
     void numberOncePerYear();
     void customers();
     void invoiceList();
+    void monthSumsFollowTheInvoices();
     void storeBeforeTheListOpens();
     void oddStores_data();
     void oddStores();
@@ -466,6 +467,108 @@ void tst_InvoiceStore::invoiceList() {
 
 // A store written before the list's keys and the pick list's index (store version 2) is brought
 // up to date when opened: its invoices are listed and searched, its customers found.
+// The sums of a period without words come from the months' sums: through every step of the
+// close-out, an import and a store of the version before them, they equal the sums of the
+// invoices themselves, for every period.
+void tst_InvoiceStore::monthSumsFollowTheInvoices() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    auto store = std::make_unique<InvoiceStore>();
+    store->open(path);
+    const auto check = [&](const char* step) {
+        std::vector<InvoiceListQuery> periods(1);
+        for (const int year : {2025, 2026}) {
+            periods.push_back({year, 0, 0, {}});
+            for (int quarter = 1; quarter <= 4; ++quarter)
+                periods.push_back({year, quarter, 0, {}});
+            for (int month = 1; month <= 12; ++month)
+                periods.push_back({year, 0, month, {}});
+        }
+        for (const InvoiceListQuery& period : periods) {
+            QString range = QStringLiteral("1");
+            if (period.year != 0) {
+                QDate first(period.year, 1, 1), last(period.year + 1, 1, 1);
+                if (period.quarter != 0) {
+                    first = QDate(period.year, 3 * period.quarter - 2, 1);
+                    last = first.addMonths(3);
+                } else if (period.month != 0) {
+                    first = QDate(period.year, period.month, 1);
+                    last = first.addMonths(1);
+                }
+                range = QStringLiteral("date >= '%1' AND date < '%2'")
+                            .arg(first.toString(Qt::ISODate), last.toString(Qt::ISODate));
+            }
+            QSqlQuery q(store->database());
+            QVERIFY(q.exec(QStringLiteral("SELECT count(*), TOTAL(sub_total), TOTAL(tax), "
+                                          "TOTAL(labor), TOTAL(shipping), TOTAL(misc), "
+                                          "TOTAL(grand_total) FROM invoice WHERE state <> "
+                                          "'printed' AND %1")
+                               .arg(range)));
+            QVERIFY(q.next());
+            const InvoiceListSums sums = store->sumInvoices(period);
+            const QString where = QStringLiteral("%1 %2/%3/%4")
+                                      .arg(step)
+                                      .arg(period.year)
+                                      .arg(period.quarter)
+                                      .arg(period.month);
+            QVERIFY2(sums.count == q.value(0).toLongLong(), qPrintable(where));
+            for (int s = 0; s < 6; ++s)
+                QVERIFY2(sums.sums[s] == Money::fromUnits(qint64(q.value(1 + s).toDouble())),
+                         qPrintable(where));
+        }
+    };
+    check("empty");
+    StoredInvoice in = Invoice(QStringLiteral("45-1"), QDate(2026, 2, 14));
+    const qint64 first = store->addPrinted(in);
+    check("printed");
+    store->confirm(first);
+    check("confirmed");
+    in = Invoice(QStringLiteral("100-1"), QDate(2026, 4, 10));
+    in.data.exact.grandTotal = Money::fromUnits(-5000);
+    const qint64 second = store->addPrinted(in);
+    store->confirm(second);
+    store->markNoCopy(second, QStringLiteral("disk full"));
+    store->planCopy(first, QStringLiteral("a.pdf"));
+    store->markKept(first, QStringLiteral("a.pdf"));
+    store->markJournalWritten(first);
+    check("kept");
+    in = Invoice(QStringLiteral("101-1"), QDate(2026, 4, 11));
+    store->discard(store->addPrinted(in));
+    check("discarded");
+    ImportPlan plan = PlanImport(nullptr, nullptr);
+    StoredInvoice imported = Invoice(QStringLiteral("365-1"), QDate(2025, 12, 31));
+    imported.totalsOnly = true;
+    imported.state = InvoiceState::Kept;
+    imported.year = 2025;
+    imported.linePrices.clear();
+    imported.lineExtensions.clear();
+    imported.data.rows.clear();
+    plan.invoices << imported;
+    store->writeImport(plan);
+    check("imported");
+    // A store of the version before the months' sums gets them once, from its invoices.
+    store->close();
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "previous");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        for (const char* statement :
+             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
+              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month",
+              "PRAGMA user_version = 4"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+        old.close();
+    }
+    QSqlDatabase::removeDatabase("previous");
+    store = std::make_unique<InvoiceStore>();
+    store->open(path);
+    check("brought up");
+    QSqlQuery months(store->database());
+    QVERIFY(months.exec(QStringLiteral("SELECT count(*) FROM invoice_month")) && months.next());
+    QCOMPARE(months.value(0).toInt(), 3);
+}
+
 void tst_InvoiceStore::storeBeforeTheListOpens() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.sqlite"));
@@ -485,17 +588,26 @@ void tst_InvoiceStore::storeBeforeTheListOpens() {
         old.setDatabaseName(path);
         QVERIFY(old.open());
         QSqlQuery q(old);
-        for (const char* statement :
-             {"DROP INDEX invoice_unlisted", "DROP INDEX invoice_list_date",
-              "DROP INDEX invoice_list_number", "DROP INDEX invoice_list_customer",
-              "DROP INDEX invoice_list_reference", "DROP INDEX invoice_list_total",
-              "DROP INDEX invoice_sums", "DROP INDEX customer_unlisted",
-              "DROP TABLE customer_search", "ALTER TABLE invoice DROP COLUMN customer_key",
-              "ALTER TABLE invoice DROP COLUMN reference_key",
-              "ALTER TABLE invoice DROP COLUMN search_text",
-              "ALTER TABLE customer DROP COLUMN search_key",
-              "ALTER TABLE invoice DROP COLUMN einvoice",
-              "ALTER TABLE invoice DROP COLUMN european", "PRAGMA user_version = 2"})
+        for (const char* statement : {"DROP TRIGGER invoice_month_insert",
+                                      "DROP TRIGGER invoice_month_delete",
+                                      "DROP TRIGGER invoice_month_update",
+                                      "DROP TABLE invoice_month",
+                                      "DROP INDEX invoice_unlisted",
+                                      "DROP INDEX invoice_list_date",
+                                      "DROP INDEX invoice_list_number",
+                                      "DROP INDEX invoice_list_customer",
+                                      "DROP INDEX invoice_list_reference",
+                                      "DROP INDEX invoice_list_total",
+                                      "DROP INDEX invoice_sums",
+                                      "DROP INDEX customer_unlisted",
+                                      "DROP TABLE customer_search",
+                                      "ALTER TABLE invoice DROP COLUMN customer_key",
+                                      "ALTER TABLE invoice DROP COLUMN reference_key",
+                                      "ALTER TABLE invoice DROP COLUMN search_text",
+                                      "ALTER TABLE customer DROP COLUMN search_key",
+                                      "ALTER TABLE invoice DROP COLUMN einvoice",
+                                      "ALTER TABLE invoice DROP COLUMN european",
+                                      "PRAGMA user_version = 2"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -537,7 +649,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 4)";
+                                      "version 7; this version reads up to 5)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -704,6 +816,10 @@ void tst_InvoiceStore::storeBeforeTheEInvoice() {
         old.setDatabaseName(path);
         QVERIFY(old.open());
         QSqlQuery q(old);
+        for (const char* statement :
+             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
+              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month"})
+            QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));
         QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 3")));
