@@ -12,6 +12,7 @@
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
+#include "records/EInvoice.h"
 #include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
 #include "support/ConfirmedPrint.h"
@@ -41,16 +42,51 @@ long StatusKiB(const char* key) {
     return 0;
 }
 
+// The facts of the one-widget invoice as a Factur-X of a seller not subject to VAT.
+QByteArray WidgetFacts(const InvoicePrintData& data, const QString& number) {
+    EInvoice::Facts f;
+    f.number = number;
+    f.issueDate = data.date;
+    f.dueDate = data.date.addDays(30);
+    f.currency = QStringLiteral("USD");
+    f.seller = {QStringLiteral("Quill & Co"),
+                QStringLiteral("1 Elm Street"),
+                {},
+                QStringLiteral("Springfield"),
+                QStringLiteral("12345"),
+                {},
+                QStringLiteral("DE"),
+                {},
+                QStringLiteral("21/815/08150"),
+                QStringLiteral("HRB 12345"),
+                {},
+                {},
+                {}};
+    f.buyer.name = data.customerName;
+    f.buyer.country = QStringLiteral("DE");
+    f.exemptionReason = QStringLiteral("Not subject to VAT");
+    f.lines = {{QStringLiteral("1"),
+                QStringLiteral("C62"),
+                QStringLiteral("Widget"),
+                data.exact.subTotal,
+                data.exact.subTotal,
+                InvoiceTotals::VatCategory::Outside,
+                {}}};
+    return EInvoice::FactsToJson(f);
+}
+
 // One confirmed print's close-out, as the print command runs it after Yes; its wall time in ms.
-double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data) {
+double CloseOut(InvoiceCounterState& counter, const InvoicePrintData& data, bool facturX) {
+    const QByteArray facts = facturX ? WidgetFacts(data, InvoiceNumber) : QByteArray();
     QElapsedTimer timer;
     timer.start();
-    CloseOutConfirmedPrint(counter, data, [](const QStringList&) { std::exit(1); });
+    CloseOutConfirmedPrint(
+        counter, data, [](const QStringList&) { std::exit(1); }, facts);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // In the child: close-outs and openings on the folder; prints "<close-out ms> <KiB> <open ms>".
-int Measure(const QString& folder, int runs) {
+int Measure(const QString& folder, int runs, bool facturX) {
     FileRoutines::SetProgramFolder(folder);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Services::SetTodayProvider([] { return Today; });
@@ -61,7 +97,7 @@ int Measure(const QString& folder, int runs) {
     ProgramStore::Open(Today);
     InvoicePrintData data = OneWidgetInvoice(QStringLiteral("Ada Quill"), Today);
     InvoiceCounterState counter = InvoiceCounter::Load(Today);
-    CloseOut(counter, data); // fonts, the PDF engine: what any close-out needs once
+    CloseOut(counter, data, facturX); // fonts, the PDF engine: what any close-out needs once
     std::vector<double> closeOuts, openings;
     long peak = 0;
     for (int run = 0; run < runs; ++run) {
@@ -75,7 +111,7 @@ int Measure(const QString& folder, int runs) {
             clear.write("5"); // the peak from here on
         clear.close();
         const long before = StatusKiB("VmRSS:");
-        closeOuts.push_back(CloseOut(counter, data));
+        closeOuts.push_back(CloseOut(counter, data, facturX));
         peak = std::max(peak, StatusKiB("VmHWM:") - before);
     }
     ProgramStore::Close(Today);
@@ -105,7 +141,8 @@ QString KiB(double kib) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc > 3 && qstrcmp(argv[1], "--measure") == 0)
-        return Measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])));
+        return Measure(QString::fromLocal8Bit(argv[2]), std::max(1, atoi(argv[3])),
+                       argc > 4 && qstrcmp(argv[4], "facturx") == 0);
     if (argc > 4 && qstrcmp(argv[1], "--fill") == 0)
         return Fill(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), atoi(argv[4]));
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 21;
@@ -126,8 +163,13 @@ int main(int argc, char** argv) {
         int invoices, customers;
         QTemporaryDir folder;
         std::vector<Result> results;
+        bool facturX = false;
     };
-    Store stores[3] = {{0, 0, {}, {}}, {500000, 0, {}, {}}, {0, 100000, {}, {}}};
+    // The last: the empty store again, each copy made a Factur-X.
+    Store stores[4] = {{0, 0, {}, {}, false},
+                       {500000, 0, {}, {}, false},
+                       {0, 100000, {}, {}, false},
+                       {0, 0, {}, {}, true}};
     for (Store& store : stores) {
         QDir(store.folder.path()).mkpath(QStringLiteral("Invoices/2026"));
         child({QStringLiteral("--fill"), store.folder.path(), QString::number(store.invoices),
@@ -137,7 +179,8 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < 3; ++pass) {
         for (Store& store : stores) {
             const QList<QByteArray> v =
-                child({QStringLiteral("--measure"), store.folder.path(), QString::number(runs)});
+                child({QStringLiteral("--measure"), store.folder.path(), QString::number(runs),
+                       store.facturX ? QStringLiteral("facturx") : QStringLiteral("plain")});
             store.results.push_back(
                 Result{v.value(0).toDouble(), v.value(1).toDouble(), v.value(2).toDouble()});
         }
@@ -164,6 +207,16 @@ int main(int argc, char** argv) {
             BenchTable::Ratio(median(store, &Result::closeOut) / median(empty, &Result::closeOut)),
             target);
     }
+    const Store& facturX = stores[3];
+    BenchTable::Row(
+        QStringLiteral("Close-out with the copy a Factur-X (PDF/A drawing, CII XML, finished with "
+                       "libqpdf), empty store"),
+        BenchTable::Ms(median(facturX, &Result::closeOut)) + QStringLiteral(", ") +
+            KiB(median(facturX, &Result::kib)),
+        BenchTable::Ms(median(empty, &Result::closeOut)) + QStringLiteral(", ") +
+            KiB(median(empty, &Result::kib)) + QStringLiteral(" (plain copy)"),
+        BenchTable::Ratio(median(facturX, &Result::closeOut) / median(empty, &Result::closeOut)),
+        QStringLiteral("under 1.5x and under 50 ms"));
     BenchTable::Row(
         QStringLiteral("Opening the next invoice (the day's serials from the store), "
                        "store of 500,000 invoices"),

@@ -6,9 +6,9 @@
 # Included from the top CMakeLists.txt, it defines lorvex_check_core_link(core).
 
 function(lorvex_check_core_link core)
-    # The core's own link libraries are these and no others: Qt SQL and libqrencode (the
-    # payment code's modules) need no widget.
-    set(allowed Qt6::Core Qt6::Gui Qt6::Sql PkgConfig::QRENCODE)
+    # The core's own link libraries are these and no others: Qt SQL, libqrencode (the payment
+    # code's modules) and libqpdf (the e-invoice's PDF finishing) need no widget.
+    set(allowed Qt6::Core Qt6::Gui Qt6::Sql PkgConfig::QRENCODE PkgConfig::QPDF)
     get_target_property(libraries ${core} LINK_LIBRARIES)
     foreach(library IN LISTS libraries)
         if(NOT library IN_LIST allowed)

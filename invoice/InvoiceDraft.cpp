@@ -34,6 +34,8 @@ void InvoiceDraft::Clear() {
     lineCount_ = 0;
     amounts_ = InvoiceTotals::Amounts{};
     acceptedLabor_ = Money();
+    acceptedHours_.clear();
+    hours_.clear();
     laborFrom_ = LaborFrom::Nothing;
 }
 
@@ -150,7 +152,8 @@ InvoiceDraft::LineAnswer InvoiceDraft::Post(const QString& description, const QS
                               FormatCurrency(unitPrice.value),
                               FormatCurrency(*extension),
                               *extension,
-                              atReducedRate};
+                              atReducedRate,
+                              unitPrice.value};
     ++lineCount_;
     if (!reprice(*next, tax, acceptedLabor_)) {
         *this = before;
@@ -200,6 +203,12 @@ AmountAnswer InvoiceDraft::CalculateLabor(const QString& hoursText) {
     if (answer.ok()) {
         amounts_.Labor = answer.amount;
         laborFrom_ = LaborFrom::Hours;
+        hours_.clear();
+        if (const auto hours = ReadLocaleDecimal(hoursText)) {
+            hours_ = hours->integerDigits.isEmpty() ? QStringLiteral("0") : hours->integerDigits;
+            if (!hours->fractionDigits.isEmpty())
+                hours_ += u'.' + hours->fractionDigits;
+        }
     } else if (laborFrom_ == LaborFrom::Hours) {
         amounts_.Labor = Money();
         laborFrom_ = LaborFrom::Nothing;
@@ -242,6 +251,7 @@ AmountAnswer InvoiceDraft::LeaveLaborTotal(const QString& text) {
         return refused(Refusal::Negative, Focus::LaborTotal, read);
     laborPending_ = false;
     laborFrom_ = LaborFrom::TotalBox;
+    hours_.clear();
     amounts_.Labor = labor.value;
     return taken(amounts_.Labor, Focus::Enter);
 }
@@ -260,6 +270,7 @@ AmountAnswer InvoiceDraft::AcceptLabor(const InvoiceTotals::TaxSettings& tax) {
     const InvoiceDraft before = *this;
     amounts_ = *next;
     acceptedLabor_ = amounts_.Labor;
+    acceptedHours_ = laborFrom_ == LaborFrom::Hours ? hours_ : QString();
     step_ = Step::Amounts;
     if (undoneForPaper(before, false))
         return refused(Refusal::PastItsColumn, Focus::LaborTotal);

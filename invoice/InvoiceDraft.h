@@ -32,6 +32,7 @@ public:
         QString extension;    // price × quantity as currency
         Money exactExtension; // what the line added to the sub-total, to the ten-thousandth
         bool reduced = false; // taxed at the reduced rate
+        Money exactPrice;     // the unit price as read, to the ten-thousandth
     };
 
     // Why an operation changed nothing.
@@ -136,6 +137,10 @@ public:
     const Line& LineAt(int row) const { return lines_[row - 1]; }
     // The labor as accepted ("Enter"), the amount the labor box of the add-ons shows.
     Money AcceptedLabor() const { return acceptedLabor_; }
+    // The accepted labor's hours as a plain decimal ("2.5") and its hourly rate, when it was
+    // calculated from hours; empty hours for a labor total typed in.
+    QString LaborHours() const { return acceptedHours_; }
+    Money LaborRate() const { return rate_.value; }
 
     // Empties the record: no lines, every amount 0, no labor taken. An amount box being entered
     // stays so; its leave step runs as usual. The step and the add-ons chosen stay.
@@ -252,7 +257,8 @@ private:
     qint16 lineCount_ = 0;
     InvoiceTotals::Amounts amounts_;
     Money acceptedLabor_;
-    MoneyReading rate_; // the hourly rate "Continue" took: none for flat labor
+    MoneyReading rate_;             // the hourly rate "Continue" took: none for flat labor
+    QString hours_, acceptedHours_; // the hours "Calculate" took, and those of the accepted labor
     Step step_ = Step::NotStarted;
     AddOns chosen_;
     // Where the labor now in the draft came from: none yet, "Calculate", or the labor total box.

@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QSet>
 #include <QSqlDatabase>
@@ -126,7 +129,7 @@ const char* const InvoiceListStep =
 
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 3> Migrations{
+const std::array<const char*, 4> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -175,7 +178,12 @@ const std::array<const char*, 3> Migrations{
     // 1 -> 2
     BuyerDetailsStep,
     // 2 -> 3
-    InvoiceListStep};
+    InvoiceListStep,
+    // 3 -> 4: the facts of the invoice's e-invoice, kept with it (empty: none was asked for),
+    // and what the paper shows of the business's European details: the rows' rates, the
+    // seller's identifiers, the tax per rate and the account of the payment code
+    "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';"};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -188,7 +196,7 @@ const char* const InvoiceColumns =
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
     " printable_top, printable_width, printable_height, pdf_file, copy_fault,"
-    " customer_country, customer_vat_id, customer_buyer_reference";
+    " customer_country, customer_vat_id, customer_buyer_reference, einvoice, european";
 
 QAtomicInt ConnectionCounter;
 
@@ -338,6 +346,42 @@ private:
     bool done_ = false;
 };
 
+// The print data's European details as one JSON text; empty when there are none.
+QString EuropeanText(const InvoicePrintData& p) {
+    if (p.rowRates.isEmpty() && p.sellerLines.isEmpty() && p.taxLines.isEmpty() &&
+        p.iban.isEmpty() && p.bic.isEmpty())
+        return QString();
+    QJsonArray taxLines;
+    for (const InvoicePrintTaxLine& line : p.taxLines)
+        taxLines.append(QJsonArray{line.label, line.amount, line.note});
+    const QJsonObject o{{"rowRates", QJsonArray::fromStringList(p.rowRates)},
+                        {"sellerLines", QJsonArray::fromStringList(p.sellerLines)},
+                        {"taxLines", taxLines},
+                        {"iban", p.iban},
+                        {"bic", p.bic}};
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void ReadEuropean(const QString& text, InvoicePrintData& p) {
+    if (text.isEmpty())
+        return;
+    const QJsonObject o = QJsonDocument::fromJson(text.toUtf8()).object();
+    const auto strings = [&](const char* key) {
+        QStringList list;
+        for (const QJsonValue& v : o.value(QLatin1String(key)).toArray())
+            list << v.toString();
+        return list;
+    };
+    p.rowRates = strings("rowRates");
+    p.sellerLines = strings("sellerLines");
+    for (const QJsonValue& v : o.value(QLatin1String("taxLines")).toArray()) {
+        const QJsonArray line = v.toArray();
+        p.taxLines.append({line.at(0).toString(), line.at(1).toString(), line.at(2).toString()});
+    }
+    p.iban = o.value(QLatin1String("iban")).toString();
+    p.bic = o.value(QLatin1String("bic")).toString();
+}
+
 QVariantList InvoiceValues(const StoredInvoice& in) {
     const InvoicePrintData& p = in.data;
     const BusinessIdentityRecord& b = p.business;
@@ -398,7 +442,9 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             in.copyFault,
             p.customerCountry,
             p.customerVatId,
-            p.customerBuyerReference};
+            p.customerBuyerReference,
+            QString::fromUtf8(in.einvoice),
+            EuropeanText(p)};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -457,6 +503,8 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     p.customerCountry = text();
     p.customerVatId = text();
     p.customerBuyerReference = text();
+    in.einvoice = text().toUtf8();
+    ReadEuropean(text(), p);
     return in;
 }
 

@@ -57,6 +57,9 @@ struct StoredInvoice {
     bool totalsOnly = false;     // moved in from the journal: known by its totals only
     bool journalPending = false; // its journal line is still to be appended
     int journalLine = 0;         // for an imported invoice: its line in journal.csv
+    // The facts its e-invoice is made from at the answer Yes (EInvoice::FactsToJson); empty when
+    // no e-invoice format was set.
+    QByteArray einvoice;
 };
 
 // A remembered customer: the customer window's boxes and the day of the last print.
@@ -137,7 +140,7 @@ public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     InvoiceStore();
     ~InvoiceStore();

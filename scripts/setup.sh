@@ -22,6 +22,9 @@ packages=(
     # the print service's client library; the fonts the package recommends (the glyph check's
     # tests); the manual page's rendering in the package checks
     libcups2-dev fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji xdg-utils groff-base
+    # the e-invoice: its PDF finished with libqpdf; the offline check kit of the tests runs the
+    # CII schema (xmllint) and the rules (Saxon-HE under Java), and reads PDFs with qpdf/poppler
+    libqpdf-dev qpdf default-jre-headless libsaxonhe-java libxml2-utils
 )
 
 missing=()

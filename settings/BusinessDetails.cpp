@@ -27,6 +27,7 @@ constexpr KeyField keyFields[] = {
     {"Seller/Country", &BusinessDetailsRecord::Country},
     {"Seller/VatId", &BusinessDetailsRecord::VatId},
     {"Seller/TaxNumber", &BusinessDetailsRecord::TaxNumber},
+    {"Seller/LegalId", &BusinessDetailsRecord::LegalId},
     {"Seller/ContactName", &BusinessDetailsRecord::ContactName},
     {"Seller/ContactPhone", &BusinessDetailsRecord::ContactPhone},
     {"Seller/ContactEmail", &BusinessDetailsRecord::ContactEmail},

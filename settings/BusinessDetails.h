@@ -12,6 +12,7 @@ struct BusinessDetailsRecord {
     QString Country; // ISO 3166-1 alpha-2
     QString VatId;   // with its country prefix
     QString TaxNumber;
+    QString LegalId; // the entry in a trade register ("HRB 12345 Amtsgericht Köln")
     QString ContactName;
     QString ContactPhone;
     QString ContactEmail;
@@ -29,7 +30,7 @@ struct BusinessDetailsRecord {
     bool isEmpty() const { return *this == BusinessDetailsRecord{}; }
     // Any key of [Seller] is set: the paper then shows the tax per rate.
     bool hasSeller() const {
-        return !(Country.isEmpty() && VatId.isEmpty() && TaxNumber.isEmpty() &&
+        return !(Country.isEmpty() && VatId.isEmpty() && TaxNumber.isEmpty() && LegalId.isEmpty() &&
                  ContactName.isEmpty() && ContactPhone.isEmpty() && ContactEmail.isEmpty());
     }
     friend bool operator==(const BusinessDetailsRecord&, const BusinessDetailsRecord&) = default;

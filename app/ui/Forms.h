@@ -5,6 +5,7 @@
 #include "app/Money.h"
 #include "print/PrintData.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -14,6 +15,8 @@ class frmShell;
 class frmInvoice;
 class frmInvoices;
 class frmAbout;
+
+class InvoiceDraft;
 
 namespace Forms {
 frmSplash* Splash();
@@ -30,7 +33,18 @@ frmAbout* About();
 // customer; its PDF copy and journal line once the counter is saved.
 QString PrintRecordFault();
 qint64 RecordPrintedInvoice(const InvoicePrintData& data, const QString& number,
-                            const QList<Money>& lineExtensions);
+                            const QList<Money>& lineExtensions, const QList<Money>& linePrices = {},
+                            const QByteArray& einvoice = {});
+
+// With an e-invoice format set in the business details: the facts of the invoice as it goes to
+// paper (kept with its record) and, when the rules need an item that is missing or in conflict,
+// the one message that names them all. Without a format, both are empty.
+struct EInvoiceCheck {
+    QByteArray facts;
+    QString problems;
+};
+EInvoiceCheck CheckEInvoice(const InvoiceDraft& draft, const InvoicePrintData& data,
+                            const QString& number);
 void DiscardPrintedInvoice(qint64 id);
 void ConfirmPrintedInvoice(qint64 id);
 void KeepConfirmedInvoice(qint64 id);

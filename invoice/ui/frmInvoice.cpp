@@ -773,6 +773,16 @@ void frmInvoice::cmdPrint_Click() {
     // may go back to the invoice as it is.
     if (!mayPrintAsBoxes())
         return;
+    // With an e-invoice format, everything its rules need is checked before a number is used:
+    // every missing item is named in one message and the invoice stays as it is.
+    const QString einvoiceProblems =
+        Forms::CheckEInvoice(draft_, PrintData(), InvoiceNumber).problems;
+    if (!einvoiceProblems.isEmpty()) {
+        if (SoundAlarm)
+            Services::Beep();
+        Services::MsgBox(einvoiceProblems);
+        return;
+    }
     PrintCommandSteps steps;
     steps.invoiceNumber = InvoiceNumber;
     steps.selectPrinter = [] {
@@ -788,10 +798,18 @@ void frmInvoice::cmdPrint_Click() {
     steps.recordFault = [] { return Forms::PrintRecordFault(); };
     steps.recordPrinted = [this] {
         printed_ = PrintData();
-        QList<Money> extensions;
-        for (int row = 1; row <= draft_.LineCount(); ++row)
+        QList<Money> extensions, prices;
+        for (int row = 1; row <= draft_.LineCount(); ++row) {
             extensions << draft_.LineAt(row).exactExtension;
-        recorded_ = Forms::RecordPrintedInvoice(printed_, InvoiceNumber, extensions);
+            prices << draft_.LineAt(row).exactPrice;
+        }
+        // The facts of its e-invoice, from the same print data (checked once more: a setting
+        // changed since leaves nothing printed).
+        const Forms::EInvoiceCheck einvoice = Forms::CheckEInvoice(draft_, printed_, InvoiceNumber);
+        if (!einvoice.problems.isEmpty())
+            throw LorvexFailure(einvoice.problems);
+        recorded_ = Forms::RecordPrintedInvoice(printed_, InvoiceNumber, extensions, prices,
+                                                einvoice.facts);
     };
     steps.discardPrinted = [this] { Forms::DiscardPrintedInvoice(recorded_); };
     steps.confirmPrinted = [this] { Forms::ConfirmPrintedInvoice(recorded_); };

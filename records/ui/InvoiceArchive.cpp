@@ -7,7 +7,10 @@
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/CustomerRecords.h"
+#include "records/EInvoice.h"
+#include "records/FacturXPdf.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QPrinter>
 #include <QUrl>
@@ -31,9 +34,13 @@ QString FileBase(const QString& number) {
 // The invoice drawn by the printing routine as the PDF document for the data file `name`, on
 // the sheet the program's printer printed it on: the same paper, the pages placed the same.
 QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
-                     const PrintSheet& sheet) {
+                     const PrintSheet& sheet, bool pdfA = false) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    // The PDF/A mode embeds every font whole and writes the sRGB output intent: the ground an
+    // e-invoice is finished on.
+    if (pdfA)
+        printer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     printer.setOutputFileName(DataFilePath(name));
     printer.setDocName(MoneyPrint::JobName(number));
     PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document, sheet);
@@ -88,8 +95,44 @@ QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::Planne
     }
     MakeDataFolder(yearFolder);
     const QString name = InvoiceJournal::FolderName + u'/' + relative;
-    ReplaceDataFile(name, RenderPdf(invoice.data, invoice.key(), name, invoice.sheet));
+    if (invoice.einvoice.isEmpty()) {
+        ReplaceDataFile(name, RenderPdf(invoice.data, invoice.key(), name, invoice.sheet));
+        return relative;
+    }
+    // The e-invoice: the copy drawn as a PDF/A, its XML made from the stored facts and embedded.
+    const EInvoiceFile made = MakeEInvoice(invoice, name);
+    // XRechnung's XML is also kept beside the PDF, under the PDF's name.
+    if (made.xrechnung)
+        ReplaceDataFile(name.chopped(4) + QStringLiteral(".xml"), made.xml);
+    ReplaceDataFile(name, made.pdf);
     return relative;
+}
+
+EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name) {
+    const auto facts = EInvoice::FactsFromJson(invoice.einvoice);
+    if (!facts)
+        FailFile(QStringLiteral("The e-invoice could not be made."), DataFilePath(name),
+                 QStringLiteral("its facts in the invoice store are damaged"));
+    // Checked before the print; a fault here is the program's, and no file is labelled an
+    // e-invoice that fails the check.
+    const QList<EInvoice::Problem> problems = EInvoice::Preflight(*facts);
+    if (!problems.isEmpty())
+        FailFile(QStringLiteral("The e-invoice could not be made."), DataFilePath(name),
+                 EInvoice::PreflightMessage(problems));
+    EInvoiceFile made;
+    made.xrechnung = facts->format == EInvoice::Format::XRechnung;
+    made.xml = EInvoice::WriteCii(*facts);
+    FacturXPdf::Attachment attachment;
+    attachment.xml = made.xml;
+    if (made.xrechnung) {
+        attachment.fileName = QStringLiteral("xrechnung.xml");
+        attachment.conformance = QStringLiteral("XRECHNUNG");
+    }
+    attachment.title = MoneyPrint::JobName(invoice.key());
+    attachment.made = QDateTime::currentDateTime();
+    made.pdf = FacturXPdf::Finish(RenderPdf(invoice.data, invoice.key(), name, invoice.sheet, true),
+                                  attachment);
+    return made;
 }
 
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {

@@ -31,6 +31,16 @@ QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
 // relative to the Invoices folder; LorvexFailure when it cannot be written.
 QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned);
 
+// The e-invoice of an invoice of the store whose facts were kept with it: the PDF copy drawn as
+// a PDF/A and finished as a Factur-X with the XML made from the stored facts, and that XML.
+// LorvexFailure (naming `name`, the data file it is meant for) when the facts are damaged or fail
+// the check, or the PDF cannot be finished.
+struct EInvoiceFile {
+    QByteArray pdf, xml;
+    bool xrechnung = false;
+};
+EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name);
+
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number);

@@ -334,15 +334,17 @@ void frmInvoices::cmdMail_Click() {
     if (path.isEmpty())
         return;
     const QString subject = QStringLiteral("Invoice ") + entry.number;
-    Services::StartProgram(QStringLiteral("xdg-email"),
-                           {QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path},
-                           [path](bool succeeded) {
-                               if (!succeeded)
-                                   Services::MsgBox(QStringList{
-                                       QStringLiteral("No mail program took the invoice."),
-                                       QStringLiteral("Attach the file %1 to a message yourself.")
-                                           .arg(QDir::toNativeSeparators(path))});
-                           });
+    QStringList arguments{QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path};
+    // An XRechnung is kept as its XML beside the PDF: it goes with the message too.
+    const QString xml = path.chopped(4) + QStringLiteral(".xml");
+    if (path.endsWith(QLatin1String(".pdf")) && QFileInfo(xml).isFile())
+        arguments << QStringLiteral("--attach") << xml;
+    Services::StartProgram(QStringLiteral("xdg-email"), arguments, [path](bool succeeded) {
+        if (!succeeded)
+            Services::MsgBox(QStringList{QStringLiteral("No mail program took the invoice."),
+                                         QStringLiteral("Attach the file %1 to a message yourself.")
+                                             .arg(QDir::toNativeSeparators(path))});
+    });
 }
 
 void frmInvoices::cmdExport_Click() {

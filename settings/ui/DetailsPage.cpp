@@ -54,6 +54,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
          1,
          {QString(), "E", "Z", "O"}},
         {"Tax/ExemptionReason", "txtExemptionReason", "Exemption &Reason", 4, 1, 2, {}},
+        {"Seller/LegalId", "txtLegalId", "&Legal Registration", 5, 0, 2, {}},
     };
     QWidget* previous = nullptr;
     for (const Place& place : places) {

@@ -186,6 +186,7 @@ class Program:
 class Road:
     def __init__(self, binary, workdir):
         self.binary = binary
+        self.einvoice_check = None  # the check kit, when the German invoice is a Factur-X
         self.workdir = workdir
         self.session = None
         self.programs = []
@@ -767,6 +768,13 @@ class Road:
         os.makedirs(folder)
         for file in ["MyBusinessData.txt", "FreeInfo.txt", "InvoiceCounter.txt"]:
             shutil.copy2(os.path.join(self.workdir, "road", file), folder)
+        if self.einvoice_check:
+            # The German business sends Factur-X e-invoices.
+            with open(os.path.join(folder, "BusinessDetails.ini"), "w", encoding="utf-8") as f:
+                f.write("[Seller]\nCountry=DE\nVatId=DE123456789\nContactName=Grete Müller\n"
+                        "ContactPhone=+49 30 1234567\nContactEmail=grete@example.de\n"
+                        "[Payment]\nIban=DE89370400440532013000\nTermsDays=14\n"
+                        "[EInvoice]\nFormat=Factur-X\n")
         german = dict(self.env_extra, LC_ALL="de_DE.UTF-8", LANG="de_DE.UTF-8")
         program = Program(self.session, folder, self.binary, "german", german)
         self.programs.append(program)
@@ -800,14 +808,26 @@ class Road:
 
         self.begin("de_DE: the printed line, its total and the journal's exact amounts")
         euro = r"\s?€"
+        # With the seller's VAT details the tax line names its rate.
+        tax = (r"VAT 6,25 %% of 1\.234\.500,00%s 77\.156,25%s" % (euro, euro)
+               if self.einvoice_check else r"TAX 77\.156,25%s" % euro)
         self.expect_pdf(pdf, 1, [
             r"Telephone: 217-555-0101 INVOICE NO: Inv# %d-3" % day,
             r"Kunde Berlin",
             r"1\.000 Drehbank 1\.234,50%s 1\.234\.500,00%s" % (euro, euro),
             r"ITEM SUB-TOTAL 1\.234\.500,00%s" % euro,
-            r"TAX 77\.156,25%s" % euro,
+            tax,
             r"Thank you for your Business 1\.311\.656,25%s" % euro,
         ], unwanted=["1,23 ", "1.23 "])
+        if self.einvoice_check:
+            self.begin("de_DE: the printed file and the archive copy are Factur-X e-invoices")
+            archive = self.archive_path(program, "%d-3" % day)
+            with open(pdf, "rb") as printed, open(archive, "rb") as kept:
+                self.expect(printed.read() == kept.read(),
+                            "the printed file is not the e-invoice kept in the archive")
+            check = subprocess.run([self.einvoice_check, pdf], capture_output=True, text=True)
+            self.expect(check.returncode == 0, "the check kit refused the e-invoice:\n" +
+                        check.stdout + check.stderr)
         journal = self.journal(program)
         self.expect_journal_line(journal[-1], "%d-3" % day, [
             "Kunde Berlin", "PO-DE", "1234500.00", "77156.25", "0.00", "0.00", "0.00",
@@ -1081,6 +1101,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the built ostrel-lorvex-free")
     parser.add_argument("--keep", action="store_true", help="keep the work folder on success")
+    parser.add_argument("--einvoice-check", default="",
+                        help="the offline e-invoice check kit; the German invoice is then a "
+                             "Factur-X, checked by it")
     args = parser.parse_args()
     missing = tools_missing()
     if missing:
@@ -1092,6 +1115,8 @@ def main():
         return 1
     workdir = make_workdir("lorvex-e2e-")
     road = Road(binary, workdir)
+    if args.einvoice_check and os.access(args.einvoice_check, os.X_OK):
+        road.einvoice_check = os.path.abspath(args.einvoice_check)
     started = time.monotonic()
     try:
         road.run()

@@ -41,6 +41,14 @@ StoredInvoice Invoice(const QString& number, const QDate& date = QDate(2026, 2, 
     p.invoiceNumber = QStringLiteral("Inv# ") + number;
     p.reference = QStringLiteral("PO 77");
     p.date = date;
+    p.rowRates = {QStringLiteral("19 %"), QStringLiteral("7 %")};
+    p.sellerLines = {QStringLiteral("VAT ID: DE123456789")};
+    p.taxLines = {{QStringLiteral("VAT 19 % of 3,75 €"), QStringLiteral("0,71 €"), QString()},
+                  {QStringLiteral("VAT 0 % of 10,00 €"), QStringLiteral("0,00 €"),
+                   QStringLiteral("Steuerfrei \"§ 4\"")}};
+    p.iban = QStringLiteral("DE89370400440532013000");
+    p.bic = QStringLiteral("COBADEFFXXX");
+    in.einvoice = R"({"format":1})";
     p.rows = {{QStringLiteral("3"), QStringLiteral("Widget, long ") + QString(300, u'w'),
                QStringLiteral("$1.25"), QStringLiteral("$3.75")},
               {QStringLiteral("1"), QStringLiteral("Credit"), QStringLiteral("-$0.01"),
@@ -135,6 +143,7 @@ private slots:
     void fullStoreWritesNothing();
     void uncleanEndIsChecked();
     void schemaOfANewStore();
+    void storeBeforeTheEInvoice();
     void firstSchemaIsBroughtUp();
     void buyerDetailsKept_data();
     void buyerDetailsKept();
@@ -190,6 +199,13 @@ void tst_InvoiceStore::invoiceReadsBackWhole() {
     }
     QCOMPARE(read->linePrices, written.linePrices);
     QCOMPARE(read->lineExtensions, written.lineExtensions);
+    // What the paper shows of the European details comes back as it was printed.
+    QCOMPARE(a.rowRates, b.rowRates);
+    QCOMPARE(a.sellerLines, b.sellerLines);
+    QCOMPARE(a.taxLines, b.taxLines);
+    QCOMPARE(a.iban, b.iban);
+    QCOMPARE(a.bic, b.bic);
+    QCOMPARE(read->einvoice, written.einvoice);
     const QStringList textsA{a.subTotal, a.labor,      a.shipping, a.misc,
                              a.tax,      a.grandTotal, a.discount};
     const QStringList textsB{b.subTotal, b.labor,      b.shipping, b.misc,
@@ -477,7 +493,9 @@ void tst_InvoiceStore::storeBeforeTheListOpens() {
               "DROP TABLE customer_search", "ALTER TABLE invoice DROP COLUMN customer_key",
               "ALTER TABLE invoice DROP COLUMN reference_key",
               "ALTER TABLE invoice DROP COLUMN search_text",
-              "ALTER TABLE customer DROP COLUMN search_key", "PRAGMA user_version = 2"})
+              "ALTER TABLE customer DROP COLUMN search_key",
+              "ALTER TABLE invoice DROP COLUMN einvoice",
+              "ALTER TABLE invoice DROP COLUMN european", "PRAGMA user_version = 2"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -519,7 +537,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 3)";
+                                      "version 7; this version reads up to 4)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -662,6 +680,47 @@ void tst_InvoiceStore::uncleanEndIsChecked() {
     QCOMPARE(next.invoice(id)->state, InvoiceState::Confirmed); // committed means kept
     next.close();
     QVERIFY(!next.open(copy).uncleanEnd);
+}
+
+// A store written before the e-invoice facts and the European details were kept (version 3)
+// opens with its invoices whole, and takes them from then on.
+void tst_InvoiceStore::storeBeforeTheEInvoice() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("invoices.sqlite"));
+    qint64 id = 0;
+    {
+        InvoiceStore store;
+        store.open(path);
+        StoredInvoice with = Invoice(QStringLiteral("45-2"));
+        with.einvoice = R"({"format":1,"number":"45-2"})";
+        const qint64 second = store.addPrinted(with);
+        QCOMPARE(store.invoice(second)->einvoice, with.einvoice);
+        id = store.addPrinted(Invoice(QStringLiteral("45-1")));
+        store.discard(second);
+        store.close();
+    }
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first-version");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
+        QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 3")));
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("first-version"));
+    InvoiceStore store;
+    store.open(path);
+    const auto invoice = store.invoice(id);
+    QVERIFY(invoice);
+    QCOMPARE(invoice->data.customerName, Invoice(QStringLiteral("45-1")).data.customerName);
+    QVERIFY(invoice->einvoice.isEmpty());
+    QVERIFY(invoice->data.taxLines.isEmpty());
+    QSqlQuery q(store.database());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+    QCOMPARE(q.value(0).toInt(), InvoiceStore::SchemaVersion);
 }
 
 void tst_InvoiceStore::schemaOfANewStore() {

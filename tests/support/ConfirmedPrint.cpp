@@ -19,7 +19,8 @@ InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date) {
 }
 
 void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData& data,
-                            const std::function<void(const QStringList&)>& report) {
+                            const std::function<void(const QStringList&)>& report,
+                            const QByteArray& einvoice) {
     const QString number = InvoiceNumber;
     qint64 recorded = 0;
     QList<Money> extensions;
@@ -29,7 +30,9 @@ void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData
     steps.invoiceNumber = number;
     // The record in the invoice store, as the invoice window hands it on.
     steps.recordFault = [] { return Forms::PrintRecordFault(); };
-    steps.recordPrinted = [&] { recorded = Forms::RecordPrintedInvoice(data, number, extensions); };
+    steps.recordPrinted = [&] {
+        recorded = Forms::RecordPrintedInvoice(data, number, extensions, extensions, einvoice);
+    };
     steps.discardPrinted = [&] { Forms::DiscardPrintedInvoice(recorded); };
     steps.confirmPrinted = [&] { Forms::ConfirmPrintedInvoice(recorded); };
     steps.selectPrinter = [] { return true; };

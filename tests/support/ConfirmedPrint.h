@@ -5,6 +5,7 @@
 #include "invoice/InvoiceCounter.h"
 #include "print/PrintData.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QStringList>
 #include <functional>
@@ -17,5 +18,7 @@ InvoicePrintData OneWidgetInvoice(const QString& customer, const QDate& date);
 // the print, confirmed, the counter updated and saved, the archive copy and its journal line
 // kept from the store under the current InvoiceNumber. `report` receives the
 // lines of any message the command reports.
+// With `einvoice` (EInvoice::FactsToJson), the archive copy is that e-invoice.
 void CloseOutConfirmedPrint(InvoiceCounterState& counter, const InvoicePrintData& data,
-                            const std::function<void(const QStringList&)>& report);
+                            const std::function<void(const QStringList&)>& report,
+                            const QByteArray& einvoice = {});
