@@ -68,7 +68,12 @@ Q_DECLARE_METATYPE(Operation)
 class TestFaultTable : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() {
+        // What the closing asks (the end's backup of a store whose folder is gone, say) is
+        // answered here: the test's own services went with its function.
+        RecordedServices closing;
+        ResetProgramState();
+    }
     void faults_data();
     void faults();
 };

@@ -38,6 +38,9 @@ TempProgramFolder::TempProgramFolder() {
 }
 
 TempProgramFolder::~TempProgramFolder() {
+    // The store of invoices is closed while its folder is still there: left open, the next
+    // end of the program would write its backup copy beside the test's executable.
+    ProgramStore::Reset();
     FileRoutines::SetProgramFolder(QString());
     // Leave the folder removable even when a test made it read-only.
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

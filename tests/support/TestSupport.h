@@ -10,7 +10,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-// Points the program at a fresh temporary folder for the life of the object.
+// Points the program at a fresh temporary folder for the life of the object; the store of
+// invoices open in it is closed with it.
 class TempProgramFolder {
 public:
     TempProgramFolder();

@@ -55,7 +55,12 @@ frmShell* openFromMenu(const TempProgramFolder& folder) {
 class TestShell : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() {
+        // What the closing asks (the end's backup of a store whose folder is gone, say) is
+        // answered here: the test's own services went with its function.
+        RecordedServices closing;
+        ResetProgramState();
+    }
     void layout();
     void boxes_data();
     void boxes();

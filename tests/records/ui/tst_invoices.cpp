@@ -85,6 +85,7 @@ class tst_Invoices : public QObject {
 private slots:
     void init() { locale_.emplace("en_US"); }
     void cleanup() {
+        RecordedServices closing; // what the closing asks is answered, never shown
         ResetProgramState();
         frmInvoices::ChooseExportFile = {};
         locale_.reset();

@@ -57,7 +57,12 @@ qint64 rateUnits(const InvoiceSettings& s) {
 class TestInvoiceSettings : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() {
+        // What the closing asks (the end's backup of a store whose folder is gone, say) is
+        // answered here: the test's own services went with its function.
+        RecordedServices closing;
+        ResetProgramState();
+    }
     void readAtTimeOfUse_data();
     void readAtTimeOfUse();
     void noSalesTaxWins_data();

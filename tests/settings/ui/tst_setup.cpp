@@ -95,7 +95,12 @@ QStringList comboList(QComboBox* combo) {
 class TestSetup : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { ResetProgramState(); }
+    void cleanup() {
+        // What the closing asks (the end's backup of a store whose folder is gone, say) is
+        // answered here: the test's own services went with its function.
+        RecordedServices closing;
+        ResetProgramState();
+    }
     void damagedOptionsOpenTheSetup();
     void optionOutOfBoundsOpensItsBox_data();
     void optionOutOfBoundsOpensItsBox();
