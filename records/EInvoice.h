@@ -107,7 +107,7 @@ Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
 QByteArray FactsToJson(const Facts& facts);
 std::optional<Facts> FactsFromJson(const QByteArray& json);
 
-// The specification identifier the document declares (BT-24).
+// The profile the document declares it follows (its guideline identifier, BT-24).
 QString GuidelineId(Format format);
 // An amount as the XML writes it: a full stop, at least two decimals, no more than it has.
 QString XmlAmount(Money amount);

@@ -142,13 +142,13 @@ QByteArray Finish(const QByteArray& input, const Attachment& a) {
         stream.setSubtype("text/xml");
         stream.setCreationDate(PdfDate(a.made));
         stream.setModDate(PdfDate(a.made));
-        QPDFFileSpecObjectHelper spec =
+        QPDFFileSpecObjectHelper fileSpec =
             QPDFFileSpecObjectHelper::createFileSpec(pdf, a.fileName.toStdString(), stream);
-        spec.setDescription("The invoice as structured data (UN/CEFACT CII)");
-        QPDFObjectHandle specObject = spec.getObjectHandle();
+        fileSpec.setDescription("The invoice as structured data (UN/CEFACT CII)");
+        QPDFObjectHandle specObject = fileSpec.getObjectHandle();
         specObject.replaceKey("/AFRelationship", QPDFObjectHandle::newName("/Alternative"));
         QPDFEmbeddedFileDocumentHelper files(pdf);
-        files.replaceEmbeddedFile(a.fileName.toStdString(), spec);
+        files.replaceEmbeddedFile(a.fileName.toStdString(), fileSpec);
         QPDFObjectHandle associated = QPDFObjectHandle::newArray();
         associated.appendItem(specObject);
         root.replaceKey("/AF", associated);
