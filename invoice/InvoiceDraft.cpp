@@ -407,18 +407,22 @@ bool InvoiceDraft::undoneForPaper(const InvoiceDraft& before, bool newLine) {
         paper.rows.append(
             InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
     }
-    paper.subTotal = FormatCurrency(amounts_.Total);
-    paper.labor = FormatCurrency(acceptedLabor_);
-    paper.shipping = FormatCurrency(amounts_.Ship);
-    paper.misc = FormatCurrency(amounts_.Misc);
-    paper.tax = FormatCurrency(amounts_.Tax);
-    paper.grandTotal = FormatCurrency(amounts_.GrandTotal);
+    putAmountTexts(paper);
     std::optional<PrintLayout::Overprint> past = PrintLayout::AmountPastItsColumn(paper, measure_);
     if (!past)
         return false;
     *this = before;
     overprint_ = std::move(past);
     return true;
+}
+
+void InvoiceDraft::putAmountTexts(InvoicePrintData& paper) const {
+    paper.subTotal = FormatCurrency(amounts_.Total);
+    paper.labor = FormatCurrency(acceptedLabor_);
+    paper.shipping = FormatCurrency(amounts_.Ship);
+    paper.misc = FormatCurrency(amounts_.Misc);
+    paper.tax = FormatCurrency(amounts_.Tax);
+    paper.grandTotal = FormatCurrency(amounts_.GrandTotal);
 }
 
 InvoicePrintData InvoiceDraft::PrintData() const {
@@ -428,12 +432,7 @@ InvoicePrintData InvoiceDraft::PrintData() const {
         data.rows.append(
             InvoicePrintRow{line.quantity, line.description, line.price, line.extension});
     }
-    data.subTotal = FormatCurrency(amounts_.Total);
-    data.labor = FormatCurrency(acceptedLabor_);
-    data.shipping = FormatCurrency(amounts_.Ship);
-    data.misc = FormatCurrency(amounts_.Misc);
-    data.tax = FormatCurrency(amounts_.Tax);
-    data.grandTotal = FormatCurrency(amounts_.GrandTotal);
+    putAmountTexts(data);
     data.discount = FormatCurrency(amounts_.Discount);
     data.exact = {amounts_.Total, acceptedLabor_,      amounts_.Ship,    amounts_.Misc,
                   amounts_.Tax,   amounts_.GrandTotal, amounts_.Discount};

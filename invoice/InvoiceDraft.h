@@ -235,6 +235,9 @@ public:
     const std::optional<PrintLayout::Overprint>& LastOverprint() const { return overprint_; }
 
 private:
+    // The amounts' currency texts the paper shows (sub-total to grand total), for the paper and
+    // for the column measure alike.
+    void putAmountTexts(InvoicePrintData& paper) const;
     // After a step: when an amount it changed (the line it posted with `newLine`, a total) now
     // passes its column, the draft goes back to `before` and keeps what passed; answers whether
     // it did.

@@ -143,3 +143,17 @@ void RunPrintCommand(const PrintCommandSteps& steps) {
     steps.setBusy(false);
     steps.finish();
 }
+
+namespace PrintCommand {
+bool AskPrintedCorrectly() {
+    return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
+                            QStringLiteral("Printing Confirmation"),
+                            Services::Buttons::YesNo) == Services::Answer::Yes;
+}
+
+bool AskRetryPrinting() {
+    return Services::MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"),
+                            QStringLiteral("Print Retry"),
+                            Services::Buttons::YesNo) == Services::Answer::Yes;
+}
+} // namespace PrintCommand

@@ -53,6 +53,11 @@ inline const QString NotConfirmedLine =
     QStringLiteral("Invoice %1 is printed, but the answer could not be recorded.");
 inline const QString AskedAgainLine =
     QStringLiteral("It stays recorded as printed; the program asks again at its next start.");
+
+// The two questions after a job, through the message box seam: "Was the Invoice Printed
+// Correctly" and, after No, "Would you like to Retry Printing this Invoice".
+bool AskPrintedCorrectly();
+bool AskRetryPrinting();
 } // namespace PrintCommand
 
 void RunPrintCommand(const PrintCommandSteps& steps);

@@ -57,16 +57,8 @@ void PrintStoredAgain(const StoredInvoice& stored) {
     steps.setBusy = [](bool) {};
     steps.printInvoice = [&] { MoneyPrint::PrintInvoice(stored.data); };
     steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
-    steps.askPrintedOk = [] {
-        return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
-                                QStringLiteral("Printing Confirmation"),
-                                Services::Buttons::YesNo) == Services::Answer::Yes;
-    };
-    steps.askRetry = [] {
-        return Services::MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"),
-                                QStringLiteral("Print Retry"),
-                                Services::Buttons::YesNo) == Services::Answer::Yes;
-    };
+    steps.askPrintedOk = PrintCommand::AskPrintedCorrectly;
+    steps.askRetry = PrintCommand::AskRetryPrinting;
     // The counter is read again: it moves past every serial the store holds for today.
     steps.updateCounter = [] { InvoiceCounter::Load(Services::Today()); };
     steps.keepCopy = [&] { ProgramStore::KeepConfirmed(id, InvoiceArchive::WriteStoredCopy); };

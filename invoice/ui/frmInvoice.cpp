@@ -816,16 +816,8 @@ void frmInvoice::cmdPrint_Click() {
     steps.setBusy = [this](bool busy) { SetBusyPointer(busy); };
     steps.printInvoice = [this] { MoneyPrint::PrintInvoice(printed_); };
     steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
-    steps.askPrintedOk = [] {
-        return Services::MsgBox(QStringLiteral("Was the Invoice Printed Correctly"),
-                                QStringLiteral("Printing Confirmation"),
-                                Services::Buttons::YesNo) == Services::Answer::Yes;
-    };
-    steps.askRetry = [] {
-        return Services::MsgBox(QStringLiteral("Would you like to Retry Printing this Invoice"),
-                                QStringLiteral("Print Retry"),
-                                Services::Buttons::YesNo) == Services::Answer::Yes;
-    };
+    steps.askPrintedOk = PrintCommand::AskPrintedCorrectly;
+    steps.askRetry = PrintCommand::AskRetryPrinting;
     // The confirmed invoice's PDF copy and journal line, from the store; a copy that cannot be
     // written is reported (the invoice stays recorded) and the close-out goes on.
     steps.keepCopy = [this] { Forms::KeepConfirmedInvoice(recorded_); };
