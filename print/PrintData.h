@@ -40,6 +40,7 @@ struct InvoicePrintData {
     QString invoiceNumber; // txtInvoiceNo text
     QString reference;     // txtPO text
     QDate date;            // today
+    QDate dueDate;         // the date plus the payment terms' days; invalid: no terms set
     QList<InvoicePrintRow> rows;
     // Each row's VAT rate ("7 %"), row by row, where the invoice has two rates; else empty.
     QStringList rowRates;

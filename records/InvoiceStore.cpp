@@ -172,9 +172,31 @@ const char* const MonthSumsStep =
     " excluded.grand_total;"
     " END;";
 
+// Getting paid: an invoice's due date (ISO, empty: no terms were set), a credit note's link to
+// the invoice it credits (null for an invoice; one credit note per invoice), the payments,
+// refunds and withdrawals recorded against an invoice (never changing it; a withdrawal takes
+// back one payment or refund, which stays in the history), and the reminders sent.
+const char* const GettingPaidStep =
+    "ALTER TABLE invoice ADD COLUMN due_date TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE invoice ADD COLUMN credits_id INTEGER;"
+    "CREATE UNIQUE INDEX invoice_credit ON invoice (credits_id) WHERE credits_id IS NOT NULL;"
+    "CREATE TABLE payment ("
+    " id INTEGER PRIMARY KEY,"
+    " invoice_id INTEGER NOT NULL REFERENCES invoice (id),"
+    " kind TEXT NOT NULL CHECK (kind IN ('payment', 'refund', 'withdrawal')),"
+    " date TEXT NOT NULL, amount INTEGER NOT NULL CHECK (amount > 0), note TEXT NOT NULL,"
+    " withdraws_id INTEGER REFERENCES payment (id));"
+    "CREATE INDEX payment_invoice ON payment (invoice_id, id);"
+    "CREATE UNIQUE INDEX payment_withdrawn ON payment (withdraws_id) WHERE withdraws_id IS NOT "
+    "NULL;"
+    "CREATE TABLE reminder (id INTEGER PRIMARY KEY,"
+    " invoice_id INTEGER NOT NULL REFERENCES invoice (id), date TEXT NOT NULL,"
+    " pdf_file TEXT NOT NULL);"
+    "CREATE INDEX reminder_invoice ON reminder (invoice_id, date);";
+
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 5> Migrations{
+const std::array<const char*, 6> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -230,7 +252,9 @@ const std::array<const char*, 5> Migrations{
     "ALTER TABLE invoice ADD COLUMN einvoice TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE invoice ADD COLUMN european TEXT NOT NULL DEFAULT '';",
     // 4 -> 5
-    MonthSumsStep};
+    MonthSumsStep,
+    // 5 -> 6
+    GettingPaidStep};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -243,7 +267,8 @@ const char* const InvoiceColumns =
     " discount_text, sub_total, labor, shipping, misc, tax, grand_total, discount,"
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
     " printable_top, printable_width, printable_height, pdf_file, copy_fault,"
-    " customer_country, customer_vat_id, customer_buyer_reference, einvoice, european";
+    " customer_country, customer_vat_id, customer_buyer_reference, einvoice, european,"
+    " due_date, credits_id";
 
 QAtomicInt ConnectionCounter;
 
@@ -501,7 +526,9 @@ QVariantList InvoiceValues(const StoredInvoice& in) {
             p.customerVatId,
             p.customerBuyerReference,
             QString::fromUtf8(in.einvoice),
-            EuropeanText(p)};
+            EuropeanText(p),
+            p.dueDate.isValid() ? p.dueDate.toString(Qt::ISODate) : QString(),
+            in.creditsId != 0 ? QVariant(in.creditsId) : QVariant(QMetaType(QMetaType::LongLong))};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -562,6 +589,8 @@ StoredInvoice InvoiceOfRow(const QSqlQuery& q) {
     p.customerBuyerReference = text();
     in.einvoice = text().toUtf8();
     ReadEuropean(text(), p);
+    p.dueDate = QDate::fromString(text(), Qt::ISODate);
+    in.creditsId = next().toLongLong();
     return in;
 }
 

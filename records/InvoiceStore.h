@@ -60,6 +60,8 @@ struct StoredInvoice {
     // The facts its e-invoice is made from at the answer Yes (EInvoice::FactsToJson); empty when
     // no e-invoice format was set.
     QByteArray einvoice;
+    // For a credit note: the key of the invoice it credits; 0 for an invoice.
+    qint64 creditsId = 0;
 };
 
 // A remembered customer: the customer window's boxes and the day of the last print.
@@ -140,7 +142,7 @@ public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 5;
+    static constexpr int SchemaVersion = 6;
 
     InvoiceStore();
     ~InvoiceStore();

@@ -20,6 +20,16 @@
 #include <unistd.h>
 
 namespace {
+// Takes a store back to the version before the payments (a test's way to make an older store).
+void UndoGettingPaid(QSqlQuery& q) {
+    for (const char* statement :
+         {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_credit",
+          "ALTER TABLE invoice DROP COLUMN credits_id", "ALTER TABLE invoice DROP COLUMN due_date"})
+        QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+}
+} // namespace
+
+namespace {
 
 StoredInvoice Invoice(const QString& number, const QDate& date = QDate(2026, 2, 14)) {
     StoredInvoice in;
@@ -553,6 +563,7 @@ void tst_InvoiceStore::monthSumsFollowTheInvoices() {
         old.setDatabaseName(path);
         QVERIFY(old.open());
         QSqlQuery q(old);
+        UndoGettingPaid(q);
         for (const char* statement :
              {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
               "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month",
@@ -588,6 +599,7 @@ void tst_InvoiceStore::storeBeforeTheListOpens() {
         old.setDatabaseName(path);
         QVERIFY(old.open());
         QSqlQuery q(old);
+        UndoGettingPaid(q);
         for (const char* statement : {"DROP TRIGGER invoice_month_insert",
                                       "DROP TRIGGER invoice_month_delete",
                                       "DROP TRIGGER invoice_month_update",
@@ -649,7 +661,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 7; this version reads up to 5)";
+                                      "version 99; this version reads up to 6)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
@@ -702,7 +714,7 @@ void tst_InvoiceStore::oddStores() {
     } else if (kind == u"newer") {
         makeStore(path);
         otherConnection(path);
-        QSqlQuery(*other).exec(QStringLiteral("PRAGMA user_version = 7"));
+        QSqlQuery(*other).exec(QStringLiteral("PRAGMA user_version = 99"));
         other->close();
     } else if (kind == u"readonly") {
         if (geteuid() == 0)
@@ -816,6 +828,7 @@ void tst_InvoiceStore::storeBeforeTheEInvoice() {
         old.setDatabaseName(path);
         QVERIFY(old.open());
         QSqlQuery q(old);
+        UndoGettingPaid(q);
         for (const char* statement :
              {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
               "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month"})
