@@ -4,6 +4,7 @@
 #include "app/Money.h"
 
 #include <QLocale>
+#include <QTimer>
 #include <limits>
 
 namespace {
@@ -42,12 +43,18 @@ InvoiceListQuery ListQuery(const QString& text, int year, int quarter, int month
     return query;
 }
 
-InvoiceListModel::InvoiceListModel(QObject* parent) : QAbstractTableModel(parent) {}
+InvoiceListModel::InvoiceListModel(QObject* parent)
+    : QAbstractTableModel(parent), sumsTimer_(new QTimer(this)) {
+    // Each slice waits for the events before it: typing goes on while the sums add up.
+    sumsTimer_->setInterval(0);
+    connect(sumsTimer_, &QTimer::timeout, this, [this] { AddUp(); });
+    summing_.done = true;
+}
 
 void InvoiceListModel::SetQuery(const InvoiceStore* store, const InvoiceListQuery& query) {
     store_ = store;
     query_ = query;
-    Requery();
+    Requery(true);
 }
 
 void InvoiceListModel::Clear() {
@@ -55,8 +62,41 @@ void InvoiceListModel::Clear() {
     store_ = nullptr;
     rows_.clear();
     rows_.squeeze();
-    sums_ = {};
+    atEnd_ = true;
+    sumsTimer_->stop();
+    summing_ = {};
+    summing_.done = true;
     endResetModel();
+}
+
+std::optional<InvoiceListSums> InvoiceListModel::Sums() const {
+    if (!summing_.done)
+        return std::nullopt;
+    return summing_.sums;
+}
+
+QString InvoiceListModel::TakeSumsFailure() {
+    return std::exchange(sumsFailure_, QString());
+}
+
+void InvoiceListModel::AddUp() {
+    if (summing_.done || !store_ || !store_->isOpen()) {
+        sumsTimer_->stop();
+        return;
+    }
+    try {
+        if (!store_->addUpSums(summing_, SliceMs)) {
+            sumsTimer_->start();
+            return;
+        }
+    } catch (const LorvexFailure& failure) {
+        // Not added up: every sum reads so, and the window says why.
+        summing_ = {};
+        summing_.done = true;
+        sumsFailure_ = failure.message();
+    }
+    sumsTimer_->stop();
+    emit SumsAddedUp();
 }
 
 InvoiceListOrder InvoiceListModel::Order() const {
@@ -74,16 +114,34 @@ InvoiceListOrder InvoiceListModel::Order() const {
     }
 }
 
-void InvoiceListModel::Requery() {
+void InvoiceListModel::Requery(bool sums) {
     beginResetModel();
     rows_.clear();
-    sums_ = {};
-    if (store_ && store_->isOpen()) {
-        sums_ = store_->sumInvoices(query_);
-        rows_ =
-            store_->listInvoices(query_, Order(), sortOrder_ == Qt::DescendingOrder, 0, PageSize);
+    atEnd_ = true;
+    if (sums) {
+        // The sums of the query before are left unfinished: they are never shown.
+        sumsTimer_->stop();
+        summing_ = {};
+        summing_.done = true;
+    }
+    const bool open = store_ && store_->isOpen();
+    try {
+        if (open) {
+            rows_ = store_->listInvoices(query_, Order(), sortOrder_ == Qt::DescendingOrder, 0,
+                                         PageSize);
+            atEnd_ = rows_.size() < PageSize;
+            if (sums) {
+                summing_ = store_->beginSums(query_);
+                summing_.piece = FirstPiece;
+            }
+        }
+    } catch (...) {
+        endResetModel();
+        throw;
     }
     endResetModel();
+    if (sums && open)
+        AddUp();
 }
 
 QList<InvoiceListRow> InvoiceListModel::AllRows() const {
@@ -98,11 +156,11 @@ void InvoiceListModel::sort(int column, Qt::SortOrder order) {
         return;
     sortColumn_ = column;
     sortOrder_ = order;
-    Requery();
+    Requery(false); // the same invoices: their sums stay
 }
 
 bool InvoiceListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && store_ && rows_.size() < sums_.count;
+    return !parent.isValid() && store_ && !atEnd_;
 }
 
 void InvoiceListModel::fetchMore(const QModelIndex& parent) {
@@ -116,10 +174,9 @@ void InvoiceListModel::fetchMore(const QModelIndex& parent) {
         // The view asks from its painting, where nothing can be said: the rows fetched stay,
         // and the next query (a keystroke, the next visit) says what failed.
     }
-    if (page.isEmpty()) {
-        sums_.count = rows_.size(); // the store changed under the list: nothing more to fetch
+    atEnd_ = page.size() < PageSize;
+    if (page.isEmpty())
         return;
-    }
     beginInsertRows(QModelIndex(), int(rows_.size()), int(rows_.size() + page.size() - 1));
     rows_ += page;
     endInsertRows();

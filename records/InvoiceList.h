@@ -8,6 +8,9 @@
 #include <QAbstractTableModel>
 #include <QDate>
 #include <QList>
+#include <optional>
+
+class QTimer;
 
 // The typed text as the store's query: the period and each word (split at blanks), found as
 // typed in any column as shown (case and accents ignored), or as the amount the locale's money
@@ -27,18 +30,27 @@ public:
     };
     // The rows fetched at a time.
     static constexpr int PageSize = 256;
+    // The sums are added up a slice of about this many milliseconds at a time between the
+    // events, the first slice within the query itself, from pieces of this many keys at first
+    // (tests make them small to see the sums being added up).
+    static inline int SliceMs = 8;
+    static inline qint64 FirstPiece = 4096;
 
     explicit InvoiceListModel(QObject* parent = nullptr);
 
     // Shows the rows of this query of the store (none without a store), from the first page,
-    // sorted as last asked (newest first at the start).
+    // sorted as last asked (newest first at the start), and begins adding up their sums.
     void SetQuery(const InvoiceStore* store, const InvoiceListQuery& query);
     // Lets go of the rows (and the store) while the window is hidden.
     void Clear();
     // The row's invoice (row < rowCount()).
     const InvoiceListRow& Row(int row) const { return rows_[row]; }
-    // The number and the sums of the rows of the query, all of them, fetched or not.
-    const InvoiceListSums& Sums() const { return sums_; }
+    // The number and the sums of the rows of the query, all of them, fetched or not, once they
+    // are added up (nullopt until then: a part of them is never given as the sums). After a
+    // failure of the store, or without one, every sum is missing.
+    std::optional<InvoiceListSums> Sums() const;
+    // Why the store could not add up the sums (said once: emptied by reading it).
+    QString TakeSumsFailure();
     // Every row of the query, in the order shown (for the export).
     QList<InvoiceListRow> AllRows() const;
 
@@ -55,13 +67,23 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
+signals:
+    // The sums of the query shown are added up (or failed), after the query itself or later.
+    void SumsAddedUp();
+
 private:
-    void Requery();
+    // Reads the first page anew; with `sums`, begins adding up the sums anew too.
+    void Requery(bool sums);
+    // Adds up the next slice of the sums.
+    void AddUp();
     InvoiceListOrder Order() const;
     const InvoiceStore* store_ = nullptr;
     InvoiceListQuery query_;
-    InvoiceListSums sums_;
+    InvoiceListSumming summing_;
+    QString sumsFailure_;
+    QTimer* sumsTimer_ = nullptr;
     QList<InvoiceListRow> rows_;
+    bool atEnd_ = true; // the last page is fetched
     int sortColumn_ = DateColumn;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };

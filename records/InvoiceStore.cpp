@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,6 +25,7 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,9 +196,35 @@ const char* const GettingPaidStep =
     " pdf_file TEXT NOT NULL);"
     "CREATE INDEX reminder_invoice ON reminder (invoice_id, date);";
 
+// The searched texts' three-letter pieces, so that a word held by few invoices is found without
+// reading every invoice: an index over invoice.search_text (its content stays in the invoice),
+// pieces without their positions (a text found through it is checked against the text itself),
+// kept by triggers in the transaction that changes the text, and filled once from the invoices
+// already stored.
+const char* const SearchPiecesStep =
+    "CREATE VIRTUAL TABLE invoice_pieces USING fts5 (search_text, tokenize = 'trigram',"
+    " content = 'invoice', content_rowid = 'id', detail = none);"
+    "INSERT INTO invoice_pieces (rowid, search_text) SELECT id, search_text FROM invoice"
+    " WHERE search_text IS NOT NULL;"
+    "CREATE TRIGGER invoice_pieces_insert AFTER INSERT ON invoice"
+    " WHEN new.search_text IS NOT NULL BEGIN"
+    " INSERT INTO invoice_pieces (rowid, search_text) VALUES (new.id, new.search_text);"
+    " END;"
+    "CREATE TRIGGER invoice_pieces_delete AFTER DELETE ON invoice"
+    " WHEN old.search_text IS NOT NULL BEGIN"
+    " INSERT INTO invoice_pieces (invoice_pieces, rowid, search_text) VALUES ('delete', old.id,"
+    " old.search_text);"
+    " END;"
+    "CREATE TRIGGER invoice_pieces_update AFTER UPDATE OF id, search_text ON invoice BEGIN"
+    " INSERT INTO invoice_pieces (invoice_pieces, rowid, search_text) SELECT 'delete', old.id,"
+    " old.search_text WHERE old.search_text IS NOT NULL;"
+    " INSERT INTO invoice_pieces (rowid, search_text) SELECT new.id, new.search_text"
+    " WHERE new.search_text IS NOT NULL;"
+    " END;";
+
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
-const std::array<const char*, 6> Migrations{
+const std::array<const char*, 7> Migrations{
     // 0 -> 1
     "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "CREATE TABLE invoice ("
@@ -254,7 +282,9 @@ const std::array<const char*, 6> Migrations{
     // 4 -> 5
     MonthSumsStep,
     // 5 -> 6
-    GettingPaidStep};
+    GettingPaidStep,
+    // 6 -> 7
+    SearchPiecesStep};
 
 const char* const InvoiceColumns =
     "id, year, number, day, serial, number_printed, date, state, totals_only, journal_pending, "
@@ -731,6 +761,57 @@ QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
     return where;
 }
 
+// The invoices of the order read for a search before the index of pieces is asked: enough for a
+// page of a word that one invoice in thirty holds, few enough to be read within a keystroke.
+constexpr qint64 ScanBound = 8192;
+
+// The three-letter pieces of a folded word as a query of the index of pieces (each piece quoted,
+// all of them required); empty for a word of fewer than three letters, which the index cannot
+// find. A few pieces find what all of them would, give or take a few more invoices, which the
+// word's own condition then leaves out.
+QString PiecesQuery(const QString& folded) {
+    const QList<uint> letters = folded.toUcs4();
+    QStringList pieces;
+    for (qsizetype i = 0; i + 3 <= letters.size() && pieces.size() < 12; ++i) {
+        QString piece = QString::fromUcs4(reinterpret_cast<const char32_t*>(letters.data() + i), 3);
+        piece = u'"' + piece.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        if (!pieces.contains(piece))
+            pieces << piece;
+    }
+    return pieces.join(u' ');
+}
+
+// The invoices that may hold the words, through the index of pieces (and the index of totals for
+// a word read as an amount), keys in (after, last] when `range` is given: a condition of the
+// list's queries beside ListCondition, which it narrows and never widens. Empty when no word has
+// three letters.
+QString CandidateCondition(const InvoiceListQuery& query, QVariantList& values,
+                           const std::optional<std::pair<qint64, qint64>>& range = {}) {
+    QStringList parts;
+    const auto inRange = [&](const char* key) {
+        if (!range)
+            return QString();
+        values << range->first << range->second;
+        return QStringLiteral(" AND %1 > ? AND %1 <= ?").arg(QLatin1String(key));
+    };
+    for (const InvoiceListQuery::Word& word : query.words) {
+        const QString pieces = PiecesQuery(word.folded);
+        if (pieces.isEmpty())
+            continue;
+        values << pieces;
+        QString part =
+            QStringLiteral("id IN (SELECT rowid FROM invoice_pieces WHERE invoice_pieces MATCH ?") +
+            inRange("rowid");
+        if (word.amount) {
+            values << qint64(word.amount->units());
+            part += QStringLiteral(" UNION SELECT id FROM invoice WHERE grand_total = ?") +
+                    inRange("id");
+        }
+        parts << part + u')';
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
 } // namespace
 
 QString ExactPlainAmount(Money amount) {
@@ -815,36 +896,134 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
     QString orderBy;
     for (const QString& key : keys)
         orderBy += (orderBy.isEmpty() ? QString() : QStringLiteral(", ")) + key + direction;
-    values << limit << offset;
-    QSqlQuery q = d_->run(
-        QStringLiteral("SELECT id, number, date, customer_name, reference, pdf_file, totals_only, "
-                       "sub_total, tax, labor, shipping, misc, grand_total, discount FROM invoice "
-                       "WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
-            .arg(where, orderBy),
-        values);
-    QList<InvoiceListRow> rows;
-    while (q.next()) {
-        InvoiceListRow row;
-        row.id = q.value(0).toLongLong();
-        row.number = q.value(1).toString();
-        row.date = QDate::fromString(q.value(2).toString(), Qt::ISODate);
-        row.customer = q.value(3).toString();
-        row.reference = q.value(4).toString();
-        row.pdfFile = q.value(5).toString();
-        row.totalsOnly = q.value(6).toInt() != 0;
-        for (int a = 0; a < 7; ++a)
-            row.amounts[a] = Money::fromUnits(q.value(7 + a).toLongLong());
-        rows << row;
+    static const QString shown =
+        QStringLiteral("id, number, date, customer_name, reference, pdf_file, totals_only, "
+                       "sub_total, tax, labor, shipping, misc, grand_total, discount");
+    QSqlQuery q(d_->db);
+    const auto read = [&](const QString& sql, const QVariantList& with) {
+        q = d_->run(sql, with);
+        QList<InvoiceListRow> rows;
+        while (q.next()) {
+            InvoiceListRow row;
+            row.id = q.value(0).toLongLong();
+            row.number = q.value(1).toString();
+            row.date = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+            row.customer = q.value(3).toString();
+            row.reference = q.value(4).toString();
+            row.pdfFile = q.value(5).toString();
+            row.totalsOnly = q.value(6).toInt() != 0;
+            for (int a = 0; a < 7; ++a)
+                row.amounts[a] = Money::fromUnits(q.value(7 + a).toLongLong());
+            rows << row;
+        }
+        q.finish();
+        return rows;
+    };
+    QVariantList candidateValues;
+    const QString candidates = CandidateCondition(query, candidateValues);
+    if (!query.words.isEmpty() && limit > 0 && offset < std::numeric_limits<int>::max() / 8) {
+        // Words that many invoices hold: the rows are among the first ones of the order, read
+        // in it up to a bound, so that a word every invoice holds costs one page, not a count.
+        QVariantList periodValues;
+        InvoiceListQuery period = query;
+        period.words.clear();
+        const QString periodWhere = ListCondition(period, periodValues);
+        const qint64 bound = ScanBound + 4 * (offset + limit);
+        QVariantList scanValues = periodValues;
+        scanValues << bound;
+        scanValues += values;
+        scanValues << limit << offset;
+        const QList<InvoiceListRow> rows = read(
+            QStringLiteral("SELECT %1 FROM (SELECT %1, year, day, serial, customer_key, "
+                           "reference_key, search_text, state FROM invoice WHERE %2 ORDER BY %3 "
+                           "LIMIT ?) WHERE %4 ORDER BY %3 LIMIT ? OFFSET ?")
+                .arg(shown, periodWhere, orderBy, where),
+            scanValues);
+        // A whole page is the first of the order; fewer are all there is when the bound held
+        // every invoice of the period.
+        if (rows.size() == limit ||
+            d_->value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM invoice WHERE %1 "
+                                     "LIMIT ?)")
+                          .arg(periodWhere),
+                      QVariantList(periodValues) << bound)
+                    .toLongLong() < bound)
+            return rows;
     }
-    return rows;
+    QVariantList allValues = values;
+    allValues += candidateValues;
+    allValues << limit << offset;
+    // Words that few invoices hold: those the index of pieces finds, then ordered; words too
+    // short for it: every invoice of the period in the order.
+    return read(QStringLiteral("SELECT %1 FROM invoice WHERE %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                    .arg(shown, where,
+                         candidates.isEmpty() ? QString() : QStringLiteral(" AND ") + candidates,
+                         orderBy),
+                allValues);
 }
 
 InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
+    InvoiceListSumming summing = beginSums(query);
+    while (!addUpSums(summing, -1)) {
+    }
+    return summing.sums;
+}
+
+InvoiceListSumming InvoiceStore::beginSums(const InvoiceListQuery& query) const {
+    InvoiceListSumming summing;
+    summing.query = query;
+    summing.last =
+        d_->value(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM invoice")).toLongLong();
+    summing.changes = d_->value(QStringLiteral("SELECT total_changes()")).toLongLong();
+    return summing;
+}
+
+bool InvoiceStore::addUpSums(InvoiceListSumming& summing, int budgetMs) const {
+    if (summing.done)
+        return true;
+    // The store changed since the summing began (a print, a discard): begun anew, so that the
+    // sums are never of two states of the store.
+    if (d_->value(QStringLiteral("SELECT total_changes()")).toLongLong() != summing.changes)
+        summing = beginSums(InvoiceListQuery(summing.query));
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        const bool whole = budgetMs < 0 && summing.after == 0;
+        const qint64 to =
+            whole ? summing.last
+                  : std::min(summing.last, summing.after + std::max<qint64>(1, summing.piece));
+        const bool all = AddUpPiece(
+            summing,
+            whole ? std::nullopt : std::optional<std::pair<qint64, qint64>>{{summing.after, to}});
+        summing.after = all ? summing.last : to;
+        if (summing.after >= summing.last)
+            summing.done = true;
+        // Pieces that add up quickly grow, so that few invoices found cost few queries.
+        else if (timer.elapsed() * 4 < budgetMs)
+            summing.piece *= 2;
+    } while (!summing.done && (budgetMs < 0 || timer.elapsed() < budgetMs));
+    if (summing.done)
+        for (int s = 0; s < 6; ++s)
+            if (summing.overflowed[s])
+                summing.sums.sums[s].reset();
+    return summing.done;
+}
+
+bool InvoiceStore::AddUpPiece(InvoiceListSumming& summing,
+                              const std::optional<std::pair<qint64, qint64>>& range) const {
     static const std::array<const char*, 6> columns{"sub_total", "tax",  "labor",
                                                     "shipping",  "misc", "grand_total"};
-    InvoiceListSums sums;
+    const InvoiceListQuery& query = summing.query;
+    InvoiceListSums& sums = summing.sums;
+    const auto add = [&](int s, qint64 units) {
+        qint64 total = 0;
+        if (summing.overflowed[s] ||
+            __builtin_add_overflow(sums.sums[s].value_or(Money()).units(), units, &total))
+            summing.overflowed[s] = true;
+        else
+            sums.sums[s] = Money::fromUnits(total);
+    };
     // A period without words: the sums of its months, when each of them is whole.
-    if (query.words.isEmpty()) {
+    if (query.words.isEmpty() && summing.after == 0) {
         QString monthSelect = QStringLiteral("SUM(n)");
         for (const char* column : columns)
             monthSelect += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
@@ -852,15 +1031,15 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
             monthSelect +=
                 QStringLiteral(", MAX(typeof(%1) <> 'integer')").arg(QLatin1String(column));
         QVariantList months;
-        QString range;
-        if (const auto period = ListPeriod(query)) {
-            range = QStringLiteral(" WHERE month >= ? AND month < ?");
-            months << period->first.toString(Qt::ISODate).left(7)
-                   << period->second.toString(Qt::ISODate).left(7);
+        QString period;
+        if (const auto dates = ListPeriod(query)) {
+            period = QStringLiteral(" WHERE month >= ? AND month < ?");
+            months << dates->first.toString(Qt::ISODate).left(7)
+                   << dates->second.toString(Qt::ISODate).left(7);
         }
         QSqlQuery m(d_->db);
         m.setForwardOnly(true);
-        if (m.prepare(QStringLiteral("SELECT %1 FROM invoice_month%2").arg(monthSelect, range))) {
+        if (m.prepare(QStringLiteral("SELECT %1 FROM invoice_month%2").arg(monthSelect, period))) {
             for (const QVariant& v : months)
                 m.addBindValue(v);
             if (m.exec() && m.next()) {
@@ -871,13 +1050,19 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
                     sums.count = m.value(0).toLongLong();
                     for (int s = 0; s < 6; ++s)
                         sums.sums[s] = Money::fromUnits(m.value(1 + s).toLongLong());
-                    return sums;
+                    return true; // every invoice is in them
                 }
             }
         }
     }
     QVariantList values;
-    const QString where = ListCondition(query, values);
+    QString where = ListCondition(query, values);
+    if (range) {
+        where += QStringLiteral(" AND id > ? AND id <= ?");
+        values << range->first << range->second;
+    }
+    if (const QString candidates = CandidateCondition(query, values, range); !candidates.isEmpty())
+        where += QStringLiteral(" AND ") + candidates;
     QString select = QStringLiteral("count(*)");
     for (const char* column : columns)
         select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
@@ -887,16 +1072,16 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (q.exec() && q.next()) {
-            sums.count = q.value(0).toLongLong();
+            sums.count += q.value(0).toLongLong();
             for (int s = 0; s < 6; ++s)
-                sums.sums[s] = Money::fromUnits(q.value(1 + s).toLongLong());
-            return sums;
+                add(s, q.value(1 + s).toLongLong());
+            return false;
         }
     }
     // A sum past the range of 64-bit integers fails the query: each sum alone then, so that
     // only the one that does not fit goes unshown.
     q.finish();
-    sums.count =
+    sums.count +=
         d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
             .toLongLong();
     for (int s = 0; s < 6; ++s) {
@@ -908,9 +1093,11 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
         for (const QVariant& v : values)
             one.addBindValue(v);
         if (one.exec() && one.next())
-            sums.sums[s] = Money::fromUnits(one.value(0).toLongLong());
+            add(s, one.value(0).toLongLong());
+        else
+            summing.overflowed[s] = true;
     }
-    return sums;
+    return false;
 }
 
 QList<InvoiceStore::Line> InvoiceStore::invoiceLines(const QList<qint64>& ids) const {

@@ -137,12 +137,24 @@ struct InvoiceListSums {
     std::array<std::optional<Money>, 6> sums{};
 };
 
+// The sums of a query added up a piece at a time, in the order of the invoices' keys, so that
+// half a million invoices can be added up without holding up the typing in between.
+struct InvoiceListSumming {
+    InvoiceListQuery query;
+    InvoiceListSums sums; // the sums so far: those of the query once done
+    bool done = false;
+    qint64 after = 0, last = 0; // added up: the invoices of keys up to `after` of (0, last]
+    qint64 piece = 4096;        // keys a piece: doubled while pieces add up quickly
+    qint64 changes = 0;         // the store's changes when it began
+    std::array<bool, 6> overflowed{};
+};
+
 class InvoiceStore {
 public:
     // The store's name as the file routines take it.
     static inline const QString FileName = QStringLiteral("/Invoices/invoices.sqlite");
     // The schema this program writes; a store of a higher version is never opened.
-    static constexpr int SchemaVersion = 6;
+    static constexpr int SchemaVersion = 7;
 
     InvoiceStore();
     ~InvoiceStore();
@@ -215,6 +227,11 @@ public:
     // The number and the sums of the rows a query keeps: one query over the index of dates that
     // holds the amounts.
     InvoiceListSums sumInvoices(const InvoiceListQuery& query) const;
+    // The same sums in pieces: begun here, carried on by addUpSums for about `budgetMs`
+    // milliseconds a call (at least one piece; all at once when negative), which answers
+    // whether they are done. A summing over a store changed in between begins anew.
+    InvoiceListSumming beginSums(const InvoiceListQuery& query) const;
+    bool addUpSums(InvoiceListSumming& summing, int budgetMs) const;
     // The lines of these invoices as the paper shows them, each invoice's in their order, the
     // invoices in the order given (none for an invoice known by its totals only): the invoice's
     // key, quantity, description and the exact price and extension where they are kept (the
@@ -261,6 +278,10 @@ public:
     struct Private; // the connection and its statements (InvoiceStore.cpp)
 
 private:
+    // Adds the invoices of keys in the range (all when none) to the summing; true when that took
+    // every invoice of it at once (a period's months).
+    bool AddUpPiece(InvoiceListSumming& summing,
+                    const std::optional<std::pair<qint64, qint64>>& range) const;
     std::unique_ptr<Private> d_;
     QString path_;
 };

@@ -155,6 +155,7 @@ frmInvoices::frmInvoices() {
         setTabOrder(order[i - 1], order[i]);
 
     connect(txtSearch, &QLineEdit::textChanged, this, Guard([this] { Requery(); }));
+    connect(model_, &InvoiceListModel::SumsAddedUp, this, Guard([this] { ShowSums(); }));
     connect(cboYear, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
     connect(cboPart, &QComboBox::currentIndexChanged, this, Guard([this] { ShowPeriod(); }));
     connect(grdInvoices, &QAbstractItemView::activated, this, Guard([this] { cmdOpen_Click(); }));
@@ -256,22 +257,29 @@ void frmInvoices::Requery() {
 void frmInvoices::ShowSums() {
     static const std::array<const char*, SumCount> captions{"Sub-total", "Tax",           "Labor",
                                                             "Shipping",  "Miscellaneous", "Total"};
-    const InvoiceListSums& sums = model_->Sums();
+    // Until every invoice found is added up, the sums and their count say so: a part of them is
+    // never shown as the sums.
+    const std::optional<InvoiceListSums> sums = model_->Sums();
     for (int s = 0; s < SumCount; ++s) {
-        const std::optional<Money>& sum = sums.sums[s];
-        const QString text = sum ? FormatCurrency(*sum) : QStringLiteral("not added up");
+        const QString text = !sums           ? QStringLiteral("adding up…")
+                             : sums->sums[s] ? FormatCurrency(*sums->sums[s])
+                                             : QStringLiteral("not added up");
         lblSumValue[s]->setText(text);
         // A screen reader hears the caption with its amount.
         lblSumValue[s]->setAccessibleName(QString::fromLatin1(captions[s]) + u' ' + text);
     }
-    if (allInvoices_ < 0) {
+    if (sums && allInvoices_ < 0) {
         // Shown whole, the sums counted them already; otherwise the index of open invoices.
         const bool whole =
             cboYear->currentData().toInt() == 0 && txtSearch->text().trimmed().isEmpty();
         const InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
-        allInvoices_ = whole ? sums.count : store ? store->listedCount() : 0;
+        allInvoices_ = whole ? sums->count : store ? store->listedCount() : 0;
     }
-    lblCount->setText(QStringLiteral("%1 of %2 invoices shown").arg(sums.count).arg(allInvoices_));
+    lblCount->setText(
+        sums ? QStringLiteral("%1 of %2 invoices shown").arg(sums->count).arg(allInvoices_)
+             : QStringLiteral("Counting the invoices shown…"));
+    if (const QString failure = model_->TakeSumsFailure(); !failure.isEmpty())
+        Services::MsgBox(failure);
     // The first invoice shown is the chosen one until the user chooses another.
     if (!grdInvoices->currentIndex().isValid() && model_->rowCount() > 0)
         grdInvoices->setCurrentIndex(model_->index(0, 0));

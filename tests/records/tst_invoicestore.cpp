@@ -20,8 +20,17 @@
 #include <unistd.h>
 
 namespace {
+// Takes a store back to the version before the index of the searched texts' pieces.
+void UndoSearchPieces(QSqlQuery& q) {
+    for (const char* statement :
+         {"DROP TRIGGER invoice_pieces_insert", "DROP TRIGGER invoice_pieces_delete",
+          "DROP TRIGGER invoice_pieces_update", "DROP TABLE invoice_pieces"})
+        QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
+}
+
 // Takes a store back to the version before the payments (a test's way to make an older store).
 void UndoGettingPaid(QSqlQuery& q) {
+    UndoSearchPieces(q);
     for (const char* statement :
          {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_credit",
           "ALTER TABLE invoice DROP COLUMN credits_id", "ALTER TABLE invoice DROP COLUMN due_date"})
@@ -661,7 +670,7 @@ void tst_InvoiceStore::oddStores_data() {
                                                 << "a database of another program";
     QTest::newRow("newer version") << "newer"
                                    << "written by a newer version of the program (store "
-                                      "version 99; this version reads up to 6)";
+                                      "version 99; this version reads up to 7)";
     QTest::newRow("read-only") << "readonly"
                                << "it cannot be written";
     QTest::newRow("locked by another program") << "locked"
