@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -85,8 +86,32 @@ QString Fill(const QString& folder, int invoices, int customers) {
 }
 
 struct Figures {
-    std::vector<double> open, above, kept, firstKey, search, shellOpen, pick;
+    std::vector<double> open, above, kept, firstKey, firstSums, search, searchSums, pause, rareKey,
+        rareSums, shellOpen, pick;
 };
+
+// One keystroke in the search box: the time until its table is painted, then until its sums
+// are shown (the events in between handled as they come, the longest of them kept in `pause`).
+void Keystroke(frmInvoices* window, QChar c, std::vector<double>& painted,
+               std::vector<double>& summed, std::vector<double>& pause) {
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClick(window->txtSearch, c.toLatin1());
+    window->grdInvoices->viewport()->repaint();
+    painted.push_back(double(timer.nsecsElapsed()) / 1e6);
+    double longest = 0;
+    while (!window->Model()->Sums()) {
+        QElapsedTimer slice;
+        slice.start();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(slice.nsecsElapsed()) / 1e6);
+    }
+    for (QLabel* sum : window->lblSumValue)
+        sum->repaint();
+    window->lblCount->repaint();
+    summed.push_back(double(timer.nsecsElapsed()) / 1e6);
+    pause.push_back(longest);
+}
 
 void Measure(const QString& folder, int invoices, Figures& f) {
     FileRoutines::SetProgramFolder(folder);
@@ -107,10 +132,18 @@ void Measure(const QString& folder, int invoices, Figures& f) {
     f.above.push_back(ResidentMiB() - bare);
     window->txtSearch->setFocus();
     for (const QChar c : QStringLiteral("cust 4"))
-        (c == u'c' ? f.firstKey : f.search).push_back(Timed([&] {
-            QTest::keyClick(window->txtSearch, c.toLatin1());
-            window->grdInvoices->viewport()->repaint();
-        }));
+        Keystroke(window, c, c == u'c' ? f.firstKey : f.search,
+                  c == u'c' ? f.firstSums : f.searchSums, f.pause);
+    if (window->lblCount->text().startsWith(u'0'))
+        fail("the search finds nothing");
+    window->txtSearch->clear();
+    QCoreApplication::processEvents();
+    // A word few invoices hold: its last letter.
+    std::vector<double> ignored;
+    const QString rare = QStringLiteral("po-49999");
+    for (const QChar c : rare.chopped(1))
+        Keystroke(window, c, ignored, ignored, ignored);
+    Keystroke(window, rare.back(), f.rareKey, f.rareSums, f.pause);
     window->txtSearch->clear();
     window->cmdExit->click();
     QCoreApplication::processEvents();
@@ -179,10 +212,23 @@ int main(int argc, char** argv) {
         MiB(Median(s.above)), QString(), QStringLiteral("< 60 MiB"));
     Row(QStringLiteral("its memory kept after \"&Menu\" (against 1,000)"), MiB(Median(l.kept)),
         MiB(Median(s.kept)), QString(), QStringLiteral("given back"));
-    row(QStringLiteral("The first keystroke in its search box (against 1,000)"), l.firstKey,
-        s.firstKey, QStringLiteral("< 30 ms"));
-    row(QStringLiteral("A further keystroke in its search box (median, against 1,000)"), l.search,
-        s.search, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("The first keystroke in its search box, table painted (against 1,000)"),
+        l.firstKey, s.firstKey, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("the same keystroke, its sums shown (against 1,000)"), l.firstSums,
+        s.firstSums, QString());
+    row(QStringLiteral("A further keystroke in its search box, table painted (median of \"ust "
+                       "4\", against 1,000)"),
+        l.search, s.search, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("the same keystroke, its sums shown (median, against 1,000)"), l.searchSums,
+        s.searchSums, QString());
+    Row(QStringLiteral("the longest wait of the events while the sums add up (median, against "
+                       "1,000)"),
+        Ms(Median(l.pause)), Ms(Median(s.pause)), QString(), QStringLiteral("typing goes on"));
+    row(QStringLiteral("The last keystroke of \"po-49999\", a word few invoices hold, table "
+                       "painted (against 1,000)"),
+        l.rareKey, s.rareKey, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("the same keystroke, its sums shown (against 1,000)"), l.rareSums,
+        s.rareSums, QString());
     row(QStringLiteral("Customer window shown with %1 remembered customers (against 100)")
             .arg(customers),
         l.shellOpen, s.shellOpen, QStringLiteral("< 50 ms, flat (≤ 1.5)"));

@@ -762,8 +762,10 @@ QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
 }
 
 // The invoices of the order read for a search before the index of pieces is asked: enough for a
-// page of a word that one invoice in thirty holds, few enough to be read within a keystroke.
-constexpr qint64 ScanBound = 8192;
+// page of a word that one invoice in sixteen holds, few enough to be read within a keystroke.
+// Fewer than one in sixteen, the index finds them quicker than a reading in the order would.
+constexpr qint64 ScanBound = 4096;
+constexpr qint64 CommonShare = 16;
 
 // The three-letter pieces of a folded word as a query of the index of pieces (each piece quoted,
 // all of them required); empty for a word of fewer than three letters, which the index cannot
@@ -924,11 +926,14 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
     if (!query.words.isEmpty() && limit > 0 && offset < std::numeric_limits<int>::max() / 8) {
         // Words that many invoices hold: the rows are among the first ones of the order, read
         // in it up to a bound, so that a word every invoice holds costs one page, not a count.
+        // The bounded reading is a subquery with its own order and limit, which SQLite hands on
+        // in that order as it reads it (never flattened into the outer query, whose condition
+        // it would change): the outer query takes the matches as they come and stops at a page.
         QVariantList periodValues;
         InvoiceListQuery period = query;
         period.words.clear();
         const QString periodWhere = ListCondition(period, periodValues);
-        const qint64 bound = ScanBound + 4 * (offset + limit);
+        const qint64 bound = ScanBound + 2 * (offset + limit);
         QVariantList scanValues = periodValues;
         scanValues << bound;
         scanValues += values;
@@ -936,7 +941,7 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
         const QList<InvoiceListRow> rows = read(
             QStringLiteral("SELECT %1 FROM (SELECT %1, year, day, serial, customer_key, "
                            "reference_key, search_text, state FROM invoice WHERE %2 ORDER BY %3 "
-                           "LIMIT ?) WHERE %4 ORDER BY %3 LIMIT ? OFFSET ?")
+                           "LIMIT ?) WHERE %4 LIMIT ? OFFSET ?")
                 .arg(shown, periodWhere, orderBy, where),
             scanValues);
         // A whole page is the first of the order; fewer are all there is when the bound held
@@ -1061,8 +1066,15 @@ bool InvoiceStore::AddUpPiece(InvoiceListSumming& summing,
         where += QStringLiteral(" AND id > ? AND id <= ?");
         values << range->first << range->second;
     }
-    if (const QString candidates = CandidateCondition(query, values, range); !candidates.isEmpty())
-        where += QStringLiteral(" AND ") + candidates;
+    // Words that few invoices hold are added up through the index of pieces, words that many
+    // hold by reading the invoices: each piece tells how many the next one will find.
+    if (summing.throughIndex)
+        if (const QString candidates = CandidateCondition(query, values, range);
+            !candidates.isEmpty())
+            where += QStringLiteral(" AND ") + candidates;
+    const qint64 span = range ? range->second - range->first : summing.last;
+    const qint64 before = sums.count;
+    const auto choose = [&] { summing.throughIndex = (sums.count - before) * CommonShare < span; };
     QString select = QStringLiteral("count(*)");
     for (const char* column : columns)
         select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
@@ -1075,6 +1087,7 @@ bool InvoiceStore::AddUpPiece(InvoiceListSumming& summing,
             sums.count += q.value(0).toLongLong();
             for (int s = 0; s < 6; ++s)
                 add(s, q.value(1 + s).toLongLong());
+            choose();
             return false;
         }
     }
@@ -1097,6 +1110,7 @@ bool InvoiceStore::AddUpPiece(InvoiceListSumming& summing,
         else
             summing.overflowed[s] = true;
     }
+    choose();
     return false;
 }
 

@@ -146,6 +146,7 @@ struct InvoiceListSumming {
     qint64 after = 0, last = 0; // added up: the invoices of keys up to `after` of (0, last]
     qint64 piece = 4096;        // keys a piece: doubled while pieces add up quickly
     qint64 changes = 0;         // the store's changes when it began
+    bool throughIndex = false;  // the next piece reads the index of pieces (few invoices found)
     std::array<bool, 6> overflowed{};
 };
 

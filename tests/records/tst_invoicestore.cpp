@@ -5,7 +5,9 @@
 #include "app/FileRoutines.h"
 #include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
+#include "records/InvoiceList.h"
 #include "records/InvoiceStore.h"
+#include "support/StoreFill.h"
 #include "support/StoreSchemaV1.h"
 #include "support/TestSupport.h"
 
@@ -157,6 +159,8 @@ private slots:
     void customers();
     void invoiceList();
     void monthSumsFollowTheInvoices();
+    void wordsThroughTheIndexOfPieces();
+    void sumsAddedUpInPieces();
     void storeBeforeTheListOpens();
     void oddStores_data();
     void oddStores();
@@ -587,6 +591,213 @@ void tst_InvoiceStore::monthSumsFollowTheInvoices() {
     QSqlQuery months(store->database());
     QVERIFY(months.exec(QStringLiteral("SELECT count(*) FROM invoice_month")) && months.next());
     QCOMPARE(months.value(0).toInt(), 3);
+}
+
+// A store of more invoices than a search reads in the order before it asks the index of the
+// texts' pieces: customers rare and common, references and totals of their own, one year.
+void FillForSearch(InvoiceStore& store, const QString& path, int invoices) {
+    StoreFill::AddInvoices(store, Invoice(QStringLiteral("1-1")), invoices);
+    StoreFill::Run(
+        store, QStringLiteral("UPDATE invoice SET customer_name = CASE WHEN id % 997 = 0 THEN "
+                              "'Zoë Brontë' WHEN id % 3 = 0 THEN 'Ada Quill' ELSE 'Customer ' || "
+                              "(id % 50) END, reference = 'PO-' || id, grand_total = 10000 * (id "
+                              "% 300), search_text = NULL"));
+    store.close();
+    store.open(path); // opened again, it makes the searched texts, and the index their pieces
+}
+
+// What the words find read plainly: every invoice's text, in the order of dates, newest first
+// (or of customers), and their sums.
+struct Plain {
+    QList<qint64> ids;
+    QList<qint64> byCustomer;
+    qint64 count = 0;
+    qint64 total = 0;
+};
+Plain PlainSearch(const InvoiceStore& store, const InvoiceListQuery& query) {
+    QString where = QStringLiteral("state <> 'printed'");
+    QVariantList values;
+    for (const InvoiceListQuery::Word& word : query.words) {
+        where += QStringLiteral(" AND (instr(search_text, ?) > 0%1)")
+                     .arg(word.amount ? QStringLiteral(" OR grand_total = ?") : QString());
+        values << word.folded;
+        if (word.amount)
+            values << qint64(word.amount->units());
+    }
+    Plain plain;
+    for (const auto& [order, ids] :
+         {std::pair{"date DESC, id DESC", &plain.ids}, {"customer_key, id", &plain.byCustomer}}) {
+        QSqlQuery q(store.database());
+        q.prepare(QStringLiteral("SELECT id, grand_total FROM invoice WHERE %1 ORDER BY %2")
+                      .arg(where, QLatin1String(order)));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("the plain search failed");
+        plain.count = plain.total = 0;
+        while (q.next()) {
+            *ids << q.value(0).toLongLong();
+            ++plain.count;
+            plain.total += q.value(1).toLongLong();
+        }
+    }
+    return plain;
+}
+
+// Whether the index holds the pieces of every text and no others: for a few three-letter words,
+// the invoices the index finds are those whose text holds the word.
+bool PiecesFollowTheTexts(const InvoiceStore& store) {
+    for (const char* word : {"zoe", "uil", "soh", ".00", ",00", "po-"}) {
+        QSqlQuery pieces(store.database()), texts(store.database());
+        pieces.prepare(
+            QStringLiteral("SELECT count(*) FROM invoice_pieces WHERE invoice_pieces MATCH ?"));
+        pieces.addBindValue(u'"' + QString::fromUtf8(word) + u'"');
+        texts.prepare(QStringLiteral("SELECT count(*) FROM invoice WHERE instr(search_text, ?)"));
+        texts.addBindValue(QString::fromUtf8(word));
+        if (!pieces.exec() || !pieces.next() || !texts.exec() || !texts.next() ||
+            pieces.value(0).toLongLong() != texts.value(0).toLongLong()) {
+            qWarning("the index of pieces is not that of the texts for \"%s\"", word);
+            return false;
+        }
+    }
+    return true;
+}
+
+QList<qint64> IdsOf(const QList<InvoiceListRow>& rows) {
+    QList<qint64> ids;
+    for (const InvoiceListRow& row : rows)
+        ids << row.id;
+    return ids;
+}
+
+// A word few invoices hold is found through the index of the texts' pieces, one that many hold
+// by reading in the order, a word too short for the index by reading every invoice: each of
+// them finds the same invoices as a plain reading of every text, in every order, page by page,
+// and adds up the same sums.
+void tst_InvoiceStore::wordsThroughTheIndexOfPieces() {
+    PinnedLocale english(QStringLiteral("en_US"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    InvoiceStore store;
+    store.open(path);
+    const int invoices = 6000;
+    FillForSearch(store, path, invoices);
+    const auto list = [&](const InvoiceListQuery& query, InvoiceListOrder order, bool descending,
+                          qint64 offset, int limit) {
+        return IdsOf(store.listInvoices(query, order, descending, offset, limit));
+    };
+    const QStringList words{
+        "zoe",     "ZOË",         "brontë",      "zoë quill",     "brontë customer",
+        "po-4999", "po-49",       "customer",    "customer 4",    "quill",
+        "e",       "zq",          "ë",           "$150.00",       "150.00 zoe",
+        "a\"b",    "1990",        "1990-01-0",   "zzzzzzzzzzzzz", "po-5999 po-59",
+        "😀x",      "customer 49", "ustomer 4 1", "-\"-"};
+    for (const QString& typed : words) {
+        const InvoiceListQuery query = ListQuery(typed, 0, 0, 0);
+        const Plain plain = PlainSearch(store, query);
+        const QByteArray what = typed.toUtf8();
+        QCOMPARE(list(query, InvoiceListOrder::Date, true, 0, invoices), plain.ids);
+        QVERIFY2(list(query, InvoiceListOrder::Date, true, 0, InvoiceListModel::PageSize) ==
+                     plain.ids.mid(0, InvoiceListModel::PageSize),
+                 what);
+        QVERIFY2(list(query, InvoiceListOrder::Date, true, 300, 40) == plain.ids.mid(300, 40),
+                 what);
+        QVERIFY2(list(query, InvoiceListOrder::Customer, false, 0, invoices) == plain.byCustomer,
+                 what);
+        QVERIFY2(list(query, InvoiceListOrder::Customer, false, 5, 7) == plain.byCustomer.mid(5, 7),
+                 what);
+        const InvoiceListSums sums = store.sumInvoices(query);
+        QVERIFY2(sums.count == plain.count && sums.sums[5] == Money::fromUnits(plain.total), what);
+    }
+    // The rare words come through the index: without its pieces they find nothing, while a
+    // common word is still found in the order.
+    const QList<qint64> common = list(ListQuery("customer", 0, 0, 0), InvoiceListOrder::Date, true,
+                                      0, InvoiceListModel::PageSize);
+    StoreFill::Run(
+        store, QStringLiteral("INSERT INTO invoice_pieces (invoice_pieces) VALUES ('delete-all')"));
+    QCOMPARE(list(ListQuery("zoe", 0, 0, 0), InvoiceListOrder::Date, true, 0, 100),
+             QList<qint64>());
+    QCOMPARE(list(ListQuery("customer", 0, 0, 0), InvoiceListOrder::Date, true, 0,
+                  InvoiceListModel::PageSize),
+             common);
+}
+
+// The sums added up a piece at a time are the sums added up at once, as are those begun anew
+// when the store changes in between; a sum past the range of the money type is missing alone.
+void tst_InvoiceStore::sumsAddedUpInPieces() {
+    PinnedLocale english(QStringLiteral("en_US"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    InvoiceStore store;
+    store.open(path);
+    FillForSearch(store, path, 5000);
+    const auto inPieces = [&](const InvoiceListQuery& query, const std::function<void()>& between) {
+        InvoiceListSumming summing = store.beginSums(query);
+        summing.piece = 100;
+        int calls = 0;
+        while (!store.addUpSums(summing, 0)) {
+            if (++calls == 3 && between)
+                between();
+            if (calls > 10000)
+                break;
+        }
+        return std::pair{summing.sums, calls};
+    };
+    for (const char* typed : {"zoe", "customer", "e", "po-4999", "$150.00", "nobody"}) {
+        const InvoiceListQuery query = ListQuery(QString::fromUtf8(typed), 0, 0, 0);
+        const auto [sums, calls] = inPieces(query, {});
+        QVERIFY2(calls > 3, typed);
+        const InvoiceListSums whole = store.sumInvoices(query);
+        QVERIFY2(sums.count == whole.count && sums.sums == whole.sums, typed);
+        QVERIFY2(whole.count == PlainSearch(store, query).count, typed);
+    }
+    // A print half-way: the sums are those of the store after it.
+    const InvoiceListQuery zoe = ListQuery(QStringLiteral("zoe"), 0, 0, 0);
+    const qint64 before = store.sumInvoices(zoe).count;
+    StoredInvoice added = Invoice(QStringLiteral("200-1"), QDate(2026, 7, 19));
+    added.data.customerName = QStringLiteral("Zoë Brontë");
+    const auto [sums, calls] = inPieces(zoe, [&] { store.confirm(store.addPrinted(added)); });
+    QCOMPARE(sums.count, before + 1);
+    QCOMPARE(sums.sums, store.sumInvoices(zoe).sums);
+    // The index follows the texts: filled, added to, changed with the locale, discarded.
+    QVERIFY(PiecesFollowTheTexts(store));
+    // One total past the range: that sum alone is missing, in pieces as at once.
+    StoredInvoice big = Invoice(QStringLiteral("201-1"), QDate(2026, 7, 20));
+    big.data.customerName = QStringLiteral("Zoë Brontë");
+    big.data.exact.grandTotal = Money::fromUnits(std::numeric_limits<qint64>::max() - 10);
+    store.confirm(store.addPrinted(big));
+    const InvoiceListSums whole = store.sumInvoices(zoe);
+    QVERIFY(!whole.sums[5] && whole.sums[0]);
+    const auto [pieces, steps] = inPieces(zoe, {});
+    QCOMPARE(pieces.count, whole.count);
+    QCOMPARE(pieces.sums, whole.sums);
+    {
+        PinnedLocale german(QStringLiteral("de_DE"));
+        store.refreshListTexts();
+        const InvoiceListQuery total = ListQuery(QStringLiteral("150,00"), 0, 0, 0);
+        QCOMPARE(store.sumInvoices(total).count, PlainSearch(store, total).count);
+        QVERIFY(store.sumInvoices(total).count > 0);
+    }
+    const qint64 printed = store.addPrinted(Invoice(QStringLiteral("202-1"), QDate(2026, 7, 21)));
+    QVERIFY(PiecesFollowTheTexts(store));
+    store.discard(printed);
+    QVERIFY(PiecesFollowTheTexts(store));
+    // A store of the version before: its index is made once, when it opens.
+    store.close();
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "before-pieces");
+        old.setDatabaseName(path);
+        QVERIFY(old.open());
+        QSqlQuery q(old);
+        UndoSearchPieces(q);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version = 6")));
+        q.finish();
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("before-pieces"));
+    store.open(path);
+    QVERIFY(PiecesFollowTheTexts(store));
+    QCOMPARE(store.sumInvoices(zoe).count, PlainSearch(store, zoe).count);
 }
 
 void tst_InvoiceStore::storeBeforeTheListOpens() {
