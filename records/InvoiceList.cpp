@@ -53,6 +53,7 @@ InvoiceListModel::InvoiceListModel(QObject* parent)
 
 void InvoiceListModel::SetQuery(const InvoiceStore* store, const InvoiceListQuery& query) {
     store_ = store;
+    storeAlive_ = store ? store->lifetime() : std::weak_ptr<const bool>();
     query_ = query;
     Requery(true);
 }
@@ -80,7 +81,7 @@ QString InvoiceListModel::TakeSumsFailure() {
 }
 
 void InvoiceListModel::AddUp() {
-    if (summing_.done || !store_ || !store_->isOpen()) {
+    if (summing_.done || !HasStore()) {
         sumsTimer_->stop();
         return;
     }
@@ -124,7 +125,7 @@ void InvoiceListModel::Requery(bool sums) {
         summing_ = {};
         summing_.done = true;
     }
-    const bool open = store_ && store_->isOpen();
+    const bool open = HasStore();
     try {
         if (open) {
             rows_ = store_->listInvoices(query_, Order(), sortOrder_ == Qt::DescendingOrder, 0,
@@ -145,7 +146,7 @@ void InvoiceListModel::Requery(bool sums) {
 }
 
 QList<InvoiceListRow> InvoiceListModel::AllRows() const {
-    if (!store_ || !store_->isOpen())
+    if (!HasStore())
         return {};
     return store_->listInvoices(query_, Order(), sortOrder_ == Qt::DescendingOrder, 0,
                                 std::numeric_limits<int>::max());
@@ -160,7 +161,7 @@ void InvoiceListModel::sort(int column, Qt::SortOrder order) {
 }
 
 bool InvoiceListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && store_ && !atEnd_;
+    return !parent.isValid() && HasStore() && !atEnd_;
 }
 
 void InvoiceListModel::fetchMore(const QModelIndex& parent) {

@@ -77,7 +77,10 @@ private:
     // Adds up the next slice of the sums.
     void AddUp();
     InvoiceListOrder Order() const;
+    // The store asked (and whether it is still there: the sums ask it between events).
+    bool HasStore() const { return store_ && !storeAlive_.expired() && store_->isOpen(); }
     const InvoiceStore* store_ = nullptr;
+    std::weak_ptr<const bool> storeAlive_;
     InvoiceListQuery query_;
     InvoiceListSumming summing_;
     QString sumsFailure_;

@@ -275,6 +275,8 @@ public:
 
     // The database handle, for tests that set a limit (PRAGMA max_page_count).
     QSqlDatabase& database() const;
+    // Expires when this store object is destroyed: for what asks the store later, between events.
+    std::weak_ptr<const bool> lifetime() const { return alive_; }
 
     struct Private; // the connection and its statements (InvoiceStore.cpp)
 
@@ -284,6 +286,7 @@ private:
     bool AddUpPiece(InvoiceListSumming& summing,
                     const std::optional<std::pair<qint64, qint64>>& range) const;
     std::unique_ptr<Private> d_;
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
     QString path_;
 };
 

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -88,6 +89,8 @@ private slots:
         RecordedServices closing; // what the closing asks is answered, never shown
         ResetProgramState();
         frmInvoices::ChooseExportFile = {};
+        InvoiceListModel::SliceMs = slice_;
+        InvoiceListModel::FirstPiece = piece_;
         locale_.reset();
     }
     void layoutAndKeys();
@@ -95,6 +98,7 @@ private slots:
     void searchAsTyped();
     void searchFindsWhatIsShown_data();
     void searchFindsWhatIsShown();
+    void sumsAddedUpAfterTheTyping();
     void periodSums_data();
     void periodSums();
     void sumsInTheLocalesCurrency();
@@ -114,6 +118,8 @@ private slots:
 
 private:
     std::optional<PinnedLocale> locale_;
+    const int slice_ = InvoiceListModel::SliceMs;
+    const qint64 piece_ = InvoiceListModel::FirstPiece;
 };
 
 void tst_Invoices::layoutAndKeys() {
@@ -291,6 +297,68 @@ void tst_Invoices::searchFindsWhatIsShown() {
                             Qt::NoModifier);
     QCOMPARE(w->txtSearch->text(), typed);
     QCOMPARE(column(w, 0), numbers);
+    QVERIFY(services.messages.isEmpty());
+}
+
+// The sums of a search are added up after the table is shown, a slice at a time between the
+// events: until they are whole every sum reads "adding up…" (so does a screen reader), a search
+// typed over an unfinished one never shows its sums, and the last search's sums are those of
+// the store.
+void tst_Invoices::sumsAddedUpAfterTheTyping() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    writeJournal(folder);
+    QTemporaryDir out;
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString&) {
+        return out.filePath("shown.csv");
+    };
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QCOMPARE(sums(w).last(), QString("$1,166.32")); // without a search: the months' sums at once
+    // One invoice a slice: the sums of four invoices take four slices.
+    InvoiceListModel::SliceMs = 0;
+    InvoiceListModel::FirstPiece = 1;
+    QSignalSpy shown(w->Model(), &InvoiceListModel::SumsAddedUp);
+    for (const char* typed : {"q", "u", "i"}) {
+        QTest::keyClicks(w->txtSearch, typed);
+        // The table is there at once, the sums are not.
+        QCOMPARE(column(w, 0), (QStringList{"100-1", "45-1"}));
+        QCOMPARE(sums(w), QStringList(6, "adding up…"));
+        QCOMPARE(w->lblSumValue[0]->accessibleName(), QString("Sub-total adding up…"));
+        QCOMPARE(w->lblCount->text(), QString("Counting the invoices shown…"));
+        QVERIFY(w->cmdExport->isEnabled());
+    }
+    QCOMPARE(shown.count(), 0);
+    // The export reads the rows itself: it needs no sums.
+    w->cmdExport->click();
+    QFile exported(out.filePath("shown.csv"));
+    QVERIFY(exported.open(QIODevice::ReadOnly));
+    QCOMPARE(ParseCsv(exported.readAll()).value().size(), 3);
+    QTRY_VERIFY(w->Model()->Sums());
+    QCOMPARE(shown.count(), 1); // the sums of "q" and "qu" were never shown
+    const InvoiceListSums store = ProgramStore::Store()->sumInvoices(ListQuery("qui", 0, 0, 0));
+    QStringList expected;
+    for (const std::optional<Money>& sum : store.sums)
+        expected << FormatCurrency(*sum);
+    QCOMPARE(sums(w), expected);
+    QCOMPARE(sums(w).last(), QString("$1,060.11"));
+    QCOMPARE(w->lblSumValue[5]->accessibleName(), QString("Total $1,060.11"));
+    QCOMPARE(w->lblCount->text(), QString("2 of 4 invoices shown"));
+    // Sorting keeps the sums; leaving the window stops them.
+    w->grdInvoices->sortByColumn(InvoiceListModel::TotalColumn, Qt::AscendingOrder);
+    QCOMPARE(sums(w).last(), QString("$1,060.11"));
+    QTest::keyClicks(w->txtSearch, "l");
+    QCOMPARE(sums(w).last(), QString("adding up…"));
+    w->cmdExit->click();
+    QTest::qWait(20);
+    QCOMPARE(shown.count(), 1);
+    // The store put away half-way (the program closing): nothing more is asked of it.
+    w = openFromMenu(services);
+    QTest::keyClicks(w->txtSearch, "ada");
+    QCOMPARE(sums(w).last(), QString("adding up…"));
+    ProgramStore::Reset();
+    QTest::qWait(20);
+    QCOMPARE(shown.count(), 1);
     QVERIFY(services.messages.isEmpty());
 }
 
