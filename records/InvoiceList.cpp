@@ -133,7 +133,8 @@ void InvoiceListModel::Requery(bool sums) {
             atEnd_ = rows_.size() < PageSize;
             if (sums) {
                 summing_ = store_->beginSums(query_);
-                summing_.piece = FirstPiece;
+                if (FirstPiece > 0)
+                    summing_.piece = FirstPiece;
             }
         }
     } catch (...) {

@@ -31,10 +31,10 @@ public:
     // The rows fetched at a time.
     static constexpr int PageSize = 256;
     // The sums are added up a slice of about this many milliseconds at a time between the
-    // events, the first slice within the query itself, from pieces of this many keys at first
-    // (tests make them small to see the sums being added up).
+    // events, the first slice within the query itself, from pieces of as many keys as the store
+    // chooses, or of this many (tests make them small to see the sums being added up).
     static inline int SliceMs = 8;
-    static inline qint64 FirstPiece = 4096;
+    static inline qint64 FirstPiece = 0;
 
     explicit InvoiceListModel(QObject* parent = nullptr);
 

@@ -814,6 +814,29 @@ QString CandidateCondition(const InvoiceListQuery& query, QVariantList& values,
     return parts.join(QStringLiteral(" AND "));
 }
 
+// Whether the index of pieces finds fewer than `bound` invoices for some word of the query (its
+// pieces, and its total for an amount), counted no further than the bound: then the invoices it
+// finds are few enough to be read and ordered at once.
+bool FewCandidates(const InvoiceStore::Private& d, const InvoiceListQuery& query, qint64 bound) {
+    for (const InvoiceListQuery::Word& word : query.words) {
+        const QString pieces = PiecesQuery(word.folded);
+        if (pieces.isEmpty())
+            continue;
+        qint64 found = d.value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM invoice_pieces "
+                                              "WHERE invoice_pieces MATCH ? LIMIT ?)"),
+                               {pieces, bound})
+                           .toLongLong();
+        if (word.amount)
+            found += d.value(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM invoice WHERE "
+                                            "grand_total = ? LIMIT ?)"),
+                             {qint64(word.amount->units()), bound})
+                         .toLongLong();
+        if (found < bound)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString ExactPlainAmount(Money amount) {
@@ -923,7 +946,10 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
     };
     QVariantList candidateValues;
     const QString candidates = CandidateCondition(query, candidateValues);
-    if (!query.words.isEmpty() && limit > 0 && offset < std::numeric_limits<int>::max() / 8) {
+    // A word that few invoices hold: those the index finds, read and ordered at once.
+    const bool few = !candidates.isEmpty() && FewCandidates(*d_, query, ScanBound);
+    if (!few && !query.words.isEmpty() && limit > 0 &&
+        offset < std::numeric_limits<int>::max() / 8) {
         // Words that many invoices hold: the rows are among the first ones of the order, read
         // in it up to a bound, so that a word every invoice holds costs one page, not a count.
         // The bounded reading is a subquery with its own order and limit, which SQLite hands on
@@ -979,6 +1005,11 @@ InvoiceListSumming InvoiceStore::beginSums(const InvoiceListQuery& query) const 
     summing.last =
         d_->value(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM invoice")).toLongLong();
     summing.changes = d_->value(QStringLiteral("SELECT total_changes()")).toLongLong();
+    // Few invoices found through the index: added up in one piece.
+    if (FewCandidates(*d_, query, ScanBound)) {
+        summing.throughIndex = true;
+        summing.piece = std::max<qint64>(1, summing.last);
+    }
     return summing;
 }
 

@@ -671,27 +671,48 @@ QList<qint64> IdsOf(const QList<InvoiceListRow>& rows) {
 }
 
 // A word few invoices hold is found through the index of the texts' pieces, one that many hold
-// by reading in the order, a word too short for the index by reading every invoice: each of
-// them finds the same invoices as a plain reading of every text, in every order, page by page,
-// and adds up the same sums.
+// by reading in the order (or through the index, when they are not among the first ones of the
+// order), a word too short for the index by reading every invoice: each of them finds the same
+// invoices as a plain reading of every text, in every order, page by page, and adds up the same
+// sums.
 void tst_InvoiceStore::wordsThroughTheIndexOfPieces() {
     PinnedLocale english(QStringLiteral("en_US"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.sqlite"));
     InvoiceStore store;
     store.open(path);
-    const int invoices = 6000;
+    // 14,600 invoices of 1990, then 5,400 of 1991: "1990", held by many, is not among the newest.
+    const int invoices = 20000;
     FillForSearch(store, path, invoices);
     const auto list = [&](const InvoiceListQuery& query, InvoiceListOrder order, bool descending,
                           qint64 offset, int limit) {
         return IdsOf(store.listInvoices(query, order, descending, offset, limit));
     };
-    const QStringList words{
-        "zoe",     "ZOË",         "brontë",      "zoë quill",     "brontë customer",
-        "po-4999", "po-49",       "customer",    "customer 4",    "quill",
-        "e",       "zq",          "ë",           "$150.00",       "150.00 zoe",
-        "a\"b",    "1990",        "1990-01-0",   "zzzzzzzzzzzzz", "po-5999 po-59",
-        "😀x",      "customer 49", "ustomer 4 1", "-\"-"};
+    const QStringList words{"zoe",
+                            "ZOË",
+                            "brontë",
+                            "zoë quill",
+                            "brontë customer",
+                            "po-4999",
+                            "po-49",
+                            "customer",
+                            "customer 4",
+                            "quill",
+                            "e",
+                            "zq",
+                            "ë",
+                            "$150.00",
+                            "150.00 zoe",
+                            "a\"b",
+                            "1990",
+                            "1991",
+                            "1990-01-0",
+                            "zzzzzzzzzzzzz",
+                            "po-5999 po-59",
+                            "😀x",
+                            "customer 49",
+                            "ustomer 4 1",
+                            "-\"-"};
     for (const QString& typed : words) {
         const InvoiceListQuery query = ListQuery(typed, 0, 0, 0);
         const Plain plain = PlainSearch(store, query);
@@ -710,16 +731,17 @@ void tst_InvoiceStore::wordsThroughTheIndexOfPieces() {
         QVERIFY2(sums.count == plain.count && sums.sums[5] == Money::fromUnits(plain.total), what);
     }
     // The rare words come through the index: without its pieces they find nothing, while a
-    // common word is still found in the order.
-    const QList<qint64> common = list(ListQuery("customer", 0, 0, 0), InvoiceListOrder::Date, true,
-                                      0, InvoiceListModel::PageSize);
+    // word too short for it is still found by reading the invoices.
+    const QList<qint64> shortWord =
+        list(ListQuery("e", 0, 0, 0), InvoiceListOrder::Date, true, 0, InvoiceListModel::PageSize);
     StoreFill::Run(
         store, QStringLiteral("INSERT INTO invoice_pieces (invoice_pieces) VALUES ('delete-all')"));
     QCOMPARE(list(ListQuery("zoe", 0, 0, 0), InvoiceListOrder::Date, true, 0, 100),
              QList<qint64>());
-    QCOMPARE(list(ListQuery("customer", 0, 0, 0), InvoiceListOrder::Date, true, 0,
-                  InvoiceListModel::PageSize),
-             common);
+    QCOMPARE(
+        list(ListQuery("e", 0, 0, 0), InvoiceListOrder::Date, true, 0, InvoiceListModel::PageSize),
+        shortWord);
+    QCOMPARE(shortWord.size(), InvoiceListModel::PageSize);
 }
 
 // The sums added up a piece at a time are the sums added up at once, as are those begun anew
