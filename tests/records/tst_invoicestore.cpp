@@ -612,7 +612,7 @@ struct Plain {
     QList<qint64> ids;
     QList<qint64> byCustomer;
     qint64 count = 0;
-    qint64 total = 0;
+    std::optional<Money> total; // none past the range of the money type
 };
 Plain PlainSearch(const InvoiceStore& store, const InvoiceListQuery& query) {
     QString where = QStringLiteral("state <> 'printed'");
@@ -634,12 +634,15 @@ Plain PlainSearch(const InvoiceStore& store, const InvoiceListQuery& query) {
             q.addBindValue(v);
         if (!q.exec())
             qFatal("the plain search failed");
-        plain.count = plain.total = 0;
+        plain.count = 0;
+        qint64 total = 0;
+        bool whole = true;
         while (q.next()) {
             *ids << q.value(0).toLongLong();
             ++plain.count;
-            plain.total += q.value(1).toLongLong();
+            whole = whole && !__builtin_add_overflow(total, q.value(1).toLongLong(), &total);
         }
+        plain.total = whole ? std::optional(Money::fromUnits(total)) : std::nullopt;
     }
     return plain;
 }
@@ -728,7 +731,7 @@ void tst_InvoiceStore::wordsThroughTheIndexOfPieces() {
         QVERIFY2(list(query, InvoiceListOrder::Customer, false, 5, 7) == plain.byCustomer.mid(5, 7),
                  what);
         const InvoiceListSums sums = store.sumInvoices(query);
-        QVERIFY2(sums.count == plain.count && sums.sums[5] == Money::fromUnits(plain.total), what);
+        QVERIFY2(sums.count == plain.count && sums.sums[5] == plain.total, what);
     }
     // The rare words come through the index: without its pieces they find nothing, while a
     // word too short for it is still found by reading the invoices.
