@@ -7,7 +7,9 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
 #include "records/ProgramStore.h"
+#include "records/Reminders.h"
 #include "records/ui/InvoiceArchive.h"
+#include "settings/BusinessDetails.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +17,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableView>
 #include <QUrl>
@@ -133,6 +137,9 @@ frmInvoices::frmInvoices() {
     lblCount->setObjectName(QStringLiteral("lblCount"));
     lblLeftOut = MakeLabel(client, QString(), 120, 6165, 9360, 225);
     lblLeftOut->setObjectName(QStringLiteral("lblLeftOut"));
+    lblReminder = MakeLabel(client, QString(), 6240, 5940, 3240, 225);
+    lblReminder->setObjectName(QStringLiteral("lblReminder"));
+    lblReminder->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     cmdOpen = makeButton(client, "cmdOpen", QStringLiteral("&Open"),
                          QStringLiteral("Opens the invoice's PDF file"), ButtonColour::Orange, 120);
@@ -148,9 +155,14 @@ frmInvoices::frmInvoices() {
     cmdExit = makeButton(client, "cmdExit", QStringLiteral("&Menu"),
                          QStringLiteral("Return to Main Menu"), ButtonColour::Green, 7800);
     SetCancelButton(this, cmdExit);
+    cmdRemind = makeButton(client, "cmdRemind", QStringLiteral("Send &Reminder..."),
+                           QStringLiteral("Makes a payment reminder letter for the overdue "
+                                          "invoice and hands it to the mail program"),
+                           ButtonColour::Yellow, 120);
+    PlaceTwips(cmdRemind, 120, 6885, 1680, 345);
 
-    const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,
-                                cmdMail,   cmdExport, cmdFolder, cmdExit};
+    const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,   cmdMail,
+                                cmdRemind, cmdExport, cmdFolder, cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -161,10 +173,13 @@ frmInvoices::frmInvoices() {
     connect(cmdOpen, &QPushButton::clicked, this, Guard([this] { cmdOpen_Click(); }));
     connect(cmdMail, &QPushButton::clicked, this, Guard([this] { cmdMail_Click(); }));
     connect(cmdExport, &QPushButton::clicked, this, Guard([this] { cmdExport_Click(); }));
+    connect(cmdRemind, &QPushButton::clicked, this, Guard([this] { cmdRemind_Click(); }));
+    connect(grdInvoices->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            Guard([this] { ShowChosen(); }));
     connect(cmdFolder, &QPushButton::clicked, this, Guard([] { OpenInvoicesFolder(); }));
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
 
-    resize(TwipsToPixels(9600), TwipsToPixels(6960));
+    resize(TwipsToPixels(9600), TwipsToPixels(7425));
     // Smaller, the texts and headings would be cut.
     setMinimumSize(size());
 }
@@ -279,6 +294,31 @@ void frmInvoices::ShowSums() {
     cmdOpen->setEnabled(any);
     cmdMail->setEnabled(any);
     cmdExport->setEnabled(any);
+    ShowChosen();
+}
+
+void frmInvoices::ShowChosen() {
+    const QModelIndex current = grdInvoices->currentIndex();
+    const InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+    std::optional<StoredReminder> last;
+    bool overdue = false;
+    if (current.isValid() && store) {
+        const InvoiceListRow& row = model_->Row(current.row());
+        overdue = row.standing.status == PaymentStatus::Overdue;
+        try {
+            last = store->lastReminder(row.id);
+        } catch (const LorvexFailure&) {
+            // Shown as none; the store's fault is told by the next change of it.
+        }
+    }
+    const QString text =
+        !current.isValid() ? QString()
+        : last ? QStringLiteral("Last reminder: %1")
+                     .arg(QLocale().toString(last->date, QLocale::ShortFormat))
+               : QStringLiteral("No reminder sent");
+    lblReminder->setText(text);
+    lblReminder->setAccessibleName(text);
+    cmdRemind->setEnabled(overdue);
 }
 
 int frmInvoices::ChosenRow() const {
@@ -325,6 +365,23 @@ void frmInvoices::cmdOpen_Click() {
                                      QStringLiteral("File: ") + QDir::toNativeSeparators(path)});
 }
 
+namespace {
+// Hands files to the desktop's mail program as a new message with the subject; when no mail
+// program takes them, a message names the file to attach by hand.
+void MailFiles(const QString& subject, const QStringList& files, const QString& what) {
+    QStringList arguments{QStringLiteral("--subject"), subject};
+    for (const QString& file : files)
+        arguments << QStringLiteral("--attach") << file;
+    const QString first = files.value(0);
+    Services::StartProgram(QStringLiteral("xdg-email"), arguments, [first, what](bool succeeded) {
+        if (!succeeded)
+            Services::MsgBox(QStringList{QStringLiteral("No mail program took the %1.").arg(what),
+                                         QStringLiteral("Attach the file %1 to a message yourself.")
+                                             .arg(QDir::toNativeSeparators(first))});
+    });
+}
+} // namespace
+
 void frmInvoices::cmdMail_Click() {
     const int row = ChosenRow();
     if (row < 0)
@@ -333,18 +390,57 @@ void frmInvoices::cmdMail_Click() {
     const QString path = ExistingPdf(entry);
     if (path.isEmpty())
         return;
-    const QString subject = QStringLiteral("Invoice ") + entry.number;
-    QStringList arguments{QStringLiteral("--subject"), subject, QStringLiteral("--attach"), path};
+    QStringList files{path};
     // An XRechnung is kept as its XML beside the PDF: it goes with the message too.
     const QString xml = path.chopped(4) + QStringLiteral(".xml");
     if (path.endsWith(QLatin1String(".pdf")) && QFileInfo(xml).isFile())
-        arguments << QStringLiteral("--attach") << xml;
-    Services::StartProgram(QStringLiteral("xdg-email"), arguments, [path](bool succeeded) {
-        if (!succeeded)
-            Services::MsgBox(QStringList{QStringLiteral("No mail program took the invoice."),
-                                         QStringLiteral("Attach the file %1 to a message yourself.")
-                                             .arg(QDir::toNativeSeparators(path))});
-    });
+        files << xml;
+    MailFiles(QStringLiteral("Invoice ") + entry.number, files, QStringLiteral("invoice"));
+}
+
+void frmInvoices::cmdRemind_Click() {
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
+    const qint64 id = model_->Row(row).id;
+    InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+    if (!store)
+        return;
+    const QString title = QStringLiteral("Payment Reminder");
+    const QDate today = Services::Today();
+    try {
+        const std::optional<StoredInvoice> invoice = store->invoice(id);
+        const std::optional<PaymentStanding> standing = store->standing(id, today);
+        if (!invoice || !standing) {
+            Services::MsgBox(QStringLiteral("The invoice is no longer in the invoice store."),
+                             title);
+            return;
+        }
+        const QString refusal = Reminders::Refusal(*invoice, *standing);
+        if (!refusal.isEmpty()) {
+            Services::MsgBox(refusal, title);
+            return;
+        }
+        if (Services::MsgBox(
+                QStringList{QStringLiteral("Invoice %1 to %2 is %3 days overdue; %4 is open.")
+                                .arg(invoice->key(), invoice->data.customerName)
+                                .arg(standing->daysOverdue)
+                                .arg(FormatCurrency(standing->open)),
+                            QStringLiteral("Make a payment reminder letter and hand it to the "
+                                           "mail program?")},
+                title, Services::Buttons::YesNo) != Services::Answer::Yes)
+            return;
+        const Reminders::SentReminder sent = Reminders::SendReminder(
+            *store, id, today, Settings::ReminderSentence(Settings::CurrentBusinessDetails()),
+            InvoiceArchive::RenderReminderPdf);
+        ShowChosen();
+        MailFiles(QStringLiteral("Payment reminder: Invoice ") + sent.letter.number, {sent.path},
+                  QStringLiteral("payment reminder"));
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(QStringList{failure.message(),
+                                     QStringLiteral("No payment reminder was recorded.")},
+                         title);
+    }
 }
 
 void frmInvoices::cmdExport_Click() {

@@ -2,7 +2,7 @@
 // The "Printed Invoices" window: the invoice store's printed invoices in a table, newest first,
 // a search box and a period choice in front of it, the sums of the invoices shown under it, and
 // the PDF of the chosen invoice opened, handed to the mail program or the shown rows exported as
-// CSV.
+// CSV, and a payment reminder sent for an overdue one.
 #include "app/ui/FormService.h"
 #include "records/InvoiceList.h"
 
@@ -35,11 +35,13 @@ public:
     QLabel* lblSumValue[6] = {}; // the sums of the invoices shown
     QLabel* lblCount = nullptr;
     QLabel* lblLeftOut = nullptr; // the journal's lines that could not be moved into the store
+    QLabel* lblReminder = nullptr; // the chosen invoice's last payment reminder
     QPushButton* cmdOpen = nullptr;
     QPushButton* cmdMail = nullptr;
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdFolder = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdRemind = nullptr;
 
     InvoiceListModel* Model() const { return model_; }
 
@@ -58,9 +60,12 @@ private:
     void ShowSums();
     // The journal line of the chosen row, or -1 (with a beep) when no invoice is chosen.
     int ChosenRow() const;
+    // The chosen invoice's last reminder, and whether it may have one.
+    void ShowChosen();
     void cmdOpen_Click();
     void cmdMail_Click();
     void cmdExport_Click();
+    void cmdRemind_Click();
     void cmdExit_Click();
 
     InvoiceListModel* model_ = nullptr;
