@@ -1375,7 +1375,7 @@ qint64 InvoiceStore::addReminder(qint64 invoiceId, const QDate& date, const QStr
     q.finish();
     if (creditNote)
         Fail(path_, QStringLiteral("a credit note gets no reminder"));
-    if (state == StateName(InvoiceState::Printed))
+    if (state == u"printed")
         Fail(path_, QStringLiteral("the invoice is not confirmed"));
     if (!date.isValid() || pdfFile.isEmpty())
         Fail(path_, QStringLiteral("the reminder has no day or no file"));
