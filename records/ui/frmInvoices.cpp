@@ -303,11 +303,13 @@ void frmInvoices::ShowChosen() {
     std::optional<StoredReminder> last;
     bool overdue = false;
     if (current.isValid() && store) {
-        const InvoiceListRow& row = model_->Row(current.row());
-        overdue = row.standing.status == PaymentStatus::Overdue;
+        const qint64 id = model_->Row(current.row()).id;
         try {
-            last = store->lastReminder(row.id);
-        } catch (const LorvexFailure&) {
+            // Worked out for today, whatever day the list was asked on.
+            const std::optional<PaymentStanding> standing = store->standing(id, Services::Today());
+            overdue = standing && standing->status == PaymentStatus::Overdue;
+            last = store->lastReminder(id);
+        } catch (const std::exception&) {
             // Shown as none; the store's fault is told by the next change of it.
         }
     }
