@@ -1638,8 +1638,8 @@ void InvoiceStore::rememberItemRate(const QString& code, bool reduced) {
 
 qint64 InvoiceStore::addReminder(qint64 invoiceId, const QDate& date, const QString& pdfFile) {
     Transaction transaction(*d_);
-    QSqlQuery q = d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE id = ?"),
-                          {invoiceId});
+    QSqlQuery q =
+        d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE id = ?"), {invoiceId});
     if (!q.next())
         Fail(path_, QStringLiteral("the invoice is not in the store"));
     const QString state = q.value(0).toString();

@@ -24,9 +24,8 @@ QString Refusal(const StoredInvoice& invoice, const PaymentStanding& standing) {
                   .arg(QLocale().toString(invoice.data.dueDate, QLocale::ShortFormat));
     else
         why = QStringLiteral("it is %1").arg(PaymentStatusName(standing.status).toLower());
-    return QStringList{
-        QStringLiteral("Invoice %1 is not overdue: %2.").arg(number, why),
-        QStringLiteral("Only an overdue invoice gets a payment reminder.")}
+    return QStringList{QStringLiteral("Invoice %1 is not overdue: %2.").arg(number, why),
+                       QStringLiteral("Only an overdue invoice gets a payment reminder.")}
         .join(QStringLiteral("\r\n"));
 }
 

@@ -60,9 +60,9 @@ QByteArray RenderLayoutPdf(const std::function<void(PrinterSurface&)>& draw, con
 // The invoice drawn by the printing routine.
 QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
                      const PrintSheet& sheet, bool pdfA = false) {
-    return RenderLayoutPdf([&data](PrinterSurface& surface) {
-        PrintLayout::PrintInvoiceOn(surface, data);
-    }, MoneyPrint::JobName(number), name, sheet, pdfA);
+    return RenderLayoutPdf(
+        [&data](PrinterSurface& surface) { PrintLayout::PrintInvoiceOn(surface, data); },
+        MoneyPrint::JobName(number), name, sheet, pdfA);
 }
 
 } // namespace
@@ -147,9 +147,9 @@ EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name) {
 
 QByteArray RenderReminderPdf(const ReminderLetterData& letter, const PrintSheet& sheet,
                              const QString& name) {
-    return RenderLayoutPdf([&letter](PrinterSurface& surface) {
-        PrintLayout::PrintReminderOn(surface, letter);
-    }, QStringLiteral("Payment reminder: Invoice ") + letter.number, name, sheet);
+    return RenderLayoutPdf(
+        [&letter](PrinterSurface& surface) { PrintLayout::PrintReminderOn(surface, letter); },
+        QStringLiteral("Payment reminder: Invoice ") + letter.number, name, sheet);
 }
 
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {

@@ -161,8 +161,8 @@ frmInvoices::frmInvoices() {
                            ButtonColour::Yellow, 120);
     PlaceTwips(cmdRemind, 120, 6885, 1680, 345);
 
-    const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,   cmdMail,
-                                cmdRemind, cmdExport, cmdFolder, cmdExit};
+    const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,
+                                cmdMail,   cmdRemind, cmdExport, cmdFolder,   cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -313,11 +313,10 @@ void frmInvoices::ShowChosen() {
             // Shown as none; the store's fault is told by the next change of it.
         }
     }
-    const QString text =
-        !current.isValid() ? QString()
-        : last ? QStringLiteral("Last reminder: %1")
-                     .arg(QLocale().toString(last->date, QLocale::ShortFormat))
-               : QStringLiteral("No reminder sent");
+    const QString text = !current.isValid() ? QString()
+                         : last             ? QStringLiteral("Last reminder: %1")
+                                      .arg(QLocale().toString(last->date, QLocale::ShortFormat))
+                                : QStringLiteral("No reminder sent");
     lblReminder->setText(text);
     lblReminder->setAccessibleName(text);
     cmdRemind->setEnabled(overdue);
@@ -439,9 +438,9 @@ void frmInvoices::cmdRemind_Click() {
         MailFiles(QStringLiteral("Payment reminder: Invoice ") + sent.letter.number, {sent.path},
                   QStringLiteral("payment reminder"));
     } catch (const LorvexFailure& failure) {
-        Services::MsgBox(QStringList{failure.message(),
-                                     QStringLiteral("No payment reminder was recorded.")},
-                         title);
+        Services::MsgBox(
+            QStringList{failure.message(), QStringLiteral("No payment reminder was recorded.")},
+            title);
     }
 }
 

@@ -34,7 +34,7 @@ public:
     QLabel* lblSum[6] = {};      // the captions: "Sub-total" ... "Total"
     QLabel* lblSumValue[6] = {}; // the sums of the invoices shown
     QLabel* lblCount = nullptr;
-    QLabel* lblLeftOut = nullptr; // the journal's lines that could not be moved into the store
+    QLabel* lblLeftOut = nullptr;  // the journal's lines that could not be moved into the store
     QLabel* lblReminder = nullptr; // the chosen invoice's last payment reminder
     QPushButton* cmdOpen = nullptr;
     QPushButton* cmdMail = nullptr;

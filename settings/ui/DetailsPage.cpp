@@ -57,8 +57,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
          {QString(), "E", "Z", "O"}},
         {"Tax/ExemptionReason", "txtExemptionReason", "Exemption &Reason", 4, 1, 2, {}},
         {"Seller/LegalId", "txtLegalId", "&Legal Registration", 5, 0, 2, {}},
-        {"Reminder/Text", "txtReminderText", "Re&minder Text",
-         6, 0, 3, {}, 3},
+        {"Reminder/Text", "txtReminderText", "Re&minder Text", 6, 0, 3, {}, 3},
     };
     QWidget* previous = nullptr;
     for (const Place& place : places) {
@@ -75,6 +74,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
             auto* text = new QPlainTextEdit(this);
             text->setTabChangesFocus(true);
             text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             box = text;
             height = BoxHeight + (place.lines - 1) * 255;
         } else if (place.list.isEmpty()) {

@@ -95,9 +95,9 @@ void tst_ReminderLetter::factsInTheLocalesForms() {
     PrintInvoiceOn(invoice, letter.invoice);
     for (const QString& line :
          {QString("Harbour Tools"), QString("12 Quay Road"), QString("Portland, ME. 04101"),
-          QString("Telephone: 207-555-0100"), QString("VAT ID: DE987654321"),
-          QString("Ada Quill"), QString("4 Elm Street"), QString("Unit 3"),
-          QString("Bangor, ME 04401"), CustomerVatLine("DE123456789")}) {
+          QString("Telephone: 207-555-0100"), QString("VAT ID: DE987654321"), QString("Ada Quill"),
+          QString("4 Elm Street"), QString("Unit 3"), QString("Bangor, ME 04401"),
+          CustomerVatLine("DE123456789")}) {
         const SurfaceItem mine = FindText(page, line);
         const SurfaceItem theirs = FindText(invoice.Pages().first(), line);
         QVERIFY2(!mine.text.isEmpty(), qPrintable(line));
@@ -116,10 +116,9 @@ void tst_ReminderLetter::sentenceLines_data() {
     const QString word93(93, u'w');
     QTest::newRow("one line") << "Please pay." << QStringList{"Please pay."};
     QTest::newRow("typed lines and an empty one kept")
-        << "Dear customer,\n\n  please pay.\r\nThank you" << QStringList{"Dear customer,", "",
-                                                                     "  please pay.", "Thank you"};
-    QTest::newRow("wrapped at a space")
-        << QString("a ") + word93 << QStringList{"a ", word93};
+        << "Dear customer,\n\n  please pay.\r\nThank you"
+        << QStringList{"Dear customer,", "", "  please pay.", "Thank you"};
+    QTest::newRow("wrapped at a space") << QString("a ") + word93 << QStringList{"a ", word93};
     QTest::newRow("a word wider than the line broken")
         << QString(200, u'w') << QStringList{word93, word93, QString(14, u'w')};
     // A character outside the basic plane is never cut in half.

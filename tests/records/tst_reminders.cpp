@@ -131,25 +131,29 @@ void tst_Reminders::fileBesideTheCopy_data() {
     QTest::addColumn<QStringList>("present"); // files already in Invoices/
     QTest::addColumn<QString>("expected");
     QTest::newRow("beside the copy")
-        << "45-1" << "2026/45-1.pdf" << QStringList{"2026/45-1.pdf"}
-        << "2026/45-1-reminder-2026-03-10.pdf";
+        << "45-1"
+        << "2026/45-1.pdf" << QStringList{"2026/45-1.pdf"} << "2026/45-1-reminder-2026-03-10.pdf";
     QTest::newRow("copy under a name of its own")
-        << "45-1" << "2026/45-1 (2).pdf" << QStringList{}
-        << "2026/45-1 (2)-reminder-2026-03-10.pdf";
+        << "45-1"
+        << "2026/45-1 (2).pdf" << QStringList{} << "2026/45-1 (2)-reminder-2026-03-10.pdf";
     QTest::newRow("second of the day numbered")
-        << "45-1" << "2026/45-1.pdf" << QStringList{"2026/45-1-reminder-2026-03-10.pdf"}
+        << "45-1"
+        << "2026/45-1.pdf" << QStringList{"2026/45-1-reminder-2026-03-10.pdf"}
         << "2026/45-1-reminder-2026-03-10 (2).pdf";
     QTest::newRow("third of the day")
-        << "45-1" << "2026/45-1.pdf"
-        << QStringList{"2026/45-1-reminder-2026-03-10.pdf",
-                       "2026/45-1-reminder-2026-03-10 (2).pdf"}
+        << "45-1"
+        << "2026/45-1.pdf"
+        << QStringList{"2026/45-1-reminder-2026-03-10.pdf", "2026/45-1-reminder-2026-03-10 (2).pdf"}
         << "2026/45-1-reminder-2026-03-10 (3).pdf";
     QTest::newRow("no copy: the year's folder and the number")
-        << "45/1" << "" << QStringList{} << "2026/45_1-reminder-2026-03-10.pdf";
+        << "45/1"
+        << "" << QStringList{} << "2026/45_1-reminder-2026-03-10.pdf";
     QTest::newRow("a copy's name that leaves the folder is not followed")
-        << "45-1" << "../../etc/45-1.pdf" << QStringList{} << "2026/45-1-reminder-2026-03-10.pdf";
+        << "45-1"
+        << "../../etc/45-1.pdf" << QStringList{} << "2026/45-1-reminder-2026-03-10.pdf";
     QTest::newRow("hidden name not followed")
-        << "45-1" << "2026/.pdf" << QStringList{} << "2026/45-1-reminder-2026-03-10.pdf";
+        << "45-1"
+        << "2026/.pdf" << QStringList{} << "2026/45-1-reminder-2026-03-10.pdf";
 }
 
 void tst_Reminders::fileBesideTheCopy() {
@@ -193,11 +197,11 @@ void tst_Reminders::sendWritesThenRecords() {
     QCOMPARE(sent.letter.date, today);
     QCOMPARE(sent.letter.invoice.customerName, QString("Ada Quill"));
     QCOMPARE(sent.path, folder.file("Invoices/2026/45-1-reminder-2026-03-10.pdf"));
-    QVERIFY(folder.read("Invoices/2026/45-1-reminder-2026-03-10.pdf")
-                .startsWith("%PDF-1.4\n45-1 1.000,00\xC2\xA0\xE2\x82\xAC 10 Bitte zahlen.\nDanke."));
-    QCOMPARE(store.reminders(id),
-             (QList<StoredReminder>{{sent.reminder.id, id, today,
-                                     "2026/45-1-reminder-2026-03-10.pdf"}}));
+    QVERIFY(
+        folder.read("Invoices/2026/45-1-reminder-2026-03-10.pdf")
+            .startsWith("%PDF-1.4\n45-1 1.000,00\xC2\xA0\xE2\x82\xAC 10 Bitte zahlen.\nDanke."));
+    QCOMPARE(store.reminders(id), (QList<StoredReminder>{{sent.reminder.id, id, today,
+                                                          "2026/45-1-reminder-2026-03-10.pdf"}}));
     // The archive copy is untouched; a second reminder that day goes beside the first.
     QCOMPARE(folder.read("Invoices/2026/45-1.pdf"), QByteArray("%PDF-1.4 the invoice"));
     const Reminders::SentReminder again =
@@ -207,27 +211,33 @@ void tst_Reminders::sendWritesThenRecords() {
     QCOMPARE(store.lastReminder(id)->id, again.reminder.id);
 
     // Not overdue: the refusal, no file, no record.
-    const QString refusal = FailureOf(
-        [&] { Reminders::SendReminder(store, notYet, today, "Bitte zahlen.", FakePdf); });
+    const QString refusal =
+        FailureOf([&] { Reminders::SendReminder(store, notYet, today, "Bitte zahlen.", FakePdf); });
     QVERIFY2(refusal.startsWith("Invoice 45-2 is not overdue: it is due on 31.03.26."),
              qPrintable(refusal));
     QVERIFY(store.reminders(notYet).isEmpty());
     QVERIFY(!folder.exists("Invoices/2026/45-2-reminder-2026-03-10.pdf"));
     // Paid in full: refused in turn.
     store.recordPayment(id, PaymentKind::Payment, today, Money::fromUnits(10000000), QString());
-    QVERIFY(FailureOf([&] { Reminders::SendReminder(store, id, today, "x", FakePdf); })
-                .contains("it is paid."));
+    QVERIFY(FailureOf([&] {
+                Reminders::SendReminder(store, id, today, "x", FakePdf);
+            }).contains("it is paid."));
     QCOMPARE(store.reminders(id).size(), 2);
 }
 
 void tst_Reminders::failureRecordsNothing_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("named"); // in the failure's message
-    QTest::newRow("full disk") << "full" << "45-1-reminder-2026-03-10.pdf";
-    QTest::newRow("a file where the year's folder goes") << "folder" << "2026";
-    QTest::newRow("read-only folder") << "readonly" << "45-1-reminder-2026-03-10.pdf";
-    QTest::newRow("drawing fails") << "render" << "no room on the sheet";
-    QTest::newRow("record refused: the letter is taken back") << "record" << "refused";
+    QTest::newRow("full disk") << "full"
+                               << "45-1-reminder-2026-03-10.pdf";
+    QTest::newRow("a file where the year's folder goes") << "folder"
+                                                         << "2026";
+    QTest::newRow("read-only folder") << "readonly"
+                                      << "45-1-reminder-2026-03-10.pdf";
+    QTest::newRow("drawing fails") << "render"
+                                   << "no room on the sheet";
+    QTest::newRow("record refused: the letter is taken back") << "record"
+                                                              << "refused";
 }
 
 void tst_Reminders::failureRecordsNothing() {

@@ -151,8 +151,8 @@ void TestBusinessDetails::damagedFiles_data() {
     QTest::newRow("bad days") << QByteArray("[Payment]\nTermsDays=-3\n") << "Payment terms";
     QTest::newRow("bad e-mail") << QByteArray("[Seller]\nContactEmail=grete\n") << "e-mail";
     // The letter stays one page: 600 characters and 8 lines at most.
-    QTest::newRow("reminder text too long")
-        << "[Reminder]\nText=" + QByteArray(601, 'a') + "\n" << "Reminder text: 601 characters";
+    QTest::newRow("reminder text too long") << "[Reminder]\nText=" + QByteArray(601, 'a') + "\n"
+                                            << "Reminder text: 601 characters";
     QTest::newRow("reminder text of too many lines")
         << QByteArray("[Reminder]\nText=\"1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\"\n")
         << "Reminder text: 9 lines";

@@ -7,11 +7,11 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
+#include "print/PrintTestSupport.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceList.h"
 #include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
-#include "print/PrintTestSupport.h"
 #include "settings/BusinessDetails.h"
 #include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
@@ -767,8 +767,8 @@ void tst_Invoices::reminderForAnOverdueInvoice() {
     const QString pdf = folder.file("Invoices/2026/45-1-reminder-2026-03-10.pdf");
     QVERIFY(QFileInfo(pdf).isFile());
     QCOMPARE(services.programs,
-             (QList<QStringList>{{"xdg-email", "--subject", "Payment reminder: Invoice 45-1",
-                                  "--attach", pdf}}));
+             (QList<QStringList>{
+                 {"xdg-email", "--subject", "Payment reminder: Invoice 45-1", "--attach", pdf}}));
     QCOMPARE(services.messages.size(), 2);
     const QList<StoredReminder> sent = ProgramStore::Store()->reminders(overdue);
     QCOMPARE(sent.size(), 1);
@@ -789,7 +789,9 @@ void tst_Invoices::reminderForAnOverdueInvoice() {
     });
     QString all;
     for (qsizetype i = 0; i < byLine.size(); ++i)
-        all += (i == 0 ? QString() : std::abs(byLine[i].yMin - byLine[i - 1].yMin) > 2 ? "\n" : " ") +
+        all += (i == 0                                              ? QString()
+                : std::abs(byLine[i].yMin - byLine[i - 1].yMin) > 2 ? "\n"
+                                                                    : " ") +
                byLine[i].text;
     for (const QString& expected :
          {QString("Vandrel Tools"), QString("Hafenstraße 1"), QString("Grete Müller"),
