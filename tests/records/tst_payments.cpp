@@ -126,6 +126,7 @@ void tst_Payments::standing() {
     const qint64 id =
         store.addPrinted(Invoice(QStringLiteral("60-1"), invoiceDate, amount(total), due));
     store.confirm(id);
+    QCOMPARE(store.invoice(id)->data.dueDate, due); // kept with the invoice at the print
     QList<qint64> stepIds;
     for (const QString& step : steps) {
         const QString what = step.section(u' ', 0, 0);
