@@ -423,10 +423,12 @@ void frmInvoices::cmdRemind_Click() {
             return;
         }
         if (Services::MsgBox(
-                QStringList{QStringLiteral("Invoice %1 to %2 is %3 days overdue; %4 is open.")
-                                .arg(invoice->key(), invoice->data.customerName)
-                                .arg(standing->daysOverdue)
-                                .arg(FormatCurrency(standing->open)),
+                QStringList{QStringLiteral("Invoice %1 to %2 is %3 overdue; %4 is open.")
+                                .arg(invoice->key(), invoice->data.customerName,
+                                     standing->daysOverdue == 1
+                                         ? QStringLiteral("1 day")
+                                         : QStringLiteral("%1 days").arg(standing->daysOverdue),
+                                     FormatCurrency(standing->open)),
                             QStringLiteral("Make a payment reminder letter and hand it to the "
                                            "mail program?")},
                 title, Services::Buttons::YesNo) != Services::Answer::Yes)

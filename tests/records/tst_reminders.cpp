@@ -60,6 +60,11 @@ QByteArray FakePdf(const ReminderLetterData& letter, const PrintSheet&, const QS
            QByteArray(4000, ' ') + "\n%%EOF\n";
 }
 
+// A4 paper with margins of a quarter inch.
+PrintSheet A4() {
+    return PrintSheet{QSizeF(11906, 16838), QRectF(360, 360, 11186, 16118)};
+}
+
 // An invoice in the store, confirmed, its copy kept where given.
 qint64 AddKept(InvoiceStore& store, const StoredInvoice& in) {
     const qint64 id = store.addPrinted(in);
@@ -178,7 +183,11 @@ void tst_Reminders::sendWritesThenRecords() {
     InvoiceStore store;
     store.open(folder.file("Invoices/invoices.sqlite"));
     folder.write("Invoices/2026/45-1.pdf", "%PDF-1.4 the invoice");
-    const qint64 id = AddKept(store, Overdue("45-1", "2026/45-1.pdf"));
+    const qint64 id = AddKept(store, [] {
+        StoredInvoice in = Overdue("45-1", "2026/45-1.pdf");
+        in.sheet = A4();
+        return in;
+    }());
     const qint64 notYet = AddKept(store, [] {
         StoredInvoice in = Overdue("45-2", "2026/45-2.pdf");
         in.data.dueDate = QDate(2026, 3, 31);
@@ -188,8 +197,18 @@ void tst_Reminders::sendWritesThenRecords() {
     store.recordPayment(id, PaymentKind::Payment, QDate(2026, 3, 1), Money::fromUnits(2345000),
                         QStringLiteral("part"));
 
+    // Drawn on the invoice's own sheet (here the A4 paper of the job it was printed on).
+    QList<PrintSheet> sheets;
+    const Reminders::RenderLetter render = [&sheets](const ReminderLetterData& letter,
+                                                     const PrintSheet& sheet, const QString& name) {
+        sheets << sheet;
+        return FakePdf(letter, sheet, name);
+    };
     const Reminders::SentReminder sent =
-        Reminders::SendReminder(store, id, today, "Bitte zahlen.\nDanke.", FakePdf);
+        Reminders::SendReminder(store, id, today, "Bitte zahlen.\nDanke.", render);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets[0].paper, A4().paper);
+    QCOMPARE(sheets[0].printable, A4().printable);
     // The letter tells what is open today and for how long.
     QCOMPARE(sent.letter.number, QString("45-1"));
     QCOMPARE(sent.letter.open, Money::fromUnits(10000000));
