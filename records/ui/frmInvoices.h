@@ -13,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTableWidget;
 
 class frmInvoices : public LorvexForm {
     Q_OBJECT
@@ -29,10 +30,18 @@ public:
     QComboBox* cboYear = nullptr;
     QLabel* lblPart = nullptr;
     QComboBox* cboPart = nullptr;
+    QLabel* lblStatus = nullptr;
+    QComboBox* cboStatus = nullptr; // All, Open, Overdue, Paid
     QLabel* lblInvoices = nullptr;
     QTableView* grdInvoices = nullptr;
-    QLabel* lblSum[6] = {};      // the captions: "Sub-total" ... "Total"
-    QLabel* lblSumValue[6] = {}; // the sums of the invoices shown
+    QLabel* lblSum[6] = {};                             // the captions: "Sub-total" ... "Total"
+    QLabel* lblSumValue[6] = {};                        // the sums of the invoices shown
+    QLabel *lblPaid = nullptr, *lblPaidValue = nullptr; // what was paid of the invoices shown
+    QLabel *lblOpen = nullptr, *lblOpenValue = nullptr; // and what is open
+    QLabel* lblPayments = nullptr;
+    QTableWidget* grdPayments = nullptr; // the chosen invoice's payments, refunds, withdrawals
+    QPushButton* cmdPayment = nullptr;
+    QPushButton* cmdWithdraw = nullptr;
     QLabel* lblCount = nullptr;
     QLabel* lblLeftOut = nullptr;  // the journal's lines that could not be moved into the store
     QLabel* lblReminder = nullptr; // the chosen invoice's last payment reminder
@@ -67,7 +76,14 @@ private:
     void cmdExport_Click();
     void cmdRemind_Click();
     void cmdExit_Click();
+    void cmdPayment_Click();
+    void cmdWithdraw_Click();
+    // Lists the chosen invoice's payments and enables the payment buttons for it.
+    void ShowPayments();
+    // The rows anew after a payment, the same invoice chosen where it is still shown.
+    void RequeryKeeping(qint64 invoiceId);
 
     InvoiceListModel* model_ = nullptr;
-    qint64 allInvoices_ = 0; // the invoices of the store, whatever is shown
+    QList<PaymentEntry> payments_; // of the chosen invoice, as grdPayments lists them
+    qint64 allInvoices_ = 0;       // the invoices of the store, whatever is shown
 };
