@@ -77,7 +77,7 @@ void typeText(QWidget* box, const QString& text) {
 
 // A whole invoice with payment terms, confirmed and its copy kept, put into the program's store.
 qint64 AddOverdueCandidate(const TempProgramFolder& folder, const QString& number,
-                           const QDate& dueDate) {
+                           const QDate& dueDate, const PrintSheet& sheet = PrintSheet::Letter()) {
     InvoicePrintData p;
     p.business.Name = QStringLiteral("Vandrel Tools");
     p.business.Address = QStringLiteral("Hafenstraße 1");
@@ -96,6 +96,7 @@ qint64 AddOverdueCandidate(const TempProgramFolder& folder, const QString& numbe
     p.exact.subTotal = p.exact.grandTotal = total;
     StoredInvoice in = ProgramStore::StoredInvoiceOf(p, number);
     in.linePrices = in.lineExtensions = {total};
+    in.sheet = sheet;
     InvoiceStore* store = ProgramStore::Store();
     const qint64 id = store->addPrinted(in);
     store->confirm(id);
@@ -731,7 +732,9 @@ void tst_Invoices::reminderForAnOverdueInvoice() {
     const PinnedLocale german("de_DE");
     services.today = QDate(2026, 3, 10);
     ProgramStore::Ready();
-    const qint64 overdue = AddOverdueCandidate(folder, "45-1", QDate(2026, 2, 28));
+    // Printed on A4 with a printer's margins: the letter takes the same sheet.
+    const PrintSheet a4{QSizeF(11906, 16838), QRectF(340, 340, 11226, 16158)};
+    const qint64 overdue = AddOverdueCandidate(folder, "45-1", QDate(2026, 2, 28), a4);
     AddOverdueCandidate(folder, "45-2", QDate(2026, 3, 31));
     AddOverdueCandidate(folder, "45-3", QDate());
     BusinessDetailsRecord details;
@@ -781,7 +784,8 @@ void tst_Invoices::reminderForAnOverdueInvoice() {
     // sentence as typed.
     const PdfText text = ReadPdf(pdf);
     QCOMPARE(text.pages, 1);
-    QCOMPARE(text.pageSizes.value(0), QSizeF(612, 792));
+    QCOMPARE(qRound(text.pageSizes.value(0).width()), 595);
+    QCOMPARE(qRound(text.pageSizes.value(0).height()), 842);
     // The words read back line by line: those of one height, from left to right.
     QList<PdfWord> byLine = text.words;
     std::sort(byLine.begin(), byLine.end(), [](const PdfWord& a, const PdfWord& b) {
@@ -802,8 +806,8 @@ void tst_Invoices::reminderForAnOverdueInvoice() {
           QString("Bitte überweisen Sie den Betrag bis Freitag.\nMit freundlichen Grüßen")})
         QVERIFY2(all.contains(expected), qPrintable(expected + " in: " + all));
     QVERIFY(!all.contains("INVOICE"));
-    // Every word on the paper, inside the frame the invoice keeps to.
-    QCOMPARE(WordsOutside(text, QRectF(18, 18, 576, 702)), QStringList());
+    // Every word inside the sheet's printable area.
+    QCOMPARE(WordsOutside(text, QRectF(17, 17, 561, 808)), QStringList());
 
     // A second one the same day never overwrites the first.
     QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
