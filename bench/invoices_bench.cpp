@@ -73,7 +73,7 @@ QString Fill(const QString& folder, int invoices, int customers) {
     FileRoutines::SetProgramFolder(folder);
     ProgramStore::Reset();
     if (!ProgramStore::Ready())
-        fail("the store does not open");
+        fail(qPrintable(QStringLiteral("the store does not open: ") + ProgramStore::Fault()));
     const InvoiceStore& store = *ProgramStore::Store();
     StoreFill::AddInvoices(store, Sample(), invoices);
     // In steps, each its own transaction, the write-ahead log emptied between them: the disk
@@ -106,7 +106,7 @@ void Measure(const QString& folder, int invoices, Figures& f) {
     FileRoutines::SetProgramFolder(folder);
     ProgramStore::Reset();
     if (!ProgramStore::Ready())
-        fail("the store does not open");
+        fail(qPrintable(QStringLiteral("the store does not open: ") + ProgramStore::Fault()));
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
     malloc_trim(0);

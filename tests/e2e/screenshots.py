@@ -40,6 +40,10 @@ def main():
     r = road.Road(os.path.abspath(args.program), workdir)
     try:
         r.session = s = XSession(workdir, 1024, 768)
+        # Payment terms of 30 days: the paper shows its due date, the window its column.
+        os.makedirs(os.path.join(workdir, "program"), exist_ok=True)
+        with open(os.path.join(workdir, "program", "BusinessDetails.ini"), "w") as f:
+            f.write("[Payment]\nTermsDays=30\n")
         p = r.start("program", "program")
 
         splash = s.focus(s.wait_window(road.SPLASH, p.pid))
