@@ -121,8 +121,12 @@ std::optional<QDate> ReadTypedDate(const QString& text) {
         iso.isValid() && typed.size() == 10)
         return iso;
     const QLocale locale;
-    for (const QLocale::FormatType type : {QLocale::ShortFormat, QLocale::LongFormat}) {
-        const QString format = locale.dateFormat(type);
+    QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QStringList formats{shortFormat, locale.dateFormat(QLocale::LongFormat)};
+    // The short form with the year written whole ("3/5/2026" beside "3/5/26").
+    if (!shortFormat.contains(QLatin1String("yyyy")))
+        formats << shortFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    for (const QString& format : formats) {
         QDate date = locale.toDate(typed, format);
         if (!date.isValid())
             continue;

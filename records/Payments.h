@@ -58,8 +58,8 @@ PaymentAmountReading ReadPaymentAmount(const QString& text);
 // has."); empty for an amount read.
 QString PaymentAmountRefusal(const PaymentAmountReading& reading, const QString& text);
 
-// A date typed as the locale writes it short or long, or as ISO ("2026-03-05"); a year of two
-// digits is one of 2000 to 2099. nullopt for anything else.
+// A date typed as the locale writes it short (its year of two digits one of 2000 to 2099, or
+// written whole) or long, or as ISO ("2026-03-05"). nullopt for anything else.
 std::optional<QDate> ReadTypedDate(const QString& text);
 
 // One entry of an invoice's payment history.

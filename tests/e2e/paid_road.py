@@ -115,8 +115,12 @@ class PaidRoad(road.Road):
         self.begin("the clock three days past a one-day term: the invoice is overdue")
         self.folder_with_invoice("late", "5-1", 2500)
         saved = dict(self.env_extra)
+        # Under AddressSanitizer the clock's library comes before its runtime: allowed here.
+        asan = os.environ.get("ASAN_OPTIONS", "")
         self.env_extra.update({"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": "+4d",
-                               "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
+                               "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+                               "ASAN_OPTIONS": (asan + ":" if asan else "")
+                               + "verify_asan_link_order=0"})
         try:
             program = self.start("late", "late")
         finally:
