@@ -63,7 +63,8 @@ void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& b
 }
 
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
-                      const QString& invoiceNumber, const QString& date, const QString& reference) {
+                      const QString& invoiceNumber, const QString& date, const QString& reference,
+                      const QString& dueDate) {
     if (colour)
         surface.SetForeColor(Blue);
     SetPrintFont(surface, 10, true);
@@ -78,6 +79,9 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
     line(QStringLiteral("Acct: ") + account);
     // The page number is printed with one space before it, after the label's own.
     line(QStringLiteral("Page  ") + QString::number(surface.Page()));
+    // Under the date block, where the column has room above the payment code and the headings.
+    if (!dueDate.isEmpty())
+        line(QStringLiteral("Payment due: ") + dueDate);
     PrintColumnHeadings(surface);
     surface.SetForeColor(Black);
 }

@@ -32,7 +32,9 @@ void FitLine(PrintJob& job, const QString& sample) {
 void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
     const InvoicePrintData& data = job.data;
     PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber, job.date,
-                     data.reference);
+                     data.reference,
+                     data.dueDate.isValid() ? QLocale().toString(data.dueDate, QLocale::ShortFormat)
+                                            : QString());
     if (detachLine)
         PrintDetachLine(job.surface);
     PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,

@@ -64,7 +64,8 @@ void PrintTitle(PrinterSurface& surface, const QString& title);
 void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top,
                         const QStringList& sellerLines = {});
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
-                      const QString& invoiceNumber, const QString& date, const QString& reference);
+                      const QString& invoiceNumber, const QString& date, const QString& reference,
+                      const QString& dueDate = {});
 void PrintColumnHeadings(PrinterSurface& surface);
 // The customer's address; the VAT identifier's line below it where one is given.
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,

@@ -11,6 +11,7 @@
 #include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 #include "print/PrintSheet.h"
+#include "records/Payments.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -70,6 +71,16 @@ struct StoredCustomer {
     QDate lastUsed;
 };
 
+// A payment reminder sent for an invoice: its day and its letter, the PDF relative to the
+// Invoices folder ("2026/45-1-reminder-2026-03-01.pdf").
+struct StoredReminder {
+    qint64 id = 0;
+    qint64 invoiceId = 0;
+    QDate date;
+    QString pdfFile;
+    friend bool operator==(const StoredReminder&, const StoredReminder&) = default;
+};
+
 // What moving in the old files did: how many invoices and customers, and each line that could
 // not be taken ("journal.csv line 7: its total is no amount").
 struct StoreImport {
@@ -118,6 +129,11 @@ struct InvoiceListQuery {
         std::optional<Money> amount;
     };
     QList<Word> words;
+    // The status kept: every one, those with an amount open (Open, Partly paid and Overdue),
+    // the overdue ones, the paid ones; overdue counted from `today`.
+    enum class Status { All, Open, Overdue, Paid };
+    Status status = Status::All;
+    QDate today;
 };
 enum class InvoiceListOrder { Number, Date, Customer, Reference, Total };
 
@@ -128,6 +144,9 @@ struct InvoiceListRow {
     QDate date;
     std::array<Money, 7> amounts{}; // sub-total, tax, labor, shipping, misc, total, discount
     bool totalsOnly = false;
+    // Where it stands with the customer (worked out for the query's today).
+    PaymentStanding standing;
+    QDate dueDate; // invalid: none
 };
 
 // The sums of the rows a query keeps: sub-total, tax, labor, shipping, misc, total, each exact,
@@ -135,19 +154,26 @@ struct InvoiceListRow {
 struct InvoiceListSums {
     qint64 count = 0;
     std::array<std::optional<Money>, 6> sums{};
+    // What was paid (payments less refunds) and what is open, each exact; nullopt past the
+    // money type's range.
+    std::optional<Money> paid, open;
 };
 
 // The sums of a query added up a piece at a time, in the order of the invoices' keys, so that
 // half a million invoices can be added up without holding up the typing in between.
 struct InvoiceListSumming {
     InvoiceListQuery query;
-    InvoiceListSums sums; // the sums so far: those of the query once done
+    InvoiceListSums sums; // the sums of the query, once done
     bool done = false;
     qint64 after = 0, last = 0; // added up: the invoices of keys up to `after` of (0, last]
     qint64 piece = 4096;        // keys a piece: doubled while pieces add up quickly
     qint64 changes = 0;         // the store's changes when it began
     bool throughIndex = false;  // the next piece reads the index of pieces (few invoices found)
-    std::array<bool, 6> overflowed{};
+    // Added up so far: the count, and the sub-total, tax, labor, shipping, misc, total, paid and
+    // open, each in the money type's units or past its range.
+    qint64 count = 0;
+    std::array<qint64, 8> added{};
+    std::array<bool, 8> overflowed{};
 };
 
 class InvoiceStore {
@@ -207,6 +233,25 @@ public:
     int highestSerial(int year, int day) const;
     qint64 invoiceCount() const;
 
+    // ---- Getting paid ----
+    // Records a payment or a refund of a listed invoice (not a credit note) in one transaction,
+    // with the invoice's standing, and answers its key. Throws LorvexFailure (nothing recorded)
+    // for an amount of zero or less, an invalid date, a note past PaymentNoteLimit, an invoice
+    // that takes none, or when it cannot be written. The invoice itself never changes.
+    qint64 recordPayment(qint64 invoiceId, PaymentKind kind, const QDate& date, Money amount,
+                         const QString& note);
+    // Takes back a payment or refund not yet withdrawn: a withdrawal of its amount is kept in
+    // the history, in one transaction with the invoice's standing; answers its key.
+    qint64 withdrawPayment(qint64 paymentId, const QDate& date, const QString& note);
+    // An invoice's payments, refunds and withdrawals in the order recorded.
+    QList<PaymentEntry> payments(qint64 invoiceId) const;
+    // What an invoice's standing is worked out from; nullopt when there is no such invoice.
+    std::optional<PaymentFacts> paymentFacts(qint64 invoiceId) const;
+    // Its standing today; nullopt when there is no such invoice.
+    std::optional<PaymentStanding> standing(qint64 invoiceId, const QDate& today) const;
+    // How many listed invoices are overdue today: reads the index of those not simply paid.
+    qint64 overdueCount(const QDate& today) const;
+
     // ---- Customers ----
     // Keeps the boxes of a customer as the most recent, replacing the one of the same folded name
     // (CustomerRecords::NameKey). A customer without a name is not kept (false).
@@ -259,6 +304,16 @@ public:
     std::optional<bool> itemReducedRate(const QString& code) const;
     // Keeps the choice for the item's code (an empty code keeps nothing).
     void rememberItemRate(const QString& code, bool reduced);
+
+    // ---- Payment reminders ----
+    // Records a reminder of a confirmed invoice, in one transaction, and answers its key. A
+    // credit note, an invoice not confirmed or none of the key: LorvexFailure, nothing recorded.
+    qint64 addReminder(qint64 invoiceId, const QDate& date, const QString& pdfFile);
+    // The invoice's last reminder (the latest day, the last recorded that day); none when it has
+    // had none. Reads the index of reminders per invoice.
+    std::optional<StoredReminder> lastReminder(qint64 invoiceId) const;
+    // The invoice's reminders, oldest first.
+    QList<StoredReminder> reminders(qint64 invoiceId) const;
 
     // ---- Moving in, checks and the backup ----
     // Writes an import plan in one transaction: all of it or, on a failure, nothing.

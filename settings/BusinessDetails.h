@@ -3,6 +3,7 @@
 // BusinessDetails.ini in the data folder, in the INI form of QSettings (UTF-8), read and written
 // here through the file routines. Every key is optional; without the file none of it is used.
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,10 @@ struct BusinessDetailsRecord {
     QString ReducedRate;     // a second VAT rate in percent, a full stop before decimals
     QString UntaxedCategory; // "E", "Z" or "O"
     QString ExemptionReason;
+    // [Reminder]
+    // The sentence of a payment reminder letter, as the user typed it (several lines allowed);
+    // empty: DefaultReminderText.
+    QString ReminderText;
 
     bool isEmpty() const { return *this == BusinessDetailsRecord{}; }
     // Any key of [Seller] is set: the paper then shows the tax per rate.
@@ -35,6 +40,10 @@ struct BusinessDetailsRecord {
     }
     friend bool operator==(const BusinessDetailsRecord&, const BusinessDetailsRecord&) = default;
 };
+
+// The due date of an invoice of this date: the date plus [Payment] TermsDays; invalid when no
+// terms are set (or the days are no whole number of 0 to 999, as the file refuses).
+QDate DueDateOf(const BusinessDetailsRecord& details, const QDate& date);
 
 namespace Settings {
 inline const QString BusinessDetailsFile = QStringLiteral("/BusinessDetails.ini");
@@ -71,6 +80,17 @@ struct BusinessDetailRefusal {
 QList<BusinessDetailRefusal> BusinessDetailsRefusalsByKey(const BusinessDetailsRecord& record);
 // The record with every identifier in its kept form (upper case, spaces out), texts trimmed.
 BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& record);
+
+// The reminder letter's sentence when the file holds none, and its bounds: longer texts, or
+// more lines, are refused so that the letter stays one page.
+inline const QString DefaultReminderText = QStringLiteral(
+    "According to our records this invoice has not been paid yet. Please pay the amount open "
+    "within the next seven days. If you have paid it in the meantime, please disregard this "
+    "letter.");
+inline constexpr int ReminderTextLimit = 600;
+inline constexpr int ReminderLineLimit = 8;
+// The sentence a reminder letter prints: the record's, or the default when it holds only blanks.
+QString ReminderSentence(const BusinessDetailsRecord& record);
 
 // The details in force: filled by LoadBusinessDetails, changed by the setup's save.
 const BusinessDetailsRecord& CurrentBusinessDetails();

@@ -34,8 +34,12 @@ void UndoSearchPieces(QSqlQuery& q) {
 void UndoGettingPaid(QSqlQuery& q) {
     UndoSearchPieces(q);
     for (const char* statement :
-         {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_credit",
-          "ALTER TABLE invoice DROP COLUMN credits_id", "ALTER TABLE invoice DROP COLUMN due_date"})
+         {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_unsettled",
+          "DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
+          "DROP TRIGGER invoice_month_update", "ALTER TABLE invoice DROP COLUMN paid",
+          "ALTER TABLE invoice DROP COLUMN credited", "ALTER TABLE invoice DROP COLUMN open_amount",
+          "DROP INDEX invoice_credit", "ALTER TABLE invoice DROP COLUMN credits_id",
+          "ALTER TABLE invoice DROP COLUMN due_date"})
         QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
 }
 } // namespace
@@ -157,6 +161,7 @@ private slots:
     void unfinishedAndSerials();
     void numberOncePerYear();
     void customers();
+    void reminders();
     void invoiceList();
     void monthSumsFollowTheInvoices();
     void wordsThroughTheIndexOfPieces();
@@ -577,10 +582,10 @@ void tst_InvoiceStore::monthSumsFollowTheInvoices() {
         QVERIFY(old.open());
         QSqlQuery q(old);
         UndoGettingPaid(q);
-        for (const char* statement :
-             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month",
-              "PRAGMA user_version = 4"})
+        for (const char* statement : {"DROP TRIGGER IF EXISTS invoice_month_insert",
+                                      "DROP TRIGGER IF EXISTS invoice_month_delete",
+                                      "DROP TRIGGER IF EXISTS invoice_month_update",
+                                      "DROP TABLE invoice_month", "PRAGMA user_version = 4"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -845,9 +850,9 @@ void tst_InvoiceStore::storeBeforeTheListOpens() {
         QVERIFY(old.open());
         QSqlQuery q(old);
         UndoGettingPaid(q);
-        for (const char* statement : {"DROP TRIGGER invoice_month_insert",
-                                      "DROP TRIGGER invoice_month_delete",
-                                      "DROP TRIGGER invoice_month_update",
+        for (const char* statement : {"DROP TRIGGER IF EXISTS invoice_month_insert",
+                                      "DROP TRIGGER IF EXISTS invoice_month_delete",
+                                      "DROP TRIGGER IF EXISTS invoice_month_update",
                                       "DROP TABLE invoice_month",
                                       "DROP INDEX invoice_unlisted",
                                       "DROP INDEX invoice_list_date",
@@ -1075,8 +1080,9 @@ void tst_InvoiceStore::storeBeforeTheEInvoice() {
         QSqlQuery q(old);
         UndoGettingPaid(q);
         for (const char* statement :
-             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month"})
+             {"DROP TRIGGER IF EXISTS invoice_month_insert",
+              "DROP TRIGGER IF EXISTS invoice_month_delete",
+              "DROP TRIGGER IF EXISTS invoice_month_update", "DROP TABLE invoice_month"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));
@@ -1457,6 +1463,62 @@ void tst_InvoiceStore::backup() {
     left.removeAll(QStringLiteral("invoices.sqlite"));
     left.removeAll(QStringLiteral("invoices.sqlite-wal"));
     QCOMPARE(left, QStringList()); // no temporary copy left behind
+}
+
+void tst_InvoiceStore::reminders() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    InvoiceStore store;
+    store.open(path);
+    const qint64 first = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    const qint64 second = store.addPrinted(Invoice(QStringLiteral("45-2")));
+    // Not answered yet: no reminder, nothing recorded.
+    QVERIFY(FailureOf([&] {
+                store.addReminder(first, QDate(2026, 3, 1), "2026/a.pdf");
+            }).contains("not confirmed"));
+    store.confirm(first);
+    store.confirm(second);
+    QVERIFY(!store.lastReminder(first));
+    QVERIFY(store.reminders(first).isEmpty());
+    // Recorded out of the order of their days: the last is the latest day, and of one day the
+    // one recorded last.
+    const qint64 a =
+        store.addReminder(first, QDate(2026, 3, 10), "2026/45-1-reminder-2026-03-10.pdf");
+    const qint64 b =
+        store.addReminder(first, QDate(2026, 3, 1), "2026/45-1-reminder-2026-03-01.pdf");
+    const qint64 c =
+        store.addReminder(first, QDate(2026, 3, 10), "2026/45-1-reminder-2026-03-10 (2).pdf");
+    QVERIFY(a > 0 && b > a && c > b);
+    const StoredReminder last{c, first, QDate(2026, 3, 10),
+                              "2026/45-1-reminder-2026-03-10 (2).pdf"};
+    QCOMPARE(store.lastReminder(first), std::optional<StoredReminder>(last));
+    QList<qint64> order;
+    for (const StoredReminder& r : store.reminders(first))
+        order << r.id;
+    QCOMPARE(order, (QList<qint64>{b, a, c}));
+    // Each invoice its own.
+    QVERIFY(!store.lastReminder(second));
+    // No day, no file, no such invoice, or a credit note: refused, nothing recorded.
+    QVERIFY(!FailureOf([&] { store.addReminder(second, QDate(), "2026/x.pdf"); }).isEmpty());
+    QVERIFY(!FailureOf([&] { store.addReminder(second, QDate(2026, 3, 1), ""); }).isEmpty());
+    QVERIFY(FailureOf([&] {
+                store.addReminder(9999, QDate(2026, 3, 1), "2026/x.pdf");
+            }).contains("not in the store"));
+    StoredInvoice credit = Invoice(QStringLiteral("46-1"), QDate(2026, 2, 15));
+    credit.creditsId = second;
+    credit.einvoice.clear();
+    const qint64 creditId = store.addPrinted(credit);
+    store.confirm(creditId);
+    QVERIFY(FailureOf([&] {
+                store.addReminder(creditId, QDate(2026, 3, 1), "2026/c.pdf");
+            }).contains("credit note"));
+    QVERIFY(!store.lastReminder(second) && !store.lastReminder(creditId));
+    // Kept across a close and an open.
+    store.close();
+    InvoiceStore again;
+    again.open(path);
+    QCOMPARE(again.reminders(first).size(), 3);
+    QCOMPARE(again.lastReminder(first), std::optional<StoredReminder>(last));
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceStore)
