@@ -63,7 +63,8 @@ void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& b
 }
 
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
-                      const QString& invoiceNumber, const QString& date, const QString& reference) {
+                      const QString& invoiceNumber, const QString& date, const QString& reference,
+                      const QString& numberLabel, const QStringList& moreLines) {
     if (colour)
         surface.SetForeColor(Blue);
     SetPrintFont(surface, 10, true);
@@ -73,11 +74,13 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
         SetPrintPos(surface, 5.0f, 0);
         surface.PrintLine(text);
     };
-    line(QStringLiteral("INVOICE NO: ") + invoiceNumber);
+    line(numberLabel + invoiceNumber);
     line(QStringLiteral("Reference: ") + reference);
     line(QStringLiteral("Acct: ") + account);
     // The page number is printed with one space before it, after the label's own.
     line(QStringLiteral("Page  ") + QString::number(surface.Page()));
+    for (const QString& text : moreLines)
+        line(text);
     PrintColumnHeadings(surface);
     surface.SetForeColor(Black);
 }

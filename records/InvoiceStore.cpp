@@ -1121,6 +1121,22 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
                 .toInt() != 0)
         Fail(path_,
              QStringLiteral("invoice %1 of %2 is recorded already").arg(in.number).arg(in.year));
+    // One credit note per invoice, and only of a confirmed invoice that is no credit note.
+    if (in.creditsId != 0) {
+        QSqlQuery credited = d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE "
+                                                    "id = ?"),
+                                     {in.creditsId});
+        if (!credited.next() || credited.value(0).toString() == QLatin1String("printed") ||
+            !credited.value(1).isNull())
+            Fail(path_, QStringLiteral("the credited invoice is no confirmed invoice"));
+        credited.finish();
+        const QVariant other = d_->value(
+            QStringLiteral("SELECT number FROM invoice WHERE credits_id = ?"), {in.creditsId});
+        if (other.isValid())
+            Fail(path_, QStringLiteral("the invoice is credited already, by %1 (a credit note not "
+                                       "answered yet counts until it is taken back)")
+                            .arg(other.toString()));
+    }
     QString placeholders = QStringLiteral("?");
     const QVariantList values = NotNull(InvoiceValues(in));
     for (qsizetype i = 1; i < values.size(); ++i)
@@ -1247,7 +1263,26 @@ std::optional<StoredInvoice> InvoiceStore::invoice(qint64 id) const {
         in.linePrices.clear();
     if (!extensions)
         in.lineExtensions.clear();
+    lines.finish();
+    // A credit note's paper names the invoice it credits.
+    if (in.creditsId != 0) {
+        QSqlQuery credited = d_->run(
+            QStringLiteral("SELECT number, date FROM invoice WHERE id = ?"), {in.creditsId});
+        if (credited.next()) {
+            in.data.creditedNumber = credited.value(0).toString();
+            in.data.creditedDate = QDate::fromString(credited.value(1).toString(), Qt::ISODate);
+        }
+    }
     return in;
+}
+
+std::optional<StoredInvoice> InvoiceStore::creditNoteOf(qint64 id) const {
+    const QVariant credit = d_->value(QStringLiteral("SELECT id FROM invoice WHERE credits_id = ? "
+                                                     "AND state <> 'printed'"),
+                                      {id});
+    if (!credit.isValid())
+        return std::nullopt;
+    return invoice(credit.toLongLong());
 }
 
 QList<StoredInvoice> InvoiceStore::unfinished() const {

@@ -1,13 +1,17 @@
 #include "records/ui/frmInvoices.h"
 
 #include "app/FileRoutines.h"
+#include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
+#include "records/CreditNote.h"
 #include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmCreditNote.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -31,11 +35,11 @@ std::function<QString(QWidget*, const QString&)> frmInvoices::ChooseExportFile =
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& toolTip, const QColor& colour, int left) {
+                        const QString& toolTip, const QColor& colour, int left, int top = 6420) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(toolTip);
-    PlaceTwips(button, left, 6420, 1680, 345);
+    PlaceTwips(button, left, top, 1680, 345);
     MakeFlatButton(button, colour);
     return button;
 }
@@ -148,9 +152,12 @@ frmInvoices::frmInvoices() {
     cmdExit = makeButton(client, "cmdExit", QStringLiteral("&Menu"),
                          QStringLiteral("Return to Main Menu"), ButtonColour::Green, 7800);
     SetCancelButton(this, cmdExit);
+    cmdCredit = makeButton(client, "cmdCredit", QStringLiteral("&Credit Invoice..."),
+                           QStringLiteral("Makes and prints a credit note for the whole invoice"),
+                           ButtonColour::Orange, 120, 6840);
 
     const QList<QWidget*> order{txtSearch, cboYear,   cboPart,   grdInvoices, cmdOpen,
-                                cmdMail,   cmdExport, cmdFolder, cmdExit};
+                                cmdMail,   cmdExport, cmdFolder, cmdExit,     cmdCredit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -163,8 +170,9 @@ frmInvoices::frmInvoices() {
     connect(cmdExport, &QPushButton::clicked, this, Guard([this] { cmdExport_Click(); }));
     connect(cmdFolder, &QPushButton::clicked, this, Guard([] { OpenInvoicesFolder(); }));
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+    connect(cmdCredit, &QPushButton::clicked, this, Guard([this] { cmdCredit_Click(); }));
 
-    resize(TwipsToPixels(9600), TwipsToPixels(6960));
+    resize(TwipsToPixels(9600), TwipsToPixels(7380));
     // Smaller, the texts and headings would be cut.
     setMinimumSize(size());
 }
@@ -279,6 +287,7 @@ void frmInvoices::ShowSums() {
     cmdOpen->setEnabled(any);
     cmdMail->setEnabled(any);
     cmdExport->setEnabled(any);
+    cmdCredit->setEnabled(any);
 }
 
 int frmInvoices::ChosenRow() const {
@@ -409,6 +418,46 @@ void frmInvoices::cmdExport_Click() {
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
     }
+}
+
+void frmInvoices::cmdCredit_Click() {
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
+    InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+    if (!store)
+        return;
+    bool confirmed = false;
+    try {
+        const std::optional<StoredInvoice> invoice = store->invoice(model_->Row(row).id);
+        if (!invoice)
+            return;
+        // The store is asked first: a credited invoice, a credit note, one known by its totals
+        // only or in another currency are refused with the reason, before any question.
+        const std::optional<StoredInvoice> credited = store->creditNoteOf(invoice->id);
+        const QString refusal =
+            CreditNote::Refusal(*invoice, credited ? credited->key() : QString());
+        if (!refusal.isEmpty()) {
+            if (SoundAlarm)
+                Services::Beep();
+            Services::MsgBox(refusal, QStringLiteral("Credit Invoice"));
+            return;
+        }
+        if (Services::MsgBox(CreditNote::Question(*invoice), QStringLiteral("Credit Invoice"),
+                             Services::Buttons::YesNo) != Services::Answer::Yes)
+            return;
+        // The next number, read as the invoice window reads it; used only by a confirmed print.
+        const InvoiceCounterState counter = InvoiceCounter::Load(Services::Today());
+        const StoredInvoice credit =
+            CreditNote::Make(*invoice, InvoiceCounter::NumberText(counter), Services::Today());
+        frmCreditNote dialog(credit, counter, this);
+        dialog.Run();
+        confirmed = dialog.Confirmed();
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(failure.message());
+    }
+    if (confirmed)
+        LoadStore(); // the credit note is listed, and a new year offered
 }
 
 void frmInvoices::cmdExit_Click() {

@@ -40,6 +40,7 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdFolder = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdCredit = nullptr; // "&Credit Invoice...", in the row below the others
 
     InvoiceListModel* Model() const { return model_; }
 
@@ -62,6 +63,7 @@ private:
     void cmdMail_Click();
     void cmdExport_Click();
     void cmdExit_Click();
+    void cmdCredit_Click();
 
     InvoiceListModel* model_ = nullptr;
     qint64 allInvoices_ = 0; // the invoices of the store, whatever is shown
