@@ -86,12 +86,12 @@ QString Refusal(const StoredInvoice& invoice, const QString& creditNumber) {
     return {};
 }
 
-QString Question(const StoredInvoice& invoice) {
-    return QStringLiteral("Credit invoice %1 of %2 to %3 over %4 in full?\r\nThe credit note is "
-                          "shown first; it takes the next invoice number when it is printed and "
-                          "confirmed.")
-        .arg(invoice.key(), QLocale().toString(invoice.data.date, QLocale::ShortFormat),
-             invoice.data.customerName, ShownTotal(invoice));
+QStringList Question(const StoredInvoice& invoice) {
+    return {QStringLiteral("Credit invoice %1 of %2 to %3 over %4 in full?")
+                .arg(invoice.key(), QLocale().toString(invoice.data.date, QLocale::ShortFormat),
+                     invoice.data.customerName, ShownTotal(invoice)),
+            QStringLiteral("The credit note is shown first; it takes the next invoice number when "
+                           "it is printed and confirmed.")};
 }
 
 StoredInvoice Make(const StoredInvoice& invoice, const QString& number, const QDate& date) {

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace CreditNote {
 
@@ -14,7 +15,7 @@ namespace CreditNote {
 QString Refusal(const StoredInvoice& invoice, const QString& creditNumber);
 
 // The question asked before a credit note is made.
-QString Question(const StoredInvoice& invoice);
+QStringList Question(const StoredInvoice& invoice);
 
 // The credit note of the invoice, numbered `number` (bare: "45-3") and dated `date`, recorded
 // as nothing yet (state printed, no id): every amount of the invoice negated and shown in the

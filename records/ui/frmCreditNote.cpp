@@ -79,10 +79,14 @@ frmCreditNote::frmCreditNote(const StoredInvoice& credit, const InvoiceCounterSt
     connect(cmdPrint, &QPushButton::clicked, this, Guard([this] { cmdPrint_Click(); }));
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
     resize(TwipsToPixels(7200), TwipsToPixels(9000));
-    cmdPrint->setFocus();
 }
 
 frmCreditNote::~frmCreditNote() = default;
+
+void frmCreditNote::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    cmdPrint->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 void frmCreditNote::Run() {
     if (RunHandler)

@@ -35,6 +35,10 @@ public:
     QPushButton* cmdPrint = nullptr;
     QPushButton* cmdClose = nullptr;
 
+protected:
+    // "&Print" has the focus each time the dialog is shown: Enter prints, Escape closes.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void cmdPrint_Click();
 
