@@ -8,6 +8,8 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
+#include "print/AmountColumns.h"
+#include "print/ui/PrinterDeviceSurface.h"
 #include "records/CreditNote.h"
 #include "records/ProgramStore.h"
 #include "records/ui/InvoiceArchive.h"
@@ -450,6 +452,13 @@ void frmInvoices::cmdCredit_Click() {
         const InvoiceCounterState counter = InvoiceCounter::Load(Services::Today());
         const StoredInvoice credit =
             CreditNote::Make(*invoice, InvoiceCounter::NumberText(counter), Services::Today());
+        // The negative forms are wider than the invoice's: none may overprint its neighbours.
+        if (const auto past = PrintLayout::AmountPastItsColumn(
+                credit.data, PrinterDeviceSurface::PrintingFontMeasure())) {
+            Services::MsgBox(QStringList{PrintLayout::OverprintText(*past) + u'.',
+                                         QStringLiteral("The credit note was not printed.")});
+            return;
+        }
         frmCreditNote dialog(credit, counter, this);
         dialog.Run();
         confirmed = dialog.Confirmed();

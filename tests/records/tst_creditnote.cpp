@@ -25,7 +25,7 @@ using namespace PrintLayout;
 namespace {
 struct Typed {
     QStringList lines; // "quantity|price" or "quantity|price|r" for the reduced rate
-    QString labor, ship, misc;
+    QString labor = {}, ship = {}, misc = {};
     bool discount = false;
 };
 
