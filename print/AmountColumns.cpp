@@ -106,6 +106,14 @@ std::optional<Overprint> AmountPastItsColumn(const InvoicePrintData& data,
          {&data.subTotal, &data.labor, &data.shipping, &data.misc, &data.tax})
         if (auto past = check(AmountColumn::Total, AmountText(*total)))
             return past;
+    // A tax line's amount shares its line with a label that holds the rate's base amount, so its
+    // room is measured per line.
+    for (const InvoicePrintTaxLine& line : data.taxLines) {
+        const ColumnRoom room{10, true, LabelStart + measure(line.label, 10, true) + Gap,
+                              RightEdge};
+        if (!line.amount.isEmpty() && !fits(line.amount, room, measure))
+            return Overprint{AmountColumn::Total, line.amount, largestIn(room, measure)};
+    }
     const QString grandTotal = AmountText(data.grandTotal);
     const ColumnRoom room = grandTotalRoom(data, measure);
     if (grandTotal.isEmpty() || fits(grandTotal, room, measure))

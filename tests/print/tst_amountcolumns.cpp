@@ -59,6 +59,7 @@ private slots:
     void largestFitsOnePastIsNamed_data();
     void largestFitsOnePastIsNamed();
     void totalBesideTheDiscountNote();
+    void taxLineBesideItsLabel();
     void eachCurrencyFormat_data();
     void eachCurrencyFormat();
 };
@@ -122,6 +123,27 @@ void TestAmountColumns::totalBesideTheDiscountNote() {
     PrintInvoiceOn(surface, data);
     const auto [neighbour, left] = edges(surface.Pages().front(), "$9.99");
     QVERIFY2(left >= neighbour, qPrintable(QString("%1 < %2").arg(left).arg(neighbour)));
+}
+
+// A tax line per rate names its base amount in its label: a long base leaves its tax less room,
+// and the tax that would reach into the label is named.
+void TestAmountColumns::taxLineBesideItsLabel() {
+    PinnedLocale pinned("en_US");
+    InvoicePrintData data = SampleInvoice(1);
+    const QString label = "VAT 19 % of " + QString(43, u'9'); // 55 characters: room for 9
+    data.taxLines = {{label, "$9,999.99", {}}};
+    QVERIFY(!AmountPastItsColumn(data, fixedWidth));
+    FixedSurface surface;
+    PrintInvoiceOn(surface, data);
+    const auto [neighbour, left] = edges(surface.Pages().front(), "$9,999.99");
+    QVERIFY2(left >= neighbour, qPrintable(QString("%1 < %2").arg(left).arg(neighbour)));
+
+    data.taxLines = {{"VAT 7 % of $10.00", "$0.70", {}}, {label, "$99,999.99", {}}};
+    const auto named = AmountPastItsColumn(data, fixedWidth);
+    QVERIFY(named);
+    QCOMPARE(named->column, AmountColumn::Total);
+    QCOMPARE(named->text, QString("$99,999.99"));
+    QCOMPARE(FormatCurrency(named->largest), QString("$9,999.99"));
 }
 
 // The largest that fits is one number per currency format: whole yen, three decimals of the
