@@ -463,6 +463,7 @@ InvoicePrintData InvoicePrintDataOf(const InvoiceDraft& draft,
     data.reference = reference;
     data.date = date;
     const BusinessDetailsRecord& details = settings.details;
+    data.dueDate = DueDateOf(details, date);
     if (!details.VatId.isEmpty())
         data.sellerLines.append(QStringLiteral("VAT ID: ") + details.VatId);
     if (!details.TaxNumber.isEmpty())

@@ -79,6 +79,7 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
     line(QStringLiteral("Acct: ") + account);
     // The page number is printed with one space before it, after the label's own.
     line(QStringLiteral("Page  ") + QString::number(surface.Page()));
+    // Under the date block, where the column has room above the payment code and the headings.
     for (const QString& text : moreLines)
         line(text);
     PrintColumnHeadings(surface);

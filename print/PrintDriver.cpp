@@ -16,6 +16,15 @@ QString TitleOf(const InvoicePrintData& data) {
     return data.isCreditNote() ? QStringLiteral("CREDIT NOTE") : QStringLiteral("INVOICE");
 }
 
+QStringList InfoLines(const InvoicePrintData& data) {
+    if (data.isCreditNote())
+        return {CreditsLine(data)};
+    if (data.dueDate.isValid())
+        return {QStringLiteral("Payment due: ") +
+                QLocale().toString(data.dueDate, QLocale::ShortFormat)};
+    return {};
+}
+
 QString CreditsLine(const InvoicePrintData& data) {
     if (!data.isCreditNote())
         return {};
@@ -42,13 +51,11 @@ void FitLine(PrintJob& job, const QString& sample) {
 // has the detach line between them.
 void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
     const InvoicePrintData& data = job.data;
-    if (data.isCreditNote())
-        PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber,
-                         job.date, data.reference, QStringLiteral("CREDIT NOTE NO: "),
-                         {CreditsLine(data)});
-    else
-        PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber,
-                         job.date, data.reference);
+    PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber, job.date,
+                     data.reference,
+                     data.isCreditNote() ? QStringLiteral("CREDIT NOTE NO: ")
+                                         : QStringLiteral("INVOICE NO: "),
+                     InfoLines(data));
     if (detachLine)
         PrintDetachLine(job.surface);
     PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,

@@ -71,8 +71,11 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
                       const QStringList& moreLines = {});
 // The paper's title, "INVOICE" or "CREDIT NOTE".
 QString TitleOf(const InvoicePrintData& data);
-// A credit note's line under the invoice details: "Credits invoice 45-1 of 14/02/2027", the
-// date in the locale's short form; empty for an invoice.
+// The lines under the invoice details, after the page number: a credit note's "Credits invoice
+// 45-1 of 14/02/2027", or an invoice's "Payment due: 16/03/2027" where it has a due date (both
+// dates in the locale's short form); none for an invoice without one.
+QStringList InfoLines(const InvoicePrintData& data);
+// A credit note's line under the invoice details; empty for an invoice.
 QString CreditsLine(const InvoicePrintData& data);
 void PrintColumnHeadings(PrinterSurface& surface);
 // The customer's address; the VAT identifier's line below it where one is given.

@@ -367,10 +367,8 @@ Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
     f.format = FormatNamed(details.Format);
     f.number = data.invoiceNumber.trimmed();
     f.issueDate = data.date;
-    bool daysOk = false;
-    const int days = details.TermsDays.trimmed().toInt(&daysOk);
-    if (daysOk && days >= 0 && data.date.isValid())
-        f.dueDate = data.date.addDays(days);
+    f.dueDate = DueDateOf(details, data.date);
+    const qint64 days = f.dueDate.isValid() ? data.date.daysTo(f.dueDate) : 0;
     if (!data.exact.discount.isZero())
         f.paymentTerms = QStringLiteral("Deduct a discount of %1 %2 if paid in %3 days")
                              .arg(XmlAmount(data.exact.discount), currency, data.discountDays);

@@ -4,6 +4,7 @@
 #include "app/TrimSpaces.h"
 #include "records/CustomerRecords.h"
 #include "records/InvoiceJournal.h"
+#include "records/Payments.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -192,7 +193,58 @@ const char* const GettingPaidStep =
     "CREATE TABLE reminder (id INTEGER PRIMARY KEY,"
     " invoice_id INTEGER NOT NULL REFERENCES invoice (id), date TEXT NOT NULL,"
     " pdf_file TEXT NOT NULL);"
-    "CREATE INDEX reminder_invoice ON reminder (invoice_id, date);";
+    "CREATE INDEX reminder_invoice ON reminder (invoice_id, date);"
+    // What each invoice stands at, kept in the transaction that records a payment or confirms a
+    // credit note (PaymentStanding): the payments less the refunds not withdrawn, the credit
+    // note's total negated (null: not credited) and the amount open (0 for a credit note).
+    "ALTER TABLE invoice ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE invoice ADD COLUMN credited INTEGER;"
+    "ALTER TABLE invoice ADD COLUMN open_amount INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE invoice SET open_amount = grand_total;"
+    // The few invoices not simply paid: those with an amount open, credited ones and credit
+    // notes. The status filters and the count of overdue invoices read them alone.
+    "CREATE INDEX invoice_unsettled ON invoice (date, id) WHERE open_amount <> 0 OR credits_id "
+    "IS NOT NULL OR credited IS NOT NULL;"
+    // The sums by month gain what was paid and what is open.
+    "ALTER TABLE invoice_month ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE invoice_month ADD COLUMN open_amount INTEGER NOT NULL DEFAULT 0;"
+    "UPDATE invoice_month SET open_amount = grand_total;"
+    "DROP TRIGGER invoice_month_insert;"
+    "DROP TRIGGER invoice_month_delete;"
+    "DROP TRIGGER invoice_month_update;"
+    "CREATE TRIGGER invoice_month_insert AFTER INSERT ON invoice WHEN new.state <> 'printed' "
+    "BEGIN"
+    " INSERT INTO invoice_month VALUES (substr(new.date, 1, 7), 1, new.sub_total, new.tax,"
+    " new.labor, new.shipping, new.misc, new.grand_total, new.paid, new.open_amount)"
+    " ON CONFLICT (month) DO UPDATE SET n = n + 1, sub_total = sub_total + excluded.sub_total,"
+    " tax = tax + excluded.tax, labor = labor + excluded.labor, shipping = shipping +"
+    " excluded.shipping, misc = misc + excluded.misc, grand_total = grand_total +"
+    " excluded.grand_total, paid = paid + excluded.paid, open_amount = open_amount +"
+    " excluded.open_amount;"
+    " END;"
+    "CREATE TRIGGER invoice_month_delete AFTER DELETE ON invoice WHEN old.state <> 'printed' "
+    "BEGIN"
+    " UPDATE invoice_month SET n = n - 1, sub_total = sub_total - old.sub_total, tax = tax -"
+    " old.tax, labor = labor - old.labor, shipping = shipping - old.shipping, misc = misc -"
+    " old.misc, grand_total = grand_total - old.grand_total, paid = paid - old.paid,"
+    " open_amount = open_amount - old.open_amount WHERE month = substr(old.date, 1, 7);"
+    " END;"
+    "CREATE TRIGGER invoice_month_update AFTER UPDATE OF state, date, sub_total, tax, labor,"
+    " shipping, misc, grand_total, paid, open_amount ON invoice BEGIN"
+    " UPDATE invoice_month SET n = n - 1, sub_total = sub_total - old.sub_total, tax = tax -"
+    " old.tax, labor = labor - old.labor, shipping = shipping - old.shipping, misc = misc -"
+    " old.misc, grand_total = grand_total - old.grand_total, paid = paid - old.paid,"
+    " open_amount = open_amount - old.open_amount WHERE month = substr(old.date, 1, 7)"
+    " AND old.state <> 'printed';"
+    " INSERT INTO invoice_month SELECT substr(new.date, 1, 7), 1, new.sub_total, new.tax,"
+    " new.labor, new.shipping, new.misc, new.grand_total, new.paid, new.open_amount"
+    " WHERE new.state <> 'printed'"
+    " ON CONFLICT (month) DO UPDATE SET n = n + 1, sub_total = sub_total + excluded.sub_total,"
+    " tax = tax + excluded.tax, labor = labor + excluded.labor, shipping = shipping +"
+    " excluded.shipping, misc = misc + excluded.misc, grand_total = grand_total +"
+    " excluded.grand_total, paid = paid + excluded.paid, open_amount = open_amount +"
+    " excluded.open_amount;"
+    " END;";
 
 // Each step brings the schema from its position's version to the next; a store is brought up
 // step by step, each in the transaction that opens it.
@@ -268,7 +320,7 @@ const char* const InvoiceColumns =
     " currency, currency_decimals, options, sheet_width, sheet_height, printable_left,"
     " printable_top, printable_width, printable_height, pdf_file, copy_fault,"
     " customer_country, customer_vat_id, customer_buyer_reference, einvoice, european,"
-    " due_date, credits_id";
+    " due_date, credits_id, open_amount";
 
 QAtomicInt ConnectionCounter;
 
@@ -428,6 +480,9 @@ private:
     bool done_ = false;
 };
 
+// Works out an invoice's standing anew and keeps it with the invoice (below).
+void KeepStanding(const InvoiceStore::Private& d, qint64 invoiceId);
+
 // The print data's European details as one JSON text; empty when there are none.
 QString EuropeanText(const InvoicePrintData& p) {
     if (p.rowRates.isEmpty() && p.sellerLines.isEmpty() && p.taxLines.isEmpty() &&
@@ -467,68 +522,27 @@ void ReadEuropean(const QString& text, InvoicePrintData& p) {
 QVariantList InvoiceValues(const StoredInvoice& in) {
     const InvoicePrintData& p = in.data;
     const BusinessIdentityRecord& b = p.business;
-    return {in.year,
-            in.key(),
-            in.day,
-            in.serial,
-            p.invoiceNumber,
-            p.date.toString(Qt::ISODate),
-            StateText(in.state),
-            in.totalsOnly ? 1 : 0,
-            in.journalPending ? 1 : 0,
-            in.journalLine,
-            b.Name,
-            b.Address,
-            b.POBox,
-            b.City,
-            b.St,
-            b.Zip,
-            b.Tel,
-            b.Fax,
-            b.FEIN,
-            p.customerName,
-            p.customerStreet,
-            p.customerSecondLine,
-            p.customerCity,
-            p.customerState,
-            p.customerZip,
-            p.customerAccount,
-            p.reference,
-            p.remittance ? 1 : 0,
-            p.colour ? 1 : 0,
-            p.discountDays,
-            p.subTotal,
-            p.labor,
-            p.shipping,
-            p.misc,
-            p.tax,
-            p.grandTotal,
-            p.discount,
-            qint64(p.exact.subTotal.units()),
-            qint64(p.exact.labor.units()),
-            qint64(p.exact.shipping.units()),
-            qint64(p.exact.misc.units()),
-            qint64(p.exact.tax.units()),
-            qint64(p.exact.grandTotal.units()),
-            qint64(p.exact.discount.units()),
-            in.currency,
-            in.currencyDecimals,
-            in.options,
-            in.sheet.paper.width(),
-            in.sheet.paper.height(),
-            in.sheet.printable.left(),
-            in.sheet.printable.top(),
-            in.sheet.printable.width(),
-            in.sheet.printable.height(),
-            in.pdfFile,
-            in.copyFault,
-            p.customerCountry,
-            p.customerVatId,
-            p.customerBuyerReference,
-            QString::fromUtf8(in.einvoice),
-            EuropeanText(p),
+    return {in.year, in.key(), in.day, in.serial, p.invoiceNumber, p.date.toString(Qt::ISODate),
+            StateText(in.state), in.totalsOnly ? 1 : 0, in.journalPending ? 1 : 0, in.journalLine,
+            b.Name, b.Address, b.POBox, b.City, b.St, b.Zip, b.Tel, b.Fax, b.FEIN, p.customerName,
+            p.customerStreet, p.customerSecondLine, p.customerCity, p.customerState, p.customerZip,
+            p.customerAccount, p.reference, p.remittance ? 1 : 0, p.colour ? 1 : 0, p.discountDays,
+            p.subTotal, p.labor, p.shipping, p.misc, p.tax, p.grandTotal, p.discount,
+            qint64(p.exact.subTotal.units()), qint64(p.exact.labor.units()),
+            qint64(p.exact.shipping.units()), qint64(p.exact.misc.units()),
+            qint64(p.exact.tax.units()), qint64(p.exact.grandTotal.units()),
+            qint64(p.exact.discount.units()), in.currency, in.currencyDecimals, in.options,
+            in.sheet.paper.width(), in.sheet.paper.height(), in.sheet.printable.left(),
+            in.sheet.printable.top(), in.sheet.printable.width(), in.sheet.printable.height(),
+            in.pdfFile, in.copyFault, p.customerCountry, p.customerVatId, p.customerBuyerReference,
+            QString::fromUtf8(in.einvoice), EuropeanText(p),
             p.dueDate.isValid() ? p.dueDate.toString(Qt::ISODate) : QString(),
-            in.creditsId != 0 ? QVariant(in.creditsId) : QVariant(QMetaType(QMetaType::LongLong))};
+            in.creditsId != 0 ? QVariant(in.creditsId) : QVariant(QMetaType(QMetaType::LongLong)),
+            // Nothing is paid yet: the whole total is open (nothing for a credit note).
+            qint64(StandingOf(PaymentFacts{p.exact.grandTotal, p.dueDate, Money(), std::nullopt,
+                                           in.creditsId != 0},
+                              QDate())
+                       .open.units())};
 }
 
 // A QVariant's text that is never null (the columns are NOT NULL).
@@ -712,6 +726,33 @@ std::optional<std::pair<QDate, QDate>> ListPeriod(const InvoiceListQuery& query)
     return std::pair{first, last};
 }
 
+// The invoices not simply paid, as the partial index invoice_unsettled holds them: a query
+// that names this condition whole reads that index alone.
+const QLatin1String
+    Unsettled("(open_amount <> 0 OR credits_id IS NOT NULL OR credited IS NOT NULL)");
+// Among those, every one whose status is not Paid (an overpaid invoice is Paid).
+const QLatin1String NotPaid("(open_amount > 0 OR credits_id IS NOT NULL OR credited IS NOT NULL)");
+
+// The condition of a status filter (empty: all of them).
+QString StatusCondition(const InvoiceListQuery& query, QVariantList& values) {
+    switch (query.status) {
+    case InvoiceListQuery::Status::All:
+        return {};
+    case InvoiceListQuery::Status::Open:
+        return QStringLiteral(" AND %1 AND open_amount > 0 AND credits_id IS NULL AND credited IS "
+                              "NULL")
+            .arg(Unsettled);
+    case InvoiceListQuery::Status::Overdue:
+        values << query.today.toString(Qt::ISODate);
+        return QStringLiteral(" AND %1 AND open_amount > 0 AND credits_id IS NULL AND credited IS "
+                              "NULL AND due_date <> '' AND due_date < ?")
+            .arg(Unsettled);
+    case InvoiceListQuery::Status::Paid:
+        return QStringLiteral(" AND open_amount <= 0 AND credits_id IS NULL AND credited IS NULL");
+    }
+    return {};
+}
+
 // The WHERE clause of a list query and its values.
 QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
     QString where = QStringLiteral("state <> 'printed'");
@@ -719,6 +760,7 @@ QString ListCondition(const InvoiceListQuery& query, QVariantList& values) {
         where += QStringLiteral(" AND date >= ? AND date < ?");
         values << period->first.toString(Qt::ISODate) << period->second.toString(Qt::ISODate);
     }
+    where += StatusCondition(query, values);
     for (const InvoiceListQuery::Word& word : query.words) {
         QStringList either{QStringLiteral("instr(search_text, ?) > 0")};
         values << word.folded;
@@ -818,7 +860,8 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
     values << limit << offset;
     QSqlQuery q = d_->run(
         QStringLiteral("SELECT id, number, date, customer_name, reference, pdf_file, totals_only, "
-                       "sub_total, tax, labor, shipping, misc, grand_total, discount FROM invoice "
+                       "sub_total, tax, labor, shipping, misc, grand_total, discount, due_date, "
+                       "paid, credited, credits_id FROM invoice "
                        "WHERE %1 ORDER BY %2 LIMIT ? OFFSET ?")
             .arg(where, orderBy),
         values);
@@ -834,61 +877,46 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
         row.totalsOnly = q.value(6).toInt() != 0;
         for (int a = 0; a < 7; ++a)
             row.amounts[a] = Money::fromUnits(q.value(7 + a).toLongLong());
+        row.dueDate = QDate::fromString(q.value(14).toString(), Qt::ISODate);
+        PaymentFacts facts{row.amounts[5], row.dueDate, Money::fromUnits(q.value(15).toLongLong()),
+                           std::nullopt, !q.value(17).isNull()};
+        if (!q.value(16).isNull())
+            facts.credit = -Money::fromUnits(q.value(16).toLongLong());
+        try {
+            row.standing = StandingOf(facts, query.today);
+        } catch (const MoneyOverflow&) {
+            // Never stored: the amount open was worked out from the same amounts.
+        }
         rows << row;
     }
     return rows;
 }
 
-InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
-    static const std::array<const char*, 6> columns{"sub_total", "tax",  "labor",
-                                                    "shipping",  "misc", "grand_total"};
-    InvoiceListSums sums;
-    // A period without words: the sums of its months, when each of them is whole.
-    if (query.words.isEmpty()) {
-        QString monthSelect = QStringLiteral("SUM(n)");
-        for (const char* column : columns)
-            monthSelect += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
-        for (const char* column : columns)
-            monthSelect +=
-                QStringLiteral(", MAX(typeof(%1) <> 'integer')").arg(QLatin1String(column));
-        QVariantList months;
-        QString range;
-        if (const auto period = ListPeriod(query)) {
-            range = QStringLiteral(" WHERE month >= ? AND month < ?");
-            months << period->first.toString(Qt::ISODate).left(7)
-                   << period->second.toString(Qt::ISODate).left(7);
-        }
-        QSqlQuery m(d_->db);
-        m.setForwardOnly(true);
-        if (m.prepare(QStringLiteral("SELECT %1 FROM invoice_month%2").arg(monthSelect, range))) {
-            for (const QVariant& v : months)
-                m.addBindValue(v);
-            if (m.exec() && m.next()) {
-                bool whole = true;
-                for (int s = 0; s < 6; ++s)
-                    whole = whole && m.value(7 + s).toInt() == 0;
-                if (whole) {
-                    sums.count = m.value(0).toLongLong();
-                    for (int s = 0; s < 6; ++s)
-                        sums.sums[s] = Money::fromUnits(m.value(1 + s).toLongLong());
-                    return sums;
-                }
-            }
-        }
-    }
-    QVariantList values;
-    const QString where = ListCondition(query, values);
+namespace {
+
+// The eight amounts the list adds up: the invoice's six, what was paid and what is open.
+constexpr std::array<const char*, 8> SumColumns{"sub_total", "tax",         "labor", "shipping",
+                                                "misc",      "grand_total", "paid",  "open_amount"};
+struct Sums8 {
+    qint64 count = 0;
+    std::array<std::optional<Money>, 8> sums{};
+};
+
+// The count and the sums of the invoices a condition keeps, each sum exact or nullopt past the
+// range of 64-bit integers.
+Sums8 SumRows(const InvoiceStore::Private& d, const QString& where, const QVariantList& values) {
+    Sums8 sums;
     QString select = QStringLiteral("count(*)");
-    for (const char* column : columns)
+    for (const char* column : SumColumns)
         select += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
-    QSqlQuery q(d_->db);
+    QSqlQuery q(d.db);
     q.setForwardOnly(true);
     if (q.prepare(QStringLiteral("SELECT %1 FROM invoice WHERE %2").arg(select, where))) {
         for (const QVariant& v : values)
             q.addBindValue(v);
         if (q.exec() && q.next()) {
             sums.count = q.value(0).toLongLong();
-            for (int s = 0; s < 6; ++s)
+            for (int s = 0; s < 8; ++s)
                 sums.sums[s] = Money::fromUnits(q.value(1 + s).toLongLong());
             return sums;
         }
@@ -896,21 +924,96 @@ InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
     // A sum past the range of 64-bit integers fails the query: each sum alone then, so that
     // only the one that does not fit goes unshown.
     q.finish();
-    sums.count =
-        d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
-            .toLongLong();
-    for (int s = 0; s < 6; ++s) {
-        QSqlQuery one(d_->db);
+    sums.count = d.value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
+                     .toLongLong();
+    for (int s = 0; s < 8; ++s) {
+        QSqlQuery one(d.db);
         one.setForwardOnly(true);
         if (!one.prepare(QStringLiteral("SELECT SUM(%1) FROM invoice WHERE %2")
-                             .arg(QLatin1String(columns[s]), where)))
-            Fail(d_->path, ReasonOf(one.lastError()));
+                             .arg(QLatin1String(SumColumns[s]), where)))
+            Fail(d.path, ReasonOf(one.lastError()));
         for (const QVariant& v : values)
             one.addBindValue(v);
         if (one.exec() && one.next())
             sums.sums[s] = Money::fromUnits(one.value(0).toLongLong());
     }
     return sums;
+}
+
+// The sums of a period's months, when each of them is whole (no addition went past the range).
+std::optional<Sums8> MonthSums(const InvoiceStore::Private& d, const InvoiceListQuery& query) {
+    QString monthSelect = QStringLiteral("SUM(n)");
+    for (const char* column : SumColumns)
+        monthSelect += QStringLiteral(", SUM(%1)").arg(QLatin1String(column));
+    for (const char* column : SumColumns)
+        monthSelect += QStringLiteral(", MAX(typeof(%1) <> 'integer')").arg(QLatin1String(column));
+    QVariantList months;
+    QString range;
+    if (const auto period = ListPeriod(query)) {
+        range = QStringLiteral(" WHERE month >= ? AND month < ?");
+        months << period->first.toString(Qt::ISODate).left(7)
+               << period->second.toString(Qt::ISODate).left(7);
+    }
+    QSqlQuery m(d.db);
+    m.setForwardOnly(true);
+    if (!m.prepare(QStringLiteral("SELECT %1 FROM invoice_month%2").arg(monthSelect, range)))
+        return std::nullopt;
+    for (const QVariant& v : months)
+        m.addBindValue(v);
+    if (!m.exec() || !m.next())
+        return std::nullopt;
+    for (int s = 0; s < 8; ++s)
+        if (m.value(9 + s).toInt() != 0)
+            return std::nullopt;
+    Sums8 sums;
+    sums.count = m.value(0).toLongLong();
+    for (int s = 0; s < 8; ++s)
+        sums.sums[s] = Money::fromUnits(m.value(1 + s).toLongLong());
+    return sums;
+}
+
+InvoiceListSums ListSumsOf(const Sums8& all) {
+    InvoiceListSums sums;
+    sums.count = all.count;
+    for (int s = 0; s < 6; ++s)
+        sums.sums[s] = all.sums[s];
+    sums.paid = all.sums[6];
+    sums.open = all.sums[7];
+    return sums;
+}
+
+} // namespace
+
+InvoiceListSums InvoiceStore::sumInvoices(const InvoiceListQuery& query) const {
+    using Status = InvoiceListQuery::Status;
+    if (query.words.isEmpty() && (query.status == Status::All || query.status == Status::Paid)) {
+        if (auto months = MonthSums(*d_, query)) {
+            if (query.status == Status::All)
+                return ListSumsOf(*months);
+            // The paid ones are all of the period but the few not simply paid, which their
+            // index holds.
+            QVariantList values;
+            InvoiceListQuery period = query;
+            period.status = Status::All;
+            QString where = ListCondition(period, values);
+            where += QStringLiteral(" AND %1 AND %2").arg(Unsettled, NotPaid);
+            const Sums8 others = SumRows(*d_, where, values);
+            Sums8 paid;
+            paid.count = months->count - others.count;
+            for (int s = 0; s < 8; ++s) {
+                if (!months->sums[s] || !others.sums[s])
+                    continue;
+                try {
+                    paid.sums[s] = *months->sums[s] - *others.sums[s];
+                } catch (const MoneyOverflow&) {
+                }
+            }
+            return ListSumsOf(paid);
+        }
+    }
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    return ListSumsOf(SumRows(*d_, where, values));
 }
 
 QList<InvoiceStore::Line> InvoiceStore::invoiceLines(const QList<qint64>& ids) const {
@@ -1188,6 +1291,11 @@ void InvoiceStore::confirm(qint64 id) {
         if (!CustomerRecords::NameKey(fields.name).isEmpty())
             UpsertCustomer(*d_, fields, date);
     }
+    // A credit note counts from its confirmation on: the invoice it credits stands anew.
+    if (const QVariant credits =
+            d_->value(QStringLiteral("SELECT credits_id FROM invoice WHERE id = ?"), {id});
+        credits.isValid() && !credits.isNull())
+        KeepStanding(*d_, credits.toLongLong());
     transaction.commit();
 }
 
@@ -1236,6 +1344,170 @@ void InvoiceStore::discard(qint64 id) {
     if (remove.numRowsAffected() != 1)
         Fail(path_, QStringLiteral("only an invoice not yet confirmed can be taken back"));
     transaction.commit();
+}
+
+namespace {
+
+std::optional<PaymentKind> KindOfText(const QString& text) {
+    for (PaymentKind k : {PaymentKind::Payment, PaymentKind::Refund, PaymentKind::Withdrawal})
+        if (PaymentKindText(k) == text)
+            return k;
+    return std::nullopt;
+}
+
+// What an invoice's standing is worked out from, read from its payments and its credit note
+// (a credit note counts once it is no longer printed, not answered).
+std::optional<PaymentFacts> FactsOf(const InvoiceStore::Private& d, qint64 invoiceId) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT grand_total, due_date, credits_id FROM invoice "
+                                       "WHERE id = ?"),
+                        {invoiceId});
+    if (!q.next())
+        return std::nullopt;
+    PaymentFacts facts;
+    facts.total = Money::fromUnits(q.value(0).toLongLong());
+    facts.dueDate = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+    facts.creditNote = !q.value(2).isNull();
+    q.finish();
+    QSqlQuery paid = d.run(QStringLiteral("SELECT kind, amount FROM payment p WHERE invoice_id = "
+                                          "? AND kind <> 'withdrawal' AND NOT EXISTS (SELECT 1 "
+                                          "FROM payment w WHERE w.withdraws_id = p.id)"),
+                           {invoiceId});
+    while (paid.next()) {
+        const Money amount = Money::fromUnits(paid.value(1).toLongLong());
+        if (paid.value(0).toString() == PaymentKindText(PaymentKind::Refund))
+            facts.paid -= amount;
+        else
+            facts.paid += amount;
+    }
+    paid.finish();
+    const QVariant credit = d.value(QStringLiteral("SELECT grand_total FROM invoice WHERE "
+                                                   "credits_id = ? AND state <> 'printed'"),
+                                    {invoiceId});
+    if (credit.isValid() && !credit.isNull())
+        facts.credit = Money::fromUnits(credit.toLongLong());
+    return facts;
+}
+
+// Works out an invoice's standing anew and keeps it with the invoice (inside the caller's
+// transaction), so that the list, its sums and the count of overdue invoices read it.
+void KeepStanding(const InvoiceStore::Private& d, qint64 invoiceId) {
+    const auto facts = FactsOf(d, invoiceId);
+    if (!facts)
+        return;
+    PaymentStanding standing;
+    try {
+        standing = StandingOf(*facts, QDate());
+    } catch (const MoneyOverflow&) {
+        Fail(d.path, QStringLiteral("the amounts paid would be too large to add up"));
+    }
+    d.run(QStringLiteral("UPDATE invoice SET paid = ?, credited = ?, open_amount = ? WHERE id = ?"),
+          {qint64(facts->paid.units()),
+           facts->credit ? QVariant(qint64((-*facts->credit).units()))
+                         : QVariant(QMetaType(QMetaType::LongLong)),
+           qint64(standing.open.units()), invoiceId});
+}
+
+} // namespace
+
+qint64 InvoiceStore::recordPayment(qint64 invoiceId, PaymentKind kind, const QDate& date,
+                                   Money amount, const QString& note) {
+    if (kind == PaymentKind::Withdrawal)
+        Fail(path_, QStringLiteral("a withdrawal takes back a payment (withdrawPayment)"));
+    if (amount <= Money())
+        Fail(path_, QStringLiteral("the amount must be more than zero"));
+    if (!date.isValid())
+        Fail(path_, QStringLiteral("the date is no date"));
+    if (note.size() > PaymentNoteLimit)
+        Fail(path_, QStringLiteral("the note is longer than %1 characters").arg(PaymentNoteLimit));
+    Transaction transaction(*d_);
+    QSqlQuery q =
+        d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE id = ?"), {invoiceId});
+    if (!q.next())
+        Fail(path_, QStringLiteral("the invoice is not in the store"));
+    if (q.value(0).toString() == StateText(InvoiceState::Printed))
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    if (!q.value(1).isNull())
+        Fail(path_, QStringLiteral("a credit note takes no payment"));
+    q.finish();
+    QSqlQuery insert = d_->run(QStringLiteral("INSERT INTO payment (invoice_id, kind, date, "
+                                              "amount, note) VALUES (?, ?, ?, ?, ?)"),
+                               NotNull({invoiceId, PaymentKindText(kind),
+                                        date.toString(Qt::ISODate), qint64(amount.units()), note}));
+    const qint64 id = insert.lastInsertId().toLongLong();
+    KeepStanding(*d_, invoiceId);
+    transaction.commit();
+    return id;
+}
+
+qint64 InvoiceStore::withdrawPayment(qint64 paymentId, const QDate& date, const QString& note) {
+    if (!date.isValid())
+        Fail(path_, QStringLiteral("the date is no date"));
+    if (note.size() > PaymentNoteLimit)
+        Fail(path_, QStringLiteral("the note is longer than %1 characters").arg(PaymentNoteLimit));
+    Transaction transaction(*d_);
+    QSqlQuery q = d_->run(QStringLiteral("SELECT invoice_id, kind, amount, (SELECT count(*) FROM "
+                                         "payment w WHERE w.withdraws_id = p.id) FROM payment p "
+                                         "WHERE id = ?"),
+                          {paymentId});
+    if (!q.next())
+        Fail(path_, QStringLiteral("the payment is not in the store"));
+    const qint64 invoiceId = q.value(0).toLongLong();
+    if (q.value(1).toString() == PaymentKindText(PaymentKind::Withdrawal))
+        Fail(path_, QStringLiteral("a withdrawal cannot be withdrawn"));
+    if (q.value(3).toInt() != 0)
+        Fail(path_, QStringLiteral("the payment is withdrawn already"));
+    const qint64 amount = q.value(2).toLongLong();
+    q.finish();
+    QSqlQuery insert = d_->run(
+        QStringLiteral("INSERT INTO payment (invoice_id, kind, date, amount, note, withdraws_id) "
+                       "VALUES (?, 'withdrawal', ?, ?, ?, ?)"),
+        NotNull({invoiceId, date.toString(Qt::ISODate), amount, note, paymentId}));
+    const qint64 id = insert.lastInsertId().toLongLong();
+    KeepStanding(*d_, invoiceId);
+    transaction.commit();
+    return id;
+}
+
+QList<PaymentEntry> InvoiceStore::payments(qint64 invoiceId) const {
+    QSqlQuery q = d_->run(QStringLiteral("SELECT id, kind, date, amount, note, withdraws_id, "
+                                         "(SELECT count(*) FROM payment w WHERE w.withdraws_id = "
+                                         "p.id) FROM payment p WHERE invoice_id = ? ORDER BY id"),
+                          {invoiceId});
+    QList<PaymentEntry> entries;
+    while (q.next()) {
+        PaymentEntry e;
+        e.id = q.value(0).toLongLong();
+        e.invoiceId = invoiceId;
+        e.kind = KindOfText(q.value(1).toString()).value_or(PaymentKind::Payment);
+        e.date = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+        e.amount = Money::fromUnits(q.value(3).toLongLong());
+        e.note = q.value(4).toString();
+        e.withdrawsId = q.value(5).toLongLong();
+        e.withdrawn = q.value(6).toInt() != 0;
+        entries << e;
+    }
+    return entries;
+}
+
+std::optional<PaymentFacts> InvoiceStore::paymentFacts(qint64 invoiceId) const {
+    return FactsOf(*d_, invoiceId);
+}
+
+std::optional<PaymentStanding> InvoiceStore::standing(qint64 invoiceId, const QDate& today) const {
+    const auto facts = FactsOf(*d_, invoiceId);
+    if (!facts)
+        return std::nullopt;
+    return StandingOf(*facts, today);
+}
+
+qint64 InvoiceStore::overdueCount(const QDate& today) const {
+    InvoiceListQuery query;
+    query.status = InvoiceListQuery::Status::Overdue;
+    query.today = today;
+    QVariantList values;
+    const QString where = ListCondition(query, values);
+    return d_->value(QStringLiteral("SELECT count(*) FROM invoice WHERE %1").arg(where), values)
+        .toLongLong();
 }
 
 std::optional<StoredInvoice> InvoiceStore::invoice(qint64 id) const {

@@ -11,6 +11,7 @@
 #include "print/CustomerBlock.h"
 #include "print/PrintData.h"
 #include "print/PrintSheet.h"
+#include "records/Payments.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -118,6 +119,11 @@ struct InvoiceListQuery {
         std::optional<Money> amount;
     };
     QList<Word> words;
+    // The status kept: every one, those with an amount open (Open, Partly paid and Overdue),
+    // the overdue ones, the paid ones; overdue counted from `today`.
+    enum class Status { All, Open, Overdue, Paid };
+    Status status = Status::All;
+    QDate today;
 };
 enum class InvoiceListOrder { Number, Date, Customer, Reference, Total };
 
@@ -128,6 +134,9 @@ struct InvoiceListRow {
     QDate date;
     std::array<Money, 7> amounts{}; // sub-total, tax, labor, shipping, misc, total, discount
     bool totalsOnly = false;
+    // Where it stands with the customer (worked out for the query's today).
+    PaymentStanding standing;
+    QDate dueDate; // invalid: none
 };
 
 // The sums of the rows a query keeps: sub-total, tax, labor, shipping, misc, total, each exact,
@@ -135,6 +144,9 @@ struct InvoiceListRow {
 struct InvoiceListSums {
     qint64 count = 0;
     std::array<std::optional<Money>, 6> sums{};
+    // What was paid (payments less refunds) and what is open, each exact; nullopt past the
+    // money type's range.
+    std::optional<Money> paid, open;
 };
 
 class InvoiceStore {
@@ -196,6 +208,25 @@ public:
     // state, imported ones too); 0 when there is none.
     int highestSerial(int year, int day) const;
     qint64 invoiceCount() const;
+
+    // ---- Getting paid ----
+    // Records a payment or a refund of a listed invoice (not a credit note) in one transaction,
+    // with the invoice's standing, and answers its key. Throws LorvexFailure (nothing recorded)
+    // for an amount of zero or less, an invalid date, a note past PaymentNoteLimit, an invoice
+    // that takes none, or when it cannot be written. The invoice itself never changes.
+    qint64 recordPayment(qint64 invoiceId, PaymentKind kind, const QDate& date, Money amount,
+                         const QString& note);
+    // Takes back a payment or refund not yet withdrawn: a withdrawal of its amount is kept in
+    // the history, in one transaction with the invoice's standing; answers its key.
+    qint64 withdrawPayment(qint64 paymentId, const QDate& date, const QString& note);
+    // An invoice's payments, refunds and withdrawals in the order recorded.
+    QList<PaymentEntry> payments(qint64 invoiceId) const;
+    // What an invoice's standing is worked out from; nullopt when there is no such invoice.
+    std::optional<PaymentFacts> paymentFacts(qint64 invoiceId) const;
+    // Its standing today; nullopt when there is no such invoice.
+    std::optional<PaymentStanding> standing(qint64 invoiceId, const QDate& today) const;
+    // How many listed invoices are overdue today: reads the index of those not simply paid.
+    qint64 overdueCount(const QDate& today) const;
 
     // ---- Customers ----
     // Keeps the boxes of a customer as the most recent, replacing the one of the same folded name

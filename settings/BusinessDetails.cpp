@@ -372,3 +372,15 @@ void SaveBusinessDetails() {
 }
 
 } // namespace Settings
+
+QDate DueDateOf(const BusinessDetailsRecord& details, const QDate& date) {
+    const QString text = details.TermsDays.trimmed();
+    bool ok = false;
+    const int days = text.toInt(&ok);
+    if (!ok || days < 0 || days > 999 || text.size() > 3 || !date.isValid())
+        return {};
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return {};
+    return date.addDays(days);
+}

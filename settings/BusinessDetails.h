@@ -3,6 +3,7 @@
 // BusinessDetails.ini in the data folder, in the INI form of QSettings (UTF-8), read and written
 // here through the file routines. Every key is optional; without the file none of it is used.
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,10 @@ struct BusinessDetailsRecord {
     }
     friend bool operator==(const BusinessDetailsRecord&, const BusinessDetailsRecord&) = default;
 };
+
+// The due date of an invoice of this date: the date plus [Payment] TermsDays; invalid when no
+// terms are set (or the days are no whole number of 0 to 999, as the file refuses).
+QDate DueDateOf(const BusinessDetailsRecord& details, const QDate& date);
 
 namespace Settings {
 inline const QString BusinessDetailsFile = QStringLiteral("/BusinessDetails.ini");

@@ -277,9 +277,12 @@ void tst_CreditNote::negatesTheStoredInvoice() {
     QCOMPARE(kept.data.creditedDate, QDate(2027, 2, 14));
     QCOMPARE(kept.data.grandTotal, c.grandTotal);
     QCOMPARE(store.creditNoteOf(invoice.id)->id, kept.id);
-    for (const InvoiceListQuery& query :
-         {InvoiceListQuery{}, InvoiceListQuery{2027, 0, 0, {}}, InvoiceListQuery{2027, 1, 0, {}},
-          InvoiceListQuery{2027, 0, 2, {}}}) {
+    for (const auto& [year, quarter, month] :
+         {std::tuple{0, 0, 0}, {2027, 0, 0}, {2027, 1, 0}, {2027, 0, 2}}) {
+        InvoiceListQuery query;
+        query.year = year;
+        query.quarter = quarter;
+        query.month = month;
         const InvoiceListSums sums = store.sumInvoices(query);
         QCOMPARE(sums.count, 2);
         for (const std::optional<Money>& sum : sums.sums)

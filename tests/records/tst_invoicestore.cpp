@@ -23,8 +23,12 @@ namespace {
 // Takes a store back to the version before the payments (a test's way to make an older store).
 void UndoGettingPaid(QSqlQuery& q) {
     for (const char* statement :
-         {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_credit",
-          "ALTER TABLE invoice DROP COLUMN credits_id", "ALTER TABLE invoice DROP COLUMN due_date"})
+         {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_unsettled",
+          "DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
+          "DROP TRIGGER invoice_month_update", "ALTER TABLE invoice DROP COLUMN paid",
+          "ALTER TABLE invoice DROP COLUMN credited", "ALTER TABLE invoice DROP COLUMN open_amount",
+          "DROP INDEX invoice_credit", "ALTER TABLE invoice DROP COLUMN credits_id",
+          "ALTER TABLE invoice DROP COLUMN due_date"})
         QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
 }
 } // namespace
@@ -564,10 +568,10 @@ void tst_InvoiceStore::monthSumsFollowTheInvoices() {
         QVERIFY(old.open());
         QSqlQuery q(old);
         UndoGettingPaid(q);
-        for (const char* statement :
-             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month",
-              "PRAGMA user_version = 4"})
+        for (const char* statement : {"DROP TRIGGER IF EXISTS invoice_month_insert",
+                                      "DROP TRIGGER IF EXISTS invoice_month_delete",
+                                      "DROP TRIGGER IF EXISTS invoice_month_update",
+                                      "DROP TABLE invoice_month", "PRAGMA user_version = 4"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         old.close();
     }
@@ -600,9 +604,9 @@ void tst_InvoiceStore::storeBeforeTheListOpens() {
         QVERIFY(old.open());
         QSqlQuery q(old);
         UndoGettingPaid(q);
-        for (const char* statement : {"DROP TRIGGER invoice_month_insert",
-                                      "DROP TRIGGER invoice_month_delete",
-                                      "DROP TRIGGER invoice_month_update",
+        for (const char* statement : {"DROP TRIGGER IF EXISTS invoice_month_insert",
+                                      "DROP TRIGGER IF EXISTS invoice_month_delete",
+                                      "DROP TRIGGER IF EXISTS invoice_month_update",
                                       "DROP TABLE invoice_month",
                                       "DROP INDEX invoice_unlisted",
                                       "DROP INDEX invoice_list_date",
@@ -830,8 +834,9 @@ void tst_InvoiceStore::storeBeforeTheEInvoice() {
         QSqlQuery q(old);
         UndoGettingPaid(q);
         for (const char* statement :
-             {"DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-              "DROP TRIGGER invoice_month_update", "DROP TABLE invoice_month"})
+             {"DROP TRIGGER IF EXISTS invoice_month_insert",
+              "DROP TRIGGER IF EXISTS invoice_month_delete",
+              "DROP TRIGGER IF EXISTS invoice_month_update", "DROP TABLE invoice_month"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN einvoice")));
         QVERIFY(q.exec(QStringLiteral("ALTER TABLE invoice DROP COLUMN european")));

@@ -53,6 +53,8 @@ private slots:
     void vatIds_data();
     void vatIds();
     void countries();
+    void dueDates_data();
+    void dueDates();
 };
 
 void TestBusinessDetails::readsFiles_data() {
@@ -330,6 +332,31 @@ void TestBusinessDetails::countries() {
     QCOMPARE(TaxIdentifiers::VatPrefixOf("GR"), QString("EL"));
     QCOMPARE(TaxIdentifiers::GroupedIban("DE89370400440532013000"),
              QString("DE89 3704 0044 0532 0130 00"));
+}
+
+void TestBusinessDetails::dueDates_data() {
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QDate>("due");
+    QTest::newRow("none") << "" << QDate();
+    QTest::newRow("blank") << "  " << QDate();
+    QTest::newRow("thirty") << "30" << QDate(2026, 3, 16);
+    QTest::newRow("spaces around") << " 14 " << QDate(2026, 2, 28);
+    QTest::newRow("the same day") << "0" << QDate(2026, 2, 14);
+    QTest::newRow("across the year") << "999" << QDate(2028, 11, 9);
+    QTest::newRow("too many") << "1000" << QDate();
+    QTest::newRow("negative") << "-3" << QDate();
+    QTest::newRow("plus sign") << "+3" << QDate();
+    QTest::newRow("decimal") << "1.5" << QDate();
+    QTest::newRow("other digits") << "\u0663" << QDate();
+}
+
+void TestBusinessDetails::dueDates() {
+    QFETCH(QString, days);
+    QFETCH(QDate, due);
+    BusinessDetailsRecord details;
+    details.TermsDays = days;
+    QCOMPARE(DueDateOf(details, QDate(2026, 2, 14)), due);
+    QCOMPARE(DueDateOf(details, QDate()), QDate());
 }
 
 QTEST_GUILESS_MAIN(TestBusinessDetails)

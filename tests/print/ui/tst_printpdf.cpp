@@ -57,6 +57,8 @@ private slots:
     void wordsStandWhereTheLayoutPutsThem();
     void buyerVatIdBelowTheAddress_data();
     void buyerVatIdBelowTheAddress();
+    void paymentDueUnderTheDateBlock_data();
+    void paymentDueUnderTheDateBlock();
     void longInvoiceIsOneJobWithoutSplitRows();
     void selectPrinterKeepsCopiesAndCancelChangesNothing();
     void realDialogOffersWholeJobsAndCancelFails();
@@ -305,6 +307,73 @@ void tst_PrintPdf::buyerVatIdBelowTheAddress() {
             const QRectF a(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax));
             const QRectF line(QPointF(label.xMin, label.yMin), QPointF(id.xMax, id.yMax));
             const QRectF overlap = a.intersected(line);
+            QVERIFY2(overlap.width() < 0.5 || overlap.height() < 1.0, qPrintable(w.text));
+        }
+    }
+}
+
+void tst_PrintPdf::paymentDueUnderTheDateBlock_data() {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one page") << 2 << "en_US"
+                              << "3/16/26";
+    QTest::newRow("three pages") << 70 << "en_US"
+                                 << "3/16/26";
+    QTest::newRow("German date") << 2 << "de_DE"
+                                 << "16.03.26";
+}
+
+void tst_PrintPdf::paymentDueUnderTheDateBlock() {
+    QFETCH(int, rows);
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    PinnedLocale pinned(locale);
+    InvoicePrintData plain = SampleInvoice(rows);
+    plain.remittance = true;
+    plain.date = QDate(2026, 2, 14);
+    plain.iban = QStringLiteral("DE89370400440532013000"); // the payment code where the euro is
+    plain.bic = QStringLiteral("COBADEFFXXX");
+    InvoicePrintData data = plain;
+    data.dueDate = QDate(2026, 3, 16);
+    const PdfText without = PrintToPdf(plain, QStringLiteral("plain"));
+    const PdfText with = PrintToPdf(data, QStringLiteral("due"));
+    // Without terms nothing new is printed.
+    QVERIFY(without.find(QStringLiteral("due:")).isEmpty());
+    QCOMPARE(with.pages, without.pages);
+    QCOMPARE(WordsOutside(with, QRectF(QPointF(0, 0), with.pageSizes.first())), QStringList());
+    for (int page = 1; page <= with.pages; ++page) {
+        const QList<PdfWord> words = with.wordsOn(page);
+        QCOMPARE(words.size(), without.wordsOn(page).size() + 3);
+        QList<PdfWord> line;
+        PdfWord pageLabel;
+        for (const PdfWord& w : words) {
+            if (w.yMin > Pt(4000))
+                continue;
+            if (w.text == u"Payment" || w.text == u"due:" || w.text == shown)
+                line << w;
+            if (w.text == u"Page")
+                pageLabel = w;
+        }
+        QCOMPARE(line.size(), 3);
+        QCOMPARE(line[0].text, QStringLiteral("Payment"));
+        // In the date block's column, the line below "Page", above the payment code's square
+        // and the column headings.
+        QVERIFY(qAbs(line[0].xMin - Pt(7200)) < 1.5);
+        QVERIFY(line[0].yMin > pageLabel.yMax - 1 && line[0].yMin < pageLabel.yMax + 6);
+        for (const PdfWord& w : line) {
+            QVERIFY(qAbs(w.yMin - line[0].yMin) < 0.5);
+            QVERIFY(w.yMax < Pt(3300));
+        }
+        // Clear of every other word on the page.
+        const QRectF box(QPointF(line[0].xMin, line[0].yMin), QPointF(line[2].xMax, line[2].yMax));
+        for (const PdfWord& w : words) {
+            if (std::any_of(line.begin(), line.end(), [&w](const PdfWord& l) {
+                    return l.xMin == w.xMin && l.yMin == w.yMin;
+                }))
+                continue;
+            const QRectF overlap =
+                QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax)).intersected(box);
             QVERIFY2(overlap.width() < 0.5 || overlap.height() < 1.0, qPrintable(w.text));
         }
     }
