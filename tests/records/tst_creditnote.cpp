@@ -11,6 +11,7 @@
 #include "records/CreditNote.h"
 #include "records/EInvoice.h"
 #include "records/InvoiceStore.h"
+#include "records/Payments.h"
 #include "records/ProgramStore.h"
 #include "support/TestSupport.h"
 
@@ -277,6 +278,10 @@ void tst_CreditNote::negatesTheStoredInvoice() {
     QCOMPARE(kept.data.creditedDate, QDate(2027, 2, 14));
     QCOMPARE(kept.data.grandTotal, c.grandTotal);
     QCOMPARE(store.creditNoteOf(invoice.id)->id, kept.id);
+    // The invoice reads Credited, nothing open; the credit note its own row.
+    QCOMPARE(store.standing(invoice.id, QDate(2027, 3, 1))->status, PaymentStatus::Credited);
+    QCOMPARE(store.standing(invoice.id, QDate(2027, 3, 1))->open, Money());
+    QCOMPARE(store.standing(kept.id, QDate(2027, 3, 1))->status, PaymentStatus::CreditNote);
     for (const auto& [year, quarter, month] :
          {std::tuple{0, 0, 0}, {2027, 0, 0}, {2027, 1, 0}, {2027, 0, 2}}) {
         InvoiceListQuery query;

@@ -291,6 +291,11 @@ void tst_CreditNotes::eInvoiceCreditNotePassesTheCheck() {
                                                             : services.messages.last().text));
     QCOMPARE(credit->state, InvoiceState::Kept);
     const QString pdf = folder.file("Invoices/" + credit->pdfFile);
+    // The invoice's terms gave it a due date; its credit note has none.
+    QVERIFY(PdfText(folder.file("Invoices/" + store->invoice(1)->pdfFile)).contains("Payment due"));
+    const QString paper = PdfText(pdf);
+    QVERIFY(paper.contains("Credits invoice 45-1 of 14.02.26"));
+    QVERIFY(!paper.contains("Payment due"));
     int code = -1;
     const QString report = Run(checker, {QStringLiteral("--quiet"), pdf}, &code);
     QVERIFY2(code == 0, qPrintable(report));
