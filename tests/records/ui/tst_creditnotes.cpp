@@ -46,6 +46,11 @@ QString Run(const QString& program, const QStringList& arguments, int* code = nu
     return QString::fromUtf8(process.readAll());
 }
 
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString PdfText(const QString& path) {
     // A no-break space read as a space, as the tests write the amounts.
     return Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
@@ -110,6 +115,7 @@ private slots:
     void init() { locale_.emplace("de_DE"); }
     void cleanup() {
         frmCreditNote::RunHandler = {};
+        frmInvoices::ChooseExportFile = {};
         MoneyPrint::SetPrintDialogHandler({});
         Settings::SetCurrentBusinessDetails({});
         BusinessIdentity = {};
@@ -237,6 +243,23 @@ void tst_CreditNotes::everyAnswerOfTheRoad() {
     // The search finds the credit note by its negative total.
     w->txtSearch->setText("-34.04");
     QCOMPARE(w->grdInvoices->model()->rowCount(), 1);
+    // Its export writes the negative amounts exactly, its lines too.
+    QStringList exported;
+    frmInvoices::ChooseExportFile = [&](QWidget*, const QString&) {
+        exported << output.filePath(QString("export%1.csv").arg(exported.size()));
+        return exported.last();
+    };
+    services.answers = {Services::Answer::Yes};
+    w->cmdExport->click();
+    QCOMPARE(exported.size(), 2);
+    const auto rows = InvoiceJournal::ParseCsv(ReadFile(exported[0]));
+    QVERIFY(rows && rows->size() == 2);
+    QCOMPARE(rows->at(1).mid(4, 6),
+             (QStringList{"-24.49", "-4.65", "0.00", "-4.90", "0.00", "-34.04"}));
+    const auto lineRows = InvoiceJournal::ParseCsv(ReadFile(exported[1]));
+    QVERIFY(lineRows && lineRows->size() == 3);
+    QCOMPARE(lineRows->at(1).mid(3), (QStringList{"3", "Schraube", "-1.50", "-4.50"}));
+    frmInvoices::ChooseExportFile = {};
     w->txtSearch->clear();
 
     // Credited once: the invoice again, and the credit note, are refused before any question.
