@@ -10,6 +10,7 @@
 #include "print/PrintTestSupport.h"
 #include "records/CreditNote.h"
 #include "records/EInvoice.h"
+#include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
 #include "records/Payments.h"
 #include "records/ProgramStore.h"
@@ -168,11 +169,17 @@ Q_DECLARE_METATYPE(Typed)
 class tst_CreditNote : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup() {
+        ProgramStore::Reset();
+        ResetCoreState();
+    }
     void negatesTheStoredInvoice_data();
     void negatesTheStoredInvoice();
     void refusedInvoices();
     void creditedOnceInTheStore();
     void paperOfACreditNote();
+    void aStopBeforeTheAnswer_data();
+    void aStopBeforeTheAnswer();
     void eInvoicePassesTheCheck_data();
     void eInvoicePassesTheCheck();
 };
@@ -431,6 +438,52 @@ void tst_CreditNote::paperOfACreditNote() {
     // The payment code is drawn as rectangles: none on a credit note.
     for (const SurfaceItem& item : page.items)
         QVERIFY(item.kind != SurfaceItem::Kind::Fill);
+}
+
+void tst_CreditNote::aStopBeforeTheAnswer_data() {
+    QTest::addColumn<bool>("printedCorrectly");
+    QTest::newRow("answered Yes at the next start") << true;
+    QTest::newRow("answered No, not printed anew") << false;
+}
+
+// A stop between the credit note's print and its answer: the next start asks, and the answer
+// decides as it does for an invoice; the journal line of a confirmed one is written then.
+void tst_CreditNote::aStopBeforeTheAnswer() {
+    QFETCH(bool, printedCorrectly);
+    PinnedLocale pinned("en_US");
+    TempProgramFolder folder;
+    RecordedServices services;
+    const QDate day(2026, 2, 14);
+    ProgramStore::Open(day);
+    const InvoiceSettings settings = SettingsOf("none", "0.0", "");
+    const StoredInvoice invoice =
+        Keep(*ProgramStore::Store(), Build(Typed{{"1|100.00"}}, settings), settings, "45-1", day);
+    const qint64 id = ProgramStore::RecordPrinted(CreditNote::Make(invoice, "45-2", day));
+    ProgramStore::Close(day);
+    ProgramStore::Open(day);
+    services.answers = {printedCorrectly ? Services::Answer::Yes : Services::Answer::No,
+                        Services::Answer::No};
+    QStringList drawnAs;
+    const ProgramStore::WriteCopy copy = [&](const StoredInvoice& in,
+                                             const ProgramStore::PlannedCopy& planned) {
+        drawnAs << in.data.creditedNumber; // drawn as the credit note it is
+        const QString name = QStringLiteral("2026/%1.pdf").arg(in.key());
+        if (planned)
+            planned(name);
+        return name;
+    };
+    ProgramStore::Recover(day, copy, [](const StoredInvoice&) {});
+    QVERIFY(services.messages.first().text.contains("45-2"));
+    QCOMPARE(drawnAs, printedCorrectly ? QStringList{"45-1"} : QStringList{});
+    InvoiceStore& store = *ProgramStore::Store();
+    QCOMPARE(bool(store.creditNoteOf(invoice.id)), printedCorrectly);
+    QCOMPARE(bool(store.invoice(id)), printedCorrectly);
+    QCOMPARE(*store.sumInvoices({}).sums[5],
+             printedCorrectly ? Money() : invoice.data.exact.grandTotal);
+    const auto journal = InvoiceJournal::ReadJournal();
+    if (printedCorrectly)
+        QCOMPARE(journal->lines.last().mid(0, 1) + journal->lines.last().mid(9, 1),
+                 (QStringList{"45-2", "-100.00"}));
 }
 
 void tst_CreditNote::eInvoicePassesTheCheck_data() {
