@@ -81,7 +81,10 @@ frmCreditNote::frmCreditNote(const StoredInvoice& credit, const InvoiceCounterSt
     resize(TwipsToPixels(7200), TwipsToPixels(9000));
 }
 
-frmCreditNote::~frmCreditNote() = default;
+frmCreditNote::~frmCreditNote() {
+    // The page goes before the printer it was drawn for.
+    delete pvwPage;
+}
 
 void frmCreditNote::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
