@@ -352,6 +352,16 @@ void tst_CreditNote::refusedInvoices() {
     otherForm.data.rows[0].total = "100.00 $";
     QVERIFY_THROWS_EXCEPTION(LorvexFailure,
                              CreditNote::Make(otherForm, "45-3", QDate(2027, 2, 14)));
+    // Damaged e-invoice facts in the store make no e-invoice labelled a credit note.
+    StoredInvoice damaged = invoice;
+    damaged.einvoice = "{\"format\": 1, \"lines\": [{\"price\": \"twelve\"}]}";
+    try {
+        CreditNote::Make(damaged, "45-3", invoice.data.date);
+        QFAIL("damaged facts were credited");
+    } catch (const LorvexFailure& failure) {
+        QVERIFY(failure.message().contains("The facts of its e-invoice in the invoice store are "
+                                           "damaged."));
+    }
 }
 
 void tst_CreditNote::creditedOnceInTheStore() {

@@ -128,7 +128,9 @@ void tst_Invoices::layoutAndKeys() {
              (QStringList{"&Search", "&Year", "P&art", "&Invoices", "&Open", "&E-mail...",
                           "E&xport...", "Open &Folder", "&Menu"}));
     QCOMPARE(column(w, 0), QStringList{}); // no journal yet: an empty table, no message
-    QVERIFY(!w->cmdOpen->isEnabled() && !w->cmdMail->isEnabled() && !w->cmdExport->isEnabled());
+    QVERIFY(!w->cmdOpen->isEnabled() && !w->cmdMail->isEnabled() && !w->cmdExport->isEnabled() &&
+            !w->cmdCredit->isEnabled());
+    QCOMPARE(w->cmdCredit->text(), QString("&Credit Invoice..."));
     QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
     QVERIFY(services.messages.isEmpty());
     QVERIFY(QTest::qWaitForWindowActive(w));
