@@ -19,6 +19,7 @@
 #include "support/StoreFill.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -72,27 +73,40 @@ QString Fill(const QString& folder, int invoices, int customers) {
     FileRoutines::SetProgramFolder(folder);
     ProgramStore::Reset();
     if (!ProgramStore::Ready())
-        fail("the store does not open");
+        fail(qPrintable(QStringLiteral("the store does not open: ") + ProgramStore::Fault()));
     const InvoiceStore& store = *ProgramStore::Store();
     StoreFill::AddInvoices(store, Sample(), invoices);
-    StoreFill::Run(store,
-                   QStringLiteral("UPDATE invoice SET customer_name = 'Customer ' || (id % 997), "
+    // In steps, each its own transaction, the write-ahead log emptied between them: the disk
+    // holds the store and a step, not the store twice.
+    StoreFill::Run(store, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    constexpr int Step = 25000;
+    for (int from = 0; from <= invoices + 1; from += Step) {
+        StoreFill::Run(
+            store, QStringLiteral("UPDATE invoice SET customer_name = 'Customer ' || (id % 997), "
                                   "reference = 'PO-' || id, grand_total = 10000 * (id % 5000), "
-                                  "search_text = NULL"));
+                                  "due_date = date(date, '+14 days'), search_text = NULL, "
+                                  // all but one in 33 paid in full, as a business mostly is
+                                  "paid = CASE WHEN id % 33 <> 0 THEN 10000 * (id % 5000) ELSE "
+                                  "0 END, open_amount = CASE WHEN id % 33 = 0 THEN 10000 * (id "
+                                  "% 5000) ELSE 0 END WHERE id > %1 AND id <= %2")
+                       .arg(from)
+                       .arg(from + Step));
+        StoreFill::Run(store, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
     StoreFill::AddCustomers(store, customers);
     ProgramStore::Reset(); // opened again, the store makes the keys of the list and pick list
     return folder;
 }
 
 struct Figures {
-    std::vector<double> open, above, kept, firstKey, search, shellOpen, pick;
+    std::vector<double> open, above, kept, firstKey, search, shellOpen, pick, overdue, paid;
 };
 
 void Measure(const QString& folder, int invoices, Figures& f) {
     FileRoutines::SetProgramFolder(folder);
     ProgramStore::Reset();
     if (!ProgramStore::Ready())
-        fail("the store does not open");
+        fail(qPrintable(QStringLiteral("the store does not open: ") + ProgramStore::Fault()));
     frmSplash* splash = Forms::Splash();
     frmInvoices* window = Forms::Invoices();
     malloc_trim(0);
@@ -112,6 +126,13 @@ void Measure(const QString& folder, int invoices, Figures& f) {
             window->grdInvoices->viewport()->repaint();
         }));
     window->txtSearch->clear();
+    // The status filter: the few overdue ones, then the many paid ones, each added up.
+    for (auto [status, figures] : {std::pair{2, &f.overdue}, {3, &f.paid}})
+        figures->push_back(Timed([&, status = status] {
+            window->cboStatus->setCurrentIndex(status);
+            window->grdInvoices->viewport()->repaint();
+        }));
+    window->cboStatus->setCurrentIndex(0);
     window->cmdExit->click();
     QCoreApplication::processEvents();
     malloc_trim(0);
@@ -183,6 +204,10 @@ int main(int argc, char** argv) {
         s.firstKey, QStringLiteral("< 30 ms"));
     row(QStringLiteral("A further keystroke in its search box (median, against 1,000)"), l.search,
         s.search, QStringLiteral("< 30 ms"));
+    row(QStringLiteral("Status \"Overdue\" chosen, its rows and sums (against 1,000)"), l.overdue,
+        s.overdue, QStringLiteral("< 100 ms"));
+    row(QStringLiteral("Status \"Paid\" chosen, its rows and sums (against 1,000)"), l.paid, s.paid,
+        QStringLiteral("< 100 ms"));
     row(QStringLiteral("Customer window shown with %1 remembered customers (against 100)")
             .arg(customers),
         l.shellOpen, s.shellOpen, QStringLiteral("< 50 ms, flat (≤ 1.5)"));

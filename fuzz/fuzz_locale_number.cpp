@@ -1,10 +1,12 @@
-// The locale conversions of a whole text (prices, amounts, rate, hours) and the typed-amount
-// reader, under locales with different separators, symbols, digits and negative forms.
+// The locale conversions of a whole text (prices, amounts, rate, hours), the typed-amount
+// reader and the readers of a typed payment's amount and date, under locales with different
+// separators, symbols, digits and negative forms.
 //
 // Input: the first byte picks the locale and whether the text arrives as UTF-8 or Latin-1; the
 // rest is the text.
 #include "app/Money.h"
 #include "fuzz/FuzzCheck.h"
+#include "records/Payments.h"
 
 #include <QLocale>
 #include <cmath>
@@ -71,6 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const MoneyReading typed = ReadTypedMoney(typedText(money.value));
         FUZZ_CHECK(typed.ok() && typed.value == money.value);
     }
+
+    // A payment's amount is the locale's amount, more than zero, in the currency's decimals;
+    // what it reads shows and reads back as itself.
+    const PaymentAmountReading paid = ReadPaymentAmount(text);
+    if (paid.ok()) {
+        FUZZ_CHECK(money.ok() && paid.value == money.value && paid.value > Money());
+        FUZZ_CHECK(paid.value.roundedTo(CurrencyDecimals()) == paid.value);
+        const PaymentAmountReading back = ReadPaymentAmount(FormatCurrencyExact(paid.value));
+        FUZZ_CHECK(back.ok() && back.value == paid.value);
+    }
+    FUZZ_CHECK(PaymentAmountRefusal(paid, text).isEmpty() == paid.ok());
+    if (const std::optional<QDate> date = ReadTypedDate(text))
+        FUZZ_CHECK(date->isValid());
 
     const MoneyReading typed = ReadTypedMoney(text);
     if (typed.ok()) {

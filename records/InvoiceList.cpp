@@ -94,7 +94,7 @@ QList<InvoiceListRow> InvoiceListModel::AllRows() const {
 }
 
 void InvoiceListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= ColumnCount)
+    if (column < 0 || column > TotalColumn)
         return;
     sortColumn_ = column;
     sortOrder_ = order;
@@ -136,7 +136,8 @@ int InvoiceListModel::columnCount(const QModelIndex& parent) const {
 QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size())
         return {};
-    if (role == Qt::TextAlignmentRole && index.column() == TotalColumn)
+    if (role == Qt::TextAlignmentRole &&
+        (index.column() == TotalColumn || index.column() == OpenColumn))
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     const InvoiceListRow& row = rows_[index.row()];
     const auto shown = [&row](int column) -> QString {
@@ -151,6 +152,15 @@ QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
             return row.reference;
         case TotalColumn:
             return FormatCurrency(row.amounts[5]);
+        case DueColumn:
+            return row.dueDate.isValid() ? QLocale().toString(row.dueDate, QLocale::ShortFormat)
+                                         : QString();
+        case StatusColumn:
+            return PaymentStatusName(row.standing.status);
+        case OpenColumn:
+            return row.standing.status == PaymentStatus::CreditNote
+                       ? QString()
+                       : FormatCurrency(row.standing.open);
         default:
             return {};
         }
@@ -163,6 +173,9 @@ QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
                 texts << text;
         return texts.join(QStringLiteral(", "));
     }
+    if (role == Qt::ToolTipRole && index.column() == StatusColumn &&
+        row.standing.status == PaymentStatus::Overdue)
+        return QStringLiteral("Overdue for %1 days").arg(row.standing.daysOverdue);
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     return shown(index.column());
@@ -171,8 +184,8 @@ QVariant InvoiceListModel::data(const QModelIndex& index, int role) const {
 QVariant InvoiceListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const std::array<const char*, ColumnCount> headings{"Number", "Date", "Customer",
-                                                               "Reference", "Total"};
+    static const std::array<const char*, ColumnCount> headings{
+        "Number", "Date", "Customer", "Reference", "Total", "Due", "Status", "Open"};
     return section >= 0 && section < ColumnCount ? QString::fromLatin1(headings[section])
                                                  : QVariant();
 }

@@ -23,6 +23,9 @@ public:
         CustomerColumn,
         ReferenceColumn,
         TotalColumn,
+        DueColumn,    // the due date, empty when none
+        StatusColumn, // Open, Partly paid, Paid, Overdue, Credited, Refund due, Credit note
+        OpenColumn,   // the amount still open (negative: owed back), empty for a credit note
         ColumnCount
     };
     // The rows fetched at a time.
@@ -44,7 +47,8 @@ public:
 
     // Sorts the rows by a column: numbers by day and serial within their year, dates and totals
     // by value, customers without regard to case and accents, references in their natural order
-    // (R2 before R10); invoices alike in that column keep the order of printing.
+    // (R2 before R10); invoices alike in that column keep the order of printing. The due
+    // date, status and amount open are not sorted by: the order stays as it was.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -64,4 +68,8 @@ private:
     QList<InvoiceListRow> rows_;
     int sortColumn_ = DateColumn;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
+
+public:
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
 };

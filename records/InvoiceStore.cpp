@@ -1671,6 +1671,58 @@ void InvoiceStore::rememberItemRate(const QString& code, bool reduced) {
     transaction.commit();
 }
 
+qint64 InvoiceStore::addReminder(qint64 invoiceId, const QDate& date, const QString& pdfFile) {
+    Transaction transaction(*d_);
+    QSqlQuery q =
+        d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE id = ?"), {invoiceId});
+    if (!q.next())
+        Fail(path_, QStringLiteral("the invoice is not in the store"));
+    const QString state = q.value(0).toString();
+    const bool creditNote = !q.value(1).isNull() && q.value(1).toLongLong() != 0;
+    q.finish();
+    if (creditNote)
+        Fail(path_, QStringLiteral("a credit note gets no reminder"));
+    if (state == u"printed")
+        Fail(path_, QStringLiteral("the invoice is not confirmed"));
+    if (!date.isValid() || pdfFile.isEmpty())
+        Fail(path_, QStringLiteral("the reminder has no day or no file"));
+    const qint64 id = d_->run(QStringLiteral("INSERT INTO reminder (invoice_id, date, pdf_file) "
+                                             "VALUES (?, ?, ?)"),
+                              {invoiceId, date.toString(Qt::ISODate), pdfFile})
+                          .lastInsertId()
+                          .toLongLong();
+    transaction.commit();
+    return id;
+}
+
+namespace {
+StoredReminder ReminderOfRow(const QSqlQuery& q) {
+    return StoredReminder{q.value(0).toLongLong(), q.value(1).toLongLong(),
+                          QDate::fromString(q.value(2).toString(), Qt::ISODate),
+                          q.value(3).toString()};
+}
+} // namespace
+
+std::optional<StoredReminder> InvoiceStore::lastReminder(qint64 invoiceId) const {
+    QSqlQuery q = d_->run(QStringLiteral("SELECT id, invoice_id, date, pdf_file FROM reminder "
+                                         "WHERE invoice_id = ? ORDER BY date DESC, id DESC "
+                                         "LIMIT 1"),
+                          {invoiceId});
+    if (!q.next())
+        return std::nullopt;
+    return ReminderOfRow(q);
+}
+
+QList<StoredReminder> InvoiceStore::reminders(qint64 invoiceId) const {
+    QSqlQuery q = d_->run(QStringLiteral("SELECT id, invoice_id, date, pdf_file FROM reminder "
+                                         "WHERE invoice_id = ? ORDER BY date, id"),
+                          {invoiceId});
+    QList<StoredReminder> list;
+    while (q.next())
+        list << ReminderOfRow(q);
+    return list;
+}
+
 qint64 InvoiceStore::customerCount() const {
     return d_->value(QStringLiteral("SELECT count(*) FROM customer")).toLongLong();
 }

@@ -71,6 +71,16 @@ struct StoredCustomer {
     QDate lastUsed;
 };
 
+// A payment reminder sent for an invoice: its day and its letter, the PDF relative to the
+// Invoices folder ("2026/45-1-reminder-2026-03-01.pdf").
+struct StoredReminder {
+    qint64 id = 0;
+    qint64 invoiceId = 0;
+    QDate date;
+    QString pdfFile;
+    friend bool operator==(const StoredReminder&, const StoredReminder&) = default;
+};
+
 // What moving in the old files did: how many invoices and customers, and each line that could
 // not be taken ("journal.csv line 7: its total is no amount").
 struct StoreImport {
@@ -275,6 +285,16 @@ public:
     std::optional<bool> itemReducedRate(const QString& code) const;
     // Keeps the choice for the item's code (an empty code keeps nothing).
     void rememberItemRate(const QString& code, bool reduced);
+
+    // ---- Payment reminders ----
+    // Records a reminder of a confirmed invoice, in one transaction, and answers its key. A
+    // credit note, an invoice not confirmed or none of the key: LorvexFailure, nothing recorded.
+    qint64 addReminder(qint64 invoiceId, const QDate& date, const QString& pdfFile);
+    // The invoice's last reminder (the latest day, the last recorded that day); none when it has
+    // had none. Reads the index of reminders per invoice.
+    std::optional<StoredReminder> lastReminder(qint64 invoiceId) const;
+    // The invoice's reminders, oldest first.
+    QList<StoredReminder> reminders(qint64 invoiceId) const;
 
     // ---- Moving in, checks and the backup ----
     // Writes an import plan in one transaction: all of it or, on a failure, nothing.

@@ -44,6 +44,24 @@ constexpr int PaymentNoteLimit = 200;
 enum class PaymentKind { Payment, Refund, Withdrawal };
 QString PaymentKindText(PaymentKind kind); // "payment", "refund", "withdrawal" as the store holds
 
+// An amount typed for a payment or refund, read by the locale's money rules.
+struct PaymentAmountReading {
+    enum class Status { Ok, Empty, NotANumber, TooManyDecimals, TooLarge, NotPositive };
+    Status status = Status::Empty;
+    Money value;
+    bool ok() const { return status == Status::Ok; }
+};
+// The whole text as an amount more than zero with no more decimals than the currency has
+// (zeros past them count for nothing: "12.500" is 12.50 in dollars).
+PaymentAmountReading ReadPaymentAmount(const QString& text);
+// Why an amount is refused, as a sentence ("The amount has more decimals than the currency
+// has."); empty for an amount read.
+QString PaymentAmountRefusal(const PaymentAmountReading& reading, const QString& text);
+
+// A date typed as the locale writes it short (its year of two digits one of 2000 to 2099, or
+// written whole) or long, or as ISO ("2026-03-05"). nullopt for anything else.
+std::optional<QDate> ReadTypedDate(const QString& text);
+
 // One entry of an invoice's payment history.
 struct PaymentEntry {
     qint64 id = 0;

@@ -17,6 +17,8 @@ packages=(
     qt6-gtk-platformtheme
     # the payment code: drawn with libqrencode, read back by the tests with zbarimg
     pkg-config libqrencode-dev zbar-tools
+    # the end-to-end road that starts the program with the clock past a due date
+    faketime
     # a private print scheduler and a PDF printer for the printing tests
     cups-daemon cups-client cups-filters
     # the print service's client library; the fonts the package recommends (the glyph check's

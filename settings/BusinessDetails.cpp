@@ -38,6 +38,7 @@ constexpr KeyField keyFields[] = {
     {"Tax/ReducedRate", &BusinessDetailsRecord::ReducedRate},
     {"Tax/UntaxedCategory", &BusinessDetailsRecord::UntaxedCategory},
     {"Tax/ExemptionReason", &BusinessDetailsRecord::ExemptionReason},
+    {"Reminder/Text", &BusinessDetailsRecord::ReminderText},
 };
 
 QString BusinessDetailsRecord::*fieldOf(const QString& key) {
@@ -282,6 +283,19 @@ QList<BusinessDetailRefusal> BusinessDetailsRefusalsByKey(const BusinessDetailsR
         refusals.append({QStringLiteral("Tax/ExemptionReason"),
                          QStringLiteral("Exemption reason: parts declared exempt (E) need the "
                                         "reason printed with them.")});
+    const QString& reminder = record.ReminderText;
+    if (reminder.size() > ReminderTextLimit)
+        refusals.append({QStringLiteral("Reminder/Text"),
+                         QStringLiteral("Reminder text: %1 characters are more than the letter "
+                                        "holds (at most %2).")
+                             .arg(reminder.size())
+                             .arg(ReminderTextLimit)});
+    else if (reminder.count(u'\n') >= ReminderLineLimit)
+        refusals.append({QStringLiteral("Reminder/Text"),
+                         QStringLiteral("Reminder text: %1 lines are more than the letter holds "
+                                        "(at most %2).")
+                             .arg(reminder.count(u'\n') + 1)
+                             .arg(ReminderLineLimit)});
     return refusals;
 }
 
@@ -296,6 +310,8 @@ BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& rec
     BusinessDetailsRecord result;
     for (const KeyField& kf : keyFields)
         result.*kf.field = (record.*kf.field).trimmed();
+    // The reminder's sentence is printed as typed, its blank lines and spaces included.
+    result.ReminderText = record.ReminderText;
     auto identifier = [](QString& value, TaxIdentifiers::Reading (*reader)(const QString&)) {
         if (value.isEmpty())
             return;
@@ -309,6 +325,10 @@ BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& rec
     identifier(result.Bic, TaxIdentifiers::ReadBic);
     result.UntaxedCategory = result.UntaxedCategory.toUpper();
     return result;
+}
+
+QString ReminderSentence(const BusinessDetailsRecord& record) {
+    return record.ReminderText.trimmed().isEmpty() ? DefaultReminderText : record.ReminderText;
 }
 
 const BusinessDetailsRecord& CurrentBusinessDetails() {

@@ -27,6 +27,10 @@ struct BusinessDetailsRecord {
     QString ReducedRate;     // a second VAT rate in percent, a full stop before decimals
     QString UntaxedCategory; // "E", "Z" or "O"
     QString ExemptionReason;
+    // [Reminder]
+    // The sentence of a payment reminder letter, as the user typed it (several lines allowed);
+    // empty: DefaultReminderText.
+    QString ReminderText;
 
     bool isEmpty() const { return *this == BusinessDetailsRecord{}; }
     // Any key of [Seller] is set: the paper then shows the tax per rate.
@@ -76,6 +80,17 @@ struct BusinessDetailRefusal {
 QList<BusinessDetailRefusal> BusinessDetailsRefusalsByKey(const BusinessDetailsRecord& record);
 // The record with every identifier in its kept form (upper case, spaces out), texts trimmed.
 BusinessDetailsRecord NormalisedBusinessDetails(const BusinessDetailsRecord& record);
+
+// The reminder letter's sentence when the file holds none, and its bounds: longer texts, or
+// more lines, are refused so that the letter stays one page.
+inline const QString DefaultReminderText = QStringLiteral(
+    "According to our records this invoice has not been paid yet. Please pay the amount open "
+    "within the next seven days. If you have paid it in the meantime, please disregard this "
+    "letter.");
+inline constexpr int ReminderTextLimit = 600;
+inline constexpr int ReminderLineLimit = 8;
+// The sentence a reminder letter prints: the record's, or the default when it holds only blanks.
+QString ReminderSentence(const BusinessDetailsRecord& record);
 
 // The details in force: filled by LoadBusinessDetails, changed by the setup's save.
 const BusinessDetailsRecord& CurrentBusinessDetails();

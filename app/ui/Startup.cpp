@@ -149,6 +149,7 @@ bool StartProgram() {
     // new number can be handed out.
     ProgramStore::Open(Services::Today());
     ProgramStore::Recover(Services::Today(), InvoiceArchive::WriteStoredCopy, PrintStoredAgain);
+    Forms::Splash()->ShowOverdueCount();
     // A settings file set aside, or an option out of bounds: the setup window opens at once.
     if (Settings::PendingSetup()) {
         FormService::Hide(Forms::Splash());

@@ -8,6 +8,7 @@
 #include "app/ui/Startup.h"
 #include "app/ui/frmAbout.h"
 #include "invoice/ui/frmShell.h"
+#include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
 #include "settings/BusinessIdentity.h"
 #include "settings/InvoiceOptions.h"
@@ -106,6 +107,21 @@ void frmSplash::FormActivated() {
                             .arg(VersionRevision()));
     lblLegalNotice->setText(LegalNoticeText() +
                             QString::number(Services::Today().year()).rightJustified(4, u'0'));
+    ShowOverdueCount();
+}
+
+void frmSplash::ShowOverdueCount() {
+    qint64 overdue = 0;
+    if (ProgramStore::IsOpen()) {
+        try {
+            overdue = ProgramStore::Store()->overdueCount(Services::Today());
+        } catch (const LorvexFailure&) {
+            // The count is a reminder only: the window names what failed when it is opened.
+        }
+    }
+    const QString caption = QStringLiteral("Printed &Invoices");
+    mnuInvoices->setText(overdue > 0 ? caption + QStringLiteral(" (%1 overdue)").arg(overdue)
+                                     : caption);
 }
 
 void frmSplash::FormAboutToClose(CloseReason) {

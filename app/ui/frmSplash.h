@@ -24,6 +24,9 @@ public:
     QAction* mnuVisit = nullptr;
     QAction* mnuBasic = nullptr;
     QAction* mnuInvoices = nullptr;
+    // "Printed &Invoices", with the count of overdue invoices where there are any
+    // ("Printed &Invoices (2 overdue)"): set at each activation and once the store is open.
+    void ShowOverdueCount();
     QAction* mnuExit = nullptr;
     QAction* mnuAbout = nullptr;
     QAction* mnuHelp = nullptr;

@@ -4,6 +4,7 @@
 #include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "print/PrintLayout.h"
+#include "print/ReminderLetter.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/CustomerRecords.h"
@@ -16,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 namespace InvoiceArchive {
 namespace {
@@ -31,10 +33,10 @@ QString FileBase(const QString& number) {
     return base.isEmpty() ? QStringLiteral("invoice") : base;
 }
 
-// The invoice drawn by the printing routine as the PDF document for the data file `name`, on
-// the sheet the program's printer printed it on: the same paper, the pages placed the same.
-QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
-                     const PrintSheet& sheet, bool pdfA = false) {
+// A layout drawn by `draw` as the PDF document for the data file `name`, on the sheet the
+// program's printer printed the invoice on: the same paper, the pages placed the same.
+QByteArray RenderLayoutPdf(const std::function<void(PrinterSurface&)>& draw, const QString& docName,
+                           const QString& name, const PrintSheet& sheet, bool pdfA = false) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     // The PDF/A mode embeds every font whole and writes the sRGB output intent: the ground an
@@ -42,10 +44,10 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
     if (pdfA)
         printer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
     printer.setOutputFileName(DataFilePath(name));
-    printer.setDocName(MoneyPrint::JobName(number));
+    printer.setDocName(docName);
     PrinterDeviceSurface surface(printer, PrinterDeviceSurface::Output::Document, sheet);
     try {
-        PrintLayout::PrintInvoiceOn(surface, data);
+        draw(surface);
         return surface.PdfDocument();
     } catch (const LorvexFailure&) {
         throw;
@@ -53,6 +55,14 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
         FailFile(QStringLiteral("The file could not be written."), DataFilePath(name),
                  QString::fromUtf8(error.what()));
     }
+}
+
+// The invoice drawn by the printing routine.
+QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const QString& name,
+                     const PrintSheet& sheet, bool pdfA = false) {
+    return RenderLayoutPdf(
+        [&data](PrinterSurface& surface) { PrintLayout::PrintInvoiceOn(surface, data); },
+        MoneyPrint::JobName(number), name, sheet, pdfA);
 }
 
 } // namespace
@@ -133,6 +143,13 @@ EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name) {
     made.pdf = FacturXPdf::Finish(RenderPdf(invoice.data, invoice.key(), name, invoice.sheet, true),
                                   attachment);
     return made;
+}
+
+QByteArray RenderReminderPdf(const ReminderLetterData& letter, const PrintSheet& sheet,
+                             const QString& name) {
+    return RenderLayoutPdf(
+        [&letter](PrinterSurface& surface) { PrintLayout::PrintReminderOn(surface, letter); },
+        QStringLiteral("Payment reminder: Invoice ") + letter.number, name, sheet);
 }
 
 void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {

@@ -5,6 +5,7 @@
 #include "app/Money.h"
 #include "print/CustomerBlock.h"
 #include "print/PrintData.h"
+#include "print/ReminderLetter.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
 #include "records/ProgramStore.h"
@@ -40,6 +41,11 @@ struct EInvoiceFile {
     bool xrechnung = false;
 };
 EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name);
+
+// A payment reminder's letter drawn as a PDF on the sheet, for the data file `name`
+// (Reminders::RenderLetter); LorvexFailure when it cannot be composed.
+QByteArray RenderReminderPdf(const ReminderLetterData& letter, const PrintSheet& sheet,
+                             const QString& name);
 
 // ArchiveInvoice for the print command: a failure is shown in a message box with the file and
 // the reason, and the close-out goes on.

@@ -7,12 +7,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 constexpr int ColumnLeft[] = {240, 2400, 4560};
 constexpr int ColumnWidth = 2040;
 constexpr int RowTop = 120;
-constexpr int RowHeight = 780;
+constexpr int RowHeight = 660;
 constexpr int CaptionHeight = 225;
 constexpr int BoxHeight = 330;
 
@@ -22,6 +23,7 @@ struct Place {
     const char* caption;
     int row, column, columns;
     QStringList list; // a choice from a list; empty: a text box
+    int lines = 1;    // more than 1: a box of several lines
 };
 } // namespace
 
@@ -55,6 +57,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
          {QString(), "E", "Z", "O"}},
         {"Tax/ExemptionReason", "txtExemptionReason", "Exemption &Reason", 4, 1, 2, {}},
         {"Seller/LegalId", "txtLegalId", "&Legal Registration", 5, 0, 2, {}},
+        {"Reminder/Text", "txtReminderText", "Re&minder Text", 6, 0, 3, {}, 3},
     };
     QWidget* previous = nullptr;
     for (const Place& place : places) {
@@ -65,7 +68,16 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
         QLabel* label = MakeLabel(this, caption, left, top, width, CaptionHeight);
         label->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(place.name).mid(3));
         QWidget* box = nullptr;
-        if (place.list.isEmpty()) {
+        int height = BoxHeight;
+        if (place.lines > 1) {
+            // Enter starts a new line; Tab leaves the box as in every other box.
+            auto* text = new QPlainTextEdit(this);
+            text->setTabChangesFocus(true);
+            text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            box = text;
+            height = BoxHeight + (place.lines - 1) * 255;
+        } else if (place.list.isEmpty()) {
             auto* text = new LorvexTextBox(this);
             text->setMaxLength(Settings::BoxTextLimit);
             box = text;
@@ -77,7 +89,7 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
             box = combo;
         }
         box->setObjectName(QString::fromLatin1(place.name));
-        PlaceTwips(box, left, top + CaptionHeight, width, BoxHeight);
+        PlaceTwips(box, left, top + CaptionHeight, width, height);
         label->setBuddy(box);
         box->setAccessibleName(QString(caption).remove(u'&'));
         boxes_.insert(QString::fromLatin1(place.key), box);
@@ -93,6 +105,9 @@ BusinessDetailsPage::BusinessDetailsPage(QWidget* parent) : QWidget(parent) {
     Box("Tax/UntaxedCategory")
         ->setToolTip(QStringLiteral("How untaxed parts are declared: E exempt, Z zero rated, "
                                     "O not subject to VAT"));
+    Box("Reminder/Text")
+        ->setToolTip(QStringLiteral("Printed on every payment reminder letter below the amount "
+                                    "open; several lines may be typed"));
 }
 
 void BusinessDetailsPage::Put(const BusinessDetailsRecord& record) {
@@ -107,6 +122,9 @@ void BusinessDetailsPage::Put(const BusinessDetailsRecord& record) {
                 index = combo->count() - 1;
             }
             combo->setCurrentIndex(index);
+        } else if (auto* lines = qobject_cast<QPlainTextEdit*>(box)) {
+            // Without a sentence of its own the letter prints the default one: the box shows it.
+            lines->setPlainText(value.isEmpty() ? Settings::DefaultReminderText : value);
         } else {
             static_cast<QLineEdit*>(box)->setText(value);
         }
@@ -117,10 +135,17 @@ BusinessDetailsRecord BusinessDetailsPage::Typed() const {
     BusinessDetailsRecord record;
     for (const QString& key : Settings::BusinessDetailKeys()) {
         QWidget* box = Box(key);
-        auto* combo = qobject_cast<QComboBox*>(box);
-        Settings::BusinessDetailField(record, key) =
-            combo ? combo->currentText() : static_cast<QLineEdit*>(box)->text();
+        QString& field = Settings::BusinessDetailField(record, key);
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            field = combo->currentText();
+        else if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+            field = lines->toPlainText();
+        else
+            field = static_cast<QLineEdit*>(box)->text();
     }
+    // The default sentence left as shown is no sentence of the user's: the file keeps none.
+    if (record.ReminderText == Settings::DefaultReminderText)
+        record.ReminderText.clear();
     return record;
 }
 
@@ -131,4 +156,6 @@ void BusinessDetailsPage::FocusBox(const QString& key) {
     box->setFocus();
     if (auto* text = qobject_cast<QLineEdit*>(box))
         text->selectAll();
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(box))
+        lines->selectAll();
 }

@@ -133,7 +133,7 @@ frmSetup::frmSetup() {
     tabInfo = new QTabWidget(client);
     tabInfo->setObjectName(QStringLiteral("tabInfo"));
     tabInfo->setToolTip(QStringLiteral("Enter the needed info,  Click the Orange to Save it"));
-    PlaceTwips(tabInfo, 120, 120, 6735, 4695);
+    PlaceTwips(tabInfo, 120, 120, 6735, 5595);
 
     // ---- Business Info ----
     auto* business = new QWidget;
@@ -289,12 +289,12 @@ frmSetup::frmSetup() {
     cmdQuit = new QPushButton(QStringLiteral("&Save Entries and  Return to Menu"), client);
     cmdQuit->setObjectName(QStringLiteral("cmdQuit"));
     cmdQuit->setToolTip(QStringLiteral("Returns to Main Menu"));
-    PlaceTwips(cmdQuit, 120, 4935, 3255, 420);
+    PlaceTwips(cmdQuit, 120, 5835, 3255, 420);
     MakeFlatButton(cmdQuit, ButtonColour::Green);
     Image1 = MakeOrangePicture(
         client, QStringLiteral("Continues Entry of Needed Data or Returns to Main Mrnu"));
-    PlaceTwips(Image1, 6255, 4875, 600, 600);
-    lblPending = MakeLabel(client, QString(), 120, 5475, 6735, 600);
+    PlaceTwips(Image1, 6255, 5775, 600, 600);
+    lblPending = MakeLabel(client, QString(), 120, 6375, 6735, 600);
     lblPending->setObjectName(QStringLiteral("lblPending"));
     lblPending->setWordWrap(true);
     lblPending->hide();
@@ -323,7 +323,7 @@ frmSetup::frmSetup() {
     connect(cmdQuit, &QPushButton::clicked, this, Guard([this] { cmdQuit_Click(); }));
     connect(mnuPerf, &QAction::triggered, this, Guard([this] { mnuPerf_Click(); }));
 
-    resize(TwipsToPixels(6975), TwipsToPixels(5475) + menuBar()->sizeHint().height());
+    resize(TwipsToPixels(6975), TwipsToPixels(6375) + menuBar()->sizeHint().height());
 }
 
 void frmSetup::SelectFirstTab() {

@@ -40,6 +40,10 @@ def main():
     r = road.Road(os.path.abspath(args.program), workdir)
     try:
         r.session = s = XSession(workdir, 1024, 768)
+        # Payment terms of 30 days: the paper shows its due date, the window its column.
+        os.makedirs(os.path.join(workdir, "program"), exist_ok=True)
+        with open(os.path.join(workdir, "program", "BusinessDetails.ini"), "w") as f:
+            f.write("[Payment]\nTermsDays=30\n")
         p = r.start("program", "program")
 
         splash = s.focus(s.wait_window(road.SPLASH, p.pid))
@@ -114,6 +118,17 @@ def main():
         time.sleep(0.3)
         s.key("i")
         invoices = s.focus(s.wait_window(road.PRINTED_INVOICES, p.pid))
+        # A part of the invoice paid: its status, the amount open and the payment listed.
+        s.key("alt+p")
+        payment = s.focus(s.wait_window("Record Payment", p.pid))
+        s.type("100")
+        s.key("Tab")
+        s.key("Tab")
+        s.type("Cheque 1187")
+        capture(s, payment, os.path.join(out, "record-payment.png"))
+        s.key("Return")
+        s.wait_no_window("Record Payment")
+        invoices = s.focus(invoices)
         capture(s, invoices, os.path.join(out, "printed-invoices.png"))
         s.key("Escape")
         splash = s.focus(s.wait_window(road.SPLASH, p.pid))

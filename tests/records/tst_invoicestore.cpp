@@ -150,6 +150,7 @@ private slots:
     void unfinishedAndSerials();
     void numberOncePerYear();
     void customers();
+    void reminders();
     void invoiceList();
     void monthSumsFollowTheInvoices();
     void storeBeforeTheListOpens();
@@ -1217,6 +1218,62 @@ void tst_InvoiceStore::backup() {
     left.removeAll(QStringLiteral("invoices.sqlite"));
     left.removeAll(QStringLiteral("invoices.sqlite-wal"));
     QCOMPARE(left, QStringList()); // no temporary copy left behind
+}
+
+void tst_InvoiceStore::reminders() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.sqlite"));
+    InvoiceStore store;
+    store.open(path);
+    const qint64 first = store.addPrinted(Invoice(QStringLiteral("45-1")));
+    const qint64 second = store.addPrinted(Invoice(QStringLiteral("45-2")));
+    // Not answered yet: no reminder, nothing recorded.
+    QVERIFY(FailureOf([&] {
+                store.addReminder(first, QDate(2026, 3, 1), "2026/a.pdf");
+            }).contains("not confirmed"));
+    store.confirm(first);
+    store.confirm(second);
+    QVERIFY(!store.lastReminder(first));
+    QVERIFY(store.reminders(first).isEmpty());
+    // Recorded out of the order of their days: the last is the latest day, and of one day the
+    // one recorded last.
+    const qint64 a =
+        store.addReminder(first, QDate(2026, 3, 10), "2026/45-1-reminder-2026-03-10.pdf");
+    const qint64 b =
+        store.addReminder(first, QDate(2026, 3, 1), "2026/45-1-reminder-2026-03-01.pdf");
+    const qint64 c =
+        store.addReminder(first, QDate(2026, 3, 10), "2026/45-1-reminder-2026-03-10 (2).pdf");
+    QVERIFY(a > 0 && b > a && c > b);
+    const StoredReminder last{c, first, QDate(2026, 3, 10),
+                              "2026/45-1-reminder-2026-03-10 (2).pdf"};
+    QCOMPARE(store.lastReminder(first), std::optional<StoredReminder>(last));
+    QList<qint64> order;
+    for (const StoredReminder& r : store.reminders(first))
+        order << r.id;
+    QCOMPARE(order, (QList<qint64>{b, a, c}));
+    // Each invoice its own.
+    QVERIFY(!store.lastReminder(second));
+    // No day, no file, no such invoice, or a credit note: refused, nothing recorded.
+    QVERIFY(!FailureOf([&] { store.addReminder(second, QDate(), "2026/x.pdf"); }).isEmpty());
+    QVERIFY(!FailureOf([&] { store.addReminder(second, QDate(2026, 3, 1), ""); }).isEmpty());
+    QVERIFY(FailureOf([&] {
+                store.addReminder(9999, QDate(2026, 3, 1), "2026/x.pdf");
+            }).contains("not in the store"));
+    StoredInvoice credit = Invoice(QStringLiteral("46-1"), QDate(2026, 2, 15));
+    credit.creditsId = second;
+    credit.einvoice.clear();
+    const qint64 creditId = store.addPrinted(credit);
+    store.confirm(creditId);
+    QVERIFY(FailureOf([&] {
+                store.addReminder(creditId, QDate(2026, 3, 1), "2026/c.pdf");
+            }).contains("credit note"));
+    QVERIFY(!store.lastReminder(second) && !store.lastReminder(creditId));
+    // Kept across a close and an open.
+    store.close();
+    InvoiceStore again;
+    again.open(path);
+    QCOMPARE(again.reminders(first).size(), 3);
+    QCOMPARE(again.lastReminder(first), std::optional<StoredReminder>(last));
 }
 
 QTEST_GUILESS_MAIN(tst_InvoiceStore)

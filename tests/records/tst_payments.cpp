@@ -62,6 +62,10 @@ private slots:
     void creditNoteConfirmed();
     void listFiltersAndSums();
     void olderStoreBroughtUp();
+    void typedAmounts_data();
+    void typedAmounts();
+    void typedDates_data();
+    void typedDates();
 };
 
 // Each step of a sequence: "p 60.00" a payment, "r 10.00" a refund, "w N" withdraws the Nth
@@ -444,6 +448,85 @@ void tst_Payments::olderStoreBroughtUp() {
     store.recordPayment(id, PaymentKind::Payment, query.today, M(100), {});
     QCOMPARE(store.sumInvoices(query).open, M(1500));
     QCOMPARE(store.sumInvoices(query).paid, M(100));
+}
+
+void tst_Payments::typedAmounts_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("units");
+    using S = PaymentAmountReading::Status;
+    QTest::newRow("plain") << "en_US"
+                           << "106.5" << int(S::Ok) << 1065000LL;
+    QTest::newRow("as shown") << "en_US"
+                              << "$1,060.00" << int(S::Ok) << 10600000LL;
+    QTest::newRow("zeros past the cents") << "en_US"
+                                          << "12.500" << int(S::Ok) << 125000LL;
+    QTest::newRow("a mill") << "en_US"
+                            << "12.501" << int(S::TooManyDecimals) << 0LL;
+    QTest::newRow("zero") << "en_US"
+                          << "0" << int(S::NotPositive) << 0LL;
+    QTest::newRow("negative") << "en_US"
+                              << "-1" << int(S::NotPositive) << 0LL;
+    QTest::newRow("blank") << "en_US"
+                           << "  " << int(S::Empty) << 0LL;
+    QTest::newRow("words") << "en_US"
+                           << "ten" << int(S::NotANumber) << 0LL;
+    QTest::newRow("too large") << "en_US"
+                               << "9999999999999999" << int(S::TooLarge) << 0LL;
+    QTest::newRow("German") << "de_DE"
+                            << "1.000,25" << int(S::Ok) << 10002500LL;
+    QTest::newRow("German full stop groups") << "de_DE"
+                                             << "12.5" << int(S::NotANumber) << 0LL;
+    QTest::newRow("yen has no decimals") << "ja_JP"
+                                         << "100.5" << int(S::TooManyDecimals) << 0LL;
+    QTest::newRow("yen") << "ja_JP"
+                         << "１００" << int(S::Ok) << 1000000LL;
+    QTest::newRow("dinar's mills") << "ar_KW"
+                                   << "1.125" << int(S::Ok) << 11250LL;
+}
+
+void tst_Payments::typedAmounts() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(int, status);
+    QFETCH(qint64, units);
+    PinnedLocale pinned(locale);
+    const PaymentAmountReading reading = ReadPaymentAmount(text);
+    QCOMPARE(int(reading.status), status);
+    if (reading.ok())
+        QCOMPARE(reading.value, Money::fromUnits(units));
+    QCOMPARE(PaymentAmountRefusal(reading, text).isEmpty(), reading.ok());
+}
+
+void tst_Payments::typedDates_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("short") << "en_US"
+                           << "3/5/26" << QDate(2026, 3, 5);
+    QTest::newRow("year whole") << "en_US"
+                                << "3/5/2026" << QDate(2026, 3, 5);
+    QTest::newRow("ISO") << "en_US"
+                         << " 2026-03-05 " << QDate(2026, 3, 5);
+    QTest::newRow("no such day") << "en_US"
+                                 << "2/30/26" << QDate();
+    QTest::newRow("words") << "en_US"
+                           << "today" << QDate();
+    QTest::newRow("empty") << "en_US"
+                           << "" << QDate();
+    QTest::newRow("German") << "de_DE"
+                            << "05.03.26" << QDate(2026, 3, 5);
+    QTest::newRow("German, year whole") << "de_DE"
+                                        << "05.03.2026" << QDate(2026, 3, 5);
+}
+
+void tst_Payments::typedDates() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    PinnedLocale pinned(locale);
+    QCOMPARE(ReadTypedDate(text).value_or(QDate()), date);
 }
 
 QTEST_GUILESS_MAIN(tst_Payments)

@@ -31,6 +31,7 @@ BusinessDetailsRecord sample() {
     r.ReducedRate = "7";
     r.UntaxedCategory = "E";
     r.ExemptionReason = "Exempt, \"small business\"; section 19 = UStG \\ test";
+    r.ReminderText = "  Dear customer,\n\n\tplease pay \"now\"; thank you.\n";
     return r;
 }
 } // namespace
@@ -53,9 +54,26 @@ private slots:
     void vatIds_data();
     void vatIds();
     void countries();
+    void reminderSentence();
     void dueDates_data();
     void dueDates();
 };
+
+void TestBusinessDetails::reminderSentence() {
+    BusinessDetailsRecord record;
+    QCOMPARE(ReminderSentence(record), DefaultReminderText);
+    record.ReminderText = " \n\t ";
+    QCOMPARE(ReminderSentence(record), DefaultReminderText);
+    record.ReminderText = QString(600, u'a');
+    QVERIFY(BusinessDetailsRefusals(record).isEmpty());
+    QCOMPARE(ReminderSentence(record), record.ReminderText);
+    record.ReminderText = "1\n2\n3\n4\n5\n6\n7\n8";
+    QVERIFY(BusinessDetailsRefusals(record).isEmpty());
+    // Kept as typed by the setup's normalising, unlike the identifiers.
+    record.ReminderText = " Pay \n";
+    QCOMPARE(NormalisedBusinessDetails(record).ReminderText, QString(" Pay \n"));
+    QVERIFY(DefaultReminderText.size() <= ReminderTextLimit);
+}
 
 void TestBusinessDetails::readsFiles_data() {
     QTest::addColumn<QByteArray>("file");
@@ -93,6 +111,10 @@ void TestBusinessDetails::readsFiles_data() {
         << QByteArray("[Payment]\nIban=gb29 nwbk 6016 1331 9268 19\nBic=NWBKGB2L\nTermsDays=30\n"
                       "[EInvoice]\nFormat=Factur-X\n")
         << payment;
+    BusinessDetailsRecord reminder;
+    reminder.ReminderText = "  Bitte zahlen.\n\nDanke ";
+    QTest::newRow("reminder text kept as typed, blanks and lines too")
+        << QByteArray("[Reminder]\nText=\"  Bitte zahlen.\\n\\nDanke \"\n") << reminder;
     QTest::newRow("UTF-8 text") << QByteArray("[Seller]\nContactName=Grete Müller\n") << [] {
         BusinessDetailsRecord r;
         r.ContactName = QString::fromUtf8("Grete Müller");
@@ -130,6 +152,12 @@ void TestBusinessDetails::damagedFiles_data() {
         << QByteArray("[Tax]\nUntaxedCategory=E\n") << "Exemption reason";
     QTest::newRow("bad days") << QByteArray("[Payment]\nTermsDays=-3\n") << "Payment terms";
     QTest::newRow("bad e-mail") << QByteArray("[Seller]\nContactEmail=grete\n") << "e-mail";
+    // The letter stays one page: 600 characters and 8 lines at most.
+    QTest::newRow("reminder text too long") << "[Reminder]\nText=" + QByteArray(601, 'a') + "\n"
+                                            << "Reminder text: 601 characters";
+    QTest::newRow("reminder text of too many lines")
+        << QByteArray("[Reminder]\nText=\"1\\n2\\n3\\n4\\n5\\n6\\n7\\n8\\n9\"\n")
+        << "Reminder text: 9 lines";
 }
 
 void TestBusinessDetails::damagedFiles() {

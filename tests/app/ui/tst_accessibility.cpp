@@ -272,7 +272,8 @@ void tst_Accessibility::printPreviewControlsAreNamed() {
 }
 
 // Each sum of the "Printed Invoices" window reads as its caption with its amount, and each row
-// of the table as the invoice's number, date, customer, reference and total.
+// of the table as the invoice's number, date, customer, reference, total, status and the
+// amount open.
 void tst_Accessibility::printedInvoicesReadWithTheirAmounts() {
     PinnedLocale american("en_US");
     using namespace InvoiceJournal;
@@ -292,9 +293,11 @@ void tst_Accessibility::printedInvoicesReadWithTheirAmounts() {
     QAccessibleTableInterface* table = Accessible(invoices->grdInvoices)->tableInterface();
     QVERIFY(table);
     const QString row = "45-1, " + QLocale().toString(QDate(2026, 2, 14), QLocale::ShortFormat) +
-                        ", Zoë Quill, PO-7, $173.29";
-    for (int c = 0; c < 5; ++c)
+                        ", Zoë Quill, PO-7, $173.29, Open, $173.29"; // no due date: none read
+    for (int c = 0; c < InvoiceListModel::ColumnCount; ++c)
         QCOMPARE(table->cellAt(0, c)->text(QAccessible::Name), row);
+    QCOMPARE(AccessibleName(invoices->lblPaidValue), QString("Paid $0.00"));
+    QCOMPARE(AccessibleName(invoices->lblOpenValue), QString("Open $173.29"));
 }
 
 QTEST_MAIN(tst_Accessibility)

@@ -7,10 +7,13 @@
 #include "app/ui/Forms.h"
 #include "app/ui/frmSplash.h"
 #include "invoice/InvoiceCounter.h"
+#include "print/PrintTestSupport.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceList.h"
 #include "records/ProgramStore.h"
 #include "records/ui/frmInvoices.h"
+#include "settings/BusinessDetails.h"
+#include "support/FileFaults.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -72,6 +75,48 @@ void typeText(QWidget* box, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
+// A whole invoice with payment terms, confirmed and its copy kept, put into the program's store.
+qint64 AddOverdueCandidate(const TempProgramFolder& folder, const QString& number,
+                           const QDate& dueDate, const PrintSheet& sheet = PrintSheet::Letter()) {
+    InvoicePrintData p;
+    p.business.Name = QStringLiteral("Vandrel Tools");
+    p.business.Address = QStringLiteral("Hafenstraße 1");
+    p.business.City = QStringLiteral("Kiel");
+    p.customerName = QStringLiteral("Grete Müller");
+    p.customerStreet = QStringLiteral("Lindenweg 4");
+    p.customerCity = QStringLiteral("Hamburg");
+    p.customerZip = QStringLiteral("20095");
+    p.customerVatId = QStringLiteral("DE123456789");
+    p.date = QDate(2026, 2, 14);
+    p.dueDate = dueDate;
+    const Money total = Money::fromUnits(12345000);
+    p.rows = {{"1", "Werkbank", FormatCurrency(total), FormatCurrency(total)}};
+    p.subTotal = p.grandTotal = FormatCurrency(total);
+    p.labor = p.shipping = p.misc = p.tax = p.discount = FormatCurrency(Money());
+    p.exact.subTotal = p.exact.grandTotal = total;
+    StoredInvoice in = ProgramStore::StoredInvoiceOf(p, number);
+    in.linePrices = in.lineExtensions = {total};
+    in.sheet = sheet;
+    InvoiceStore* store = ProgramStore::Store();
+    const qint64 id = store->addPrinted(in);
+    store->confirm(id);
+    const QString copy = "2026/" + number + ".pdf";
+    folder.write("Invoices/" + copy, "%PDF-1.4");
+    store->markKept(id, copy);
+    return id;
+}
+
+// Chooses the row of the invoice number in the table.
+bool ChooseNumber(frmInvoices* w, const QString& number) {
+    const QAbstractItemModel* model = w->grdInvoices->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, InvoiceListModel::NumberColumn).data().toString() == number) {
+            w->grdInvoices->setCurrentIndex(model->index(r, 0));
+            return true;
+        }
+    return false;
+}
+
 QStringList sums(frmInvoices* w) {
     QStringList texts;
     for (QLabel* label : w->lblSumValue)
@@ -108,6 +153,9 @@ private slots:
     void exportOffersTheLines();
     void linesNotMovedInAreNamed_data();
     void linesNotMovedInAreNamed();
+    void reminderForAnOverdueInvoice();
+    void reminderFileFailureRecordsNothing_data();
+    void reminderFileFailureRecordsNothing();
     void followsTheResizeService();
     void searchClearButtonStaysInItsBox_data();
     void searchClearButtonStaysInItsBox();
@@ -678,6 +726,154 @@ void tst_Invoices::linesNotMovedInAreNamed() {
     w = openFromMenu(services);
     QVERIFY2(w->lblLeftOut->text().contains(named), qPrintable(w->lblLeftOut->text()));
     QCOMPARE(::sums(w), sums);
+}
+
+void tst_Invoices::reminderForAnOverdueInvoice() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    const PinnedLocale german("de_DE");
+    services.today = QDate(2026, 3, 10);
+    ProgramStore::Ready();
+    // Printed on A4 with a printer's margins: the letter takes the same sheet.
+    const PrintSheet a4{QSizeF(11906, 16838), QRectF(340, 340, 11226, 16158)};
+    const qint64 overdue = AddOverdueCandidate(folder, "45-1", QDate(2026, 2, 28), a4);
+    AddOverdueCandidate(folder, "45-2", QDate(2026, 3, 31));
+    AddOverdueCandidate(folder, "45-3", QDate());
+    BusinessDetailsRecord details;
+    details.ReminderText = "Bitte überweisen Sie den Betrag bis Freitag.\n\nMit freundlichen "
+                           "Grüßen";
+    Settings::SetCurrentBusinessDetails(details);
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QCOMPARE(w->cmdRemind->text(), QString("Send &Reminder..."));
+    QVERIFY(w->cmdRemind->isVisible());
+    QVERIFY(w->centralWidget()->rect().contains(w->cmdRemind->geometry()));
+    // Enabled for the overdue invoice alone; the chosen invoice's last reminder shown.
+    for (const auto& [number, enabled] :
+         {std::pair{"45-2", false}, {"45-3", false}, {"45-1", true}}) {
+        QVERIFY(ChooseNumber(w, number));
+        QCOMPARE(w->cmdRemind->isEnabled(), enabled);
+        QCOMPARE(w->lblReminder->text(), QString("No reminder sent"));
+    }
+
+    // Alt+R: asked first; No makes nothing.
+    services.answers = {Services::Answer::No};
+    QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             QString("Invoice 45-1 to Grete Müller is 10 days overdue; 1.234,50\u00A0€ is open.\r\n"
+                     "Make a payment reminder letter and hand it to the mail program?"));
+    QCOMPARE(services.messages[0].buttons, Services::Buttons::YesNo);
+    QVERIFY(ProgramStore::Store()->reminders(overdue).isEmpty());
+    QVERIFY(services.programs.isEmpty());
+
+    // Yes: the letter beside the copy, recorded, handed to the mail program.
+    QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
+    const QString pdf = folder.file("Invoices/2026/45-1-reminder-2026-03-10.pdf");
+    QVERIFY(QFileInfo(pdf).isFile());
+    QCOMPARE(services.programs,
+             (QList<QStringList>{
+                 {"xdg-email", "--subject", "Payment reminder: Invoice 45-1", "--attach", pdf}}));
+    QCOMPARE(services.messages.size(), 2);
+    const QList<StoredReminder> sent = ProgramStore::Store()->reminders(overdue);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].date, QDate(2026, 3, 10));
+    QCOMPARE(sent[0].pdfFile, QString("2026/45-1-reminder-2026-03-10.pdf"));
+    QCOMPARE(w->lblReminder->text(), QString("Last reminder: 10.03.26"));
+    QCOMPARE(w->lblReminder->accessibleName(), w->lblReminder->text());
+
+    // The letter as pdftotext reads it: one letter page, every fact in the German forms, the
+    // sentence as typed.
+    const PdfText text = ReadPdf(pdf);
+    QCOMPARE(text.pages, 1);
+    QCOMPARE(qRound(text.pageSizes.value(0).width()), 595);
+    QCOMPARE(qRound(text.pageSizes.value(0).height()), 842);
+    // The words read back line by line: those of one height, from left to right.
+    QList<PdfWord> byLine = text.words;
+    std::sort(byLine.begin(), byLine.end(), [](const PdfWord& a, const PdfWord& b) {
+        return std::abs(a.yMin - b.yMin) > 2 ? a.yMin < b.yMin : a.xMin < b.xMin;
+    });
+    QString all;
+    for (qsizetype i = 0; i < byLine.size(); ++i)
+        all += (i == 0                                              ? QString()
+                : std::abs(byLine[i].yMin - byLine[i - 1].yMin) > 2 ? "\n"
+                                                                    : " ") +
+               byLine[i].text;
+    for (const QString& expected :
+         {QString("Vandrel Tools"), QString("Hafenstraße 1"), QString("Grete Müller"),
+          QString("Lindenweg 4"), QString("Hamburg 20095"), QString("DE123456789"),
+          QString("Payment reminder"), QString("Date 10.03.26"), QString("Invoice number: 45-1"),
+          QString("Invoice date: 14.02.26"), QString("Due date: 28.02.26"),
+          QString("Amount open: 1.234,50 €"), QString("Days overdue: 10"),
+          QString("Bitte überweisen Sie den Betrag bis Freitag.\nMit freundlichen Grüßen")})
+        QVERIFY2(all.contains(expected), qPrintable(expected + " in: " + all));
+    QVERIFY(!all.contains("INVOICE"));
+    // Every word inside the sheet's printable area.
+    QCOMPARE(WordsOutside(text, QRectF(17, 17, 561, 808)), QStringList());
+
+    // A second one the same day never overwrites the first.
+    QTest::keyClick(w, Qt::Key_R, Qt::AltModifier);
+    QVERIFY(QFileInfo(folder.file("Invoices/2026/45-1-reminder-2026-03-10 (2).pdf")).isFile());
+    QCOMPARE(ProgramStore::Store()->reminders(overdue).size(), 2);
+
+    // Paid meanwhile, with the window still showing it overdue: refused, nothing made.
+    ProgramStore::Store()->recordPayment(overdue, PaymentKind::Payment, QDate(2026, 3, 10),
+                                         Money::fromUnits(12345000), QString());
+    QVERIFY(w->cmdRemind->isEnabled());
+    services.messages.clear();
+    services.programs.clear();
+    w->cmdRemind->click();
+    QCOMPARE(services.messages.size(), 1);
+    QCOMPARE(services.messages[0].text,
+             QString("Invoice 45-1 is not overdue: it is paid.\r\nOnly an overdue invoice gets "
+                     "a payment reminder."));
+    QCOMPARE(ProgramStore::Store()->reminders(overdue).size(), 2);
+    QVERIFY(services.programs.isEmpty());
+    // Chosen anew, the button follows.
+    QVERIFY(ChooseNumber(w, "45-2"));
+    QVERIFY(ChooseNumber(w, "45-1"));
+    QVERIFY(!w->cmdRemind->isEnabled());
+    QCOMPARE(w->lblReminder->text(), QString("Last reminder: 10.03.26"));
+}
+
+void tst_Invoices::reminderFileFailureRecordsNothing_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("full disk") << "full";
+    QTest::newRow("read-only folder") << "readonly";
+}
+
+void tst_Invoices::reminderFileFailureRecordsNothing() {
+    QFETCH(QString, fault);
+    TempProgramFolder folder;
+    RecordedServices services;
+    services.today = QDate(2026, 3, 10);
+    ProgramStore::Ready();
+    const qint64 id = AddOverdueCandidate(folder, "45-1", QDate(2026, 2, 28));
+    frmInvoices* w = openFromMenu(services);
+    QVERIFY(w && QTest::qWaitForWindowActive(w));
+    QVERIFY(ChooseNumber(w, "45-1") && w->cmdRemind->isEnabled());
+    const QString year = folder.file("Invoices/2026");
+    std::optional<FileSizeLimit> limit;
+    if (fault == u"full") {
+        limit.emplace(2000); // a letter is larger
+    } else {
+        if (geteuid() == 0)
+            QSKIP("running as root, who writes into read-only folders");
+        QFile::setPermissions(year, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QStringList before = QDir(year).entryList(QDir::Files | QDir::Hidden);
+    w->cmdRemind->click();
+    limit.reset();
+    QFile::setPermissions(year, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(services.messages.size(), 2); // the question, then the failure
+    const QString told = services.messages[1].text;
+    QVERIFY2(told.contains("45-1-reminder-2026-03-10.pdf") &&
+                 told.endsWith("No payment reminder was recorded."),
+             qPrintable(told));
+    QCOMPARE(QDir(year).entryList(QDir::Files | QDir::Hidden), before);
+    QVERIFY(ProgramStore::Store()->reminders(id).isEmpty());
+    QVERIFY(services.programs.isEmpty());
+    QCOMPARE(w->lblReminder->text(), QString("No reminder sent"));
 }
 
 void tst_Invoices::followsTheResizeService() {

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -51,6 +52,7 @@ private slots:
     void pageControlsAreNamedAndReachable();
     void saveChecksAndWrites();
     void damagedFileAtStartUp();
+    void reminderTextBox();
     void reducedRateInLineEntry();
     void reducedRateKeptPerCatalogueItem();
 };
@@ -139,6 +141,63 @@ void tst_DetailsPage::saveChecksAndWrites() {
     Forms::Splash()->mnuCreate->trigger();
     QCOMPARE(text(setup, "txtBic")->text(), QString("COBADEFF"));
     setup->pageDetails->Put({});
+    setup->cmdQuit->click();
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+}
+
+void tst_DetailsPage::reminderTextBox() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    folder.write("MyBusinessData.txt", "\"Grete\",\"\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    frmSetup* setup = startAndOpenSetup();
+    QVERIFY(setup);
+    setup->SelectDetailsTab();
+    auto* box = setup->pageDetails->findChild<QPlainTextEdit*>("txtReminderText");
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(setup->pageDetails->Box("Reminder/Text"), static_cast<QWidget*>(box));
+    // The box lies whole on the page, below the others.
+    QVERIFY(setup->pageDetails->rect().contains(box->geometry()));
+    QVERIFY(box->geometry().top() >=
+            setup->pageDetails->Box("Seller/LegalId")->geometry().bottom());
+    // Without a sentence of the user's, the default stands in the box and nothing is written.
+    QCOMPARE(box->toPlainText(), Settings::DefaultReminderText);
+    setup->cmdQuit->click();
+    QVERIFY(!folder.exists("BusinessDetails.ini"));
+
+    // Typed over as a user types: Enter starts a new line, Tab leaves the box.
+    Forms::Splash()->mnuCreate->trigger();
+    setup->SelectDetailsTab();
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "Dear customer,");
+    QTest::keyClick(box, Qt::Key_Return);
+    QTest::keyClicks(box, "  please pay \"now\".");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(!box->hasFocus());
+    QCOMPARE(box->toPlainText(), QString("Dear customer,\n  please pay \"now\"."));
+    setup->cmdQuit->click();
+    QVERIFY(services.messages.isEmpty());
+    QCOMPARE(folder.read("BusinessDetails.ini"),
+             QByteArray("[Reminder]\nText=\"Dear customer,\\n  please pay \\\"now\\\".\"\n"));
+    QCOMPARE(Settings::ReminderSentence(Settings::CurrentBusinessDetails()),
+             QString("Dear customer,\n  please pay \"now\"."));
+
+    // A text pasted past the bound is refused by name, kept in the box, and nothing is saved.
+    Forms::Splash()->mnuCreate->trigger();
+    setup->SelectDetailsTab();
+    QCOMPARE(box->toPlainText(), QString("Dear customer,\n  please pay \"now\"."));
+    const QString pasted(700, u'x');
+    box->setPlainText(pasted);
+    setup->cmdQuit->click();
+    QCOMPARE(services.messages.size(), 1);
+    QVERIFY2(services.messages[0].text.startsWith("Reminder text: 700 characters"),
+             qPrintable(services.messages[0].text));
+    QVERIFY(setup->isVisible());
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(box->toPlainText(), pasted);
+    QVERIFY(folder.read("BusinessDetails.ini").contains("Dear customer"));
+    // Back to the default sentence: the file keeps no text of its own and goes.
+    box->setPlainText(Settings::DefaultReminderText);
     setup->cmdQuit->click();
     QVERIFY(!folder.exists("BusinessDetails.ini"));
 }
