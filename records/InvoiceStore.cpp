@@ -205,6 +205,13 @@ const char* const GettingPaidStep =
     // notes. The status filters and the count of overdue invoices read them alone.
     "CREATE INDEX invoice_unsettled ON invoice (date, id) WHERE open_amount <> 0 OR credits_id "
     "IS NOT NULL OR credited IS NOT NULL;"
+    // The list sorted by due date, by standing and by the amount open, each through its index:
+    // the standing's order puts what is owed first (the oldest due date first), then what is
+    // paid, credited, and the credit notes.
+    "CREATE INDEX invoice_list_due ON invoice (due_date, id);"
+    "CREATE INDEX invoice_list_status ON invoice ((CASE WHEN credits_id IS NOT NULL THEN 3 WHEN "
+    "credited IS NOT NULL THEN 2 WHEN open_amount <= 0 THEN 1 ELSE 0 END), due_date, id);"
+    "CREATE INDEX invoice_list_open ON invoice (open_amount, id);"
     // The sums by month gain what was paid and what is open.
     "ALTER TABLE invoice_month ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE invoice_month ADD COLUMN open_amount INTEGER NOT NULL DEFAULT 0;"
@@ -850,6 +857,18 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
         break;
     case InvoiceListOrder::Total:
         keys = {QStringLiteral("grand_total")};
+        break;
+    case InvoiceListOrder::Due:
+        keys = {QStringLiteral("due_date")};
+        break;
+    case InvoiceListOrder::Status:
+        // The expression of the index invoice_list_status, word for word.
+        keys = {QStringLiteral("(CASE WHEN credits_id IS NOT NULL THEN 3 WHEN credited IS NOT NULL "
+                               "THEN 2 WHEN open_amount <= 0 THEN 1 ELSE 0 END)"),
+                QStringLiteral("due_date")};
+        break;
+    case InvoiceListOrder::Open:
+        keys = {QStringLiteral("open_amount")};
         break;
     }
     keys << QStringLiteral("id");

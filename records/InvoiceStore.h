@@ -135,7 +135,9 @@ struct InvoiceListQuery {
     Status status = Status::All;
     QDate today;
 };
-enum class InvoiceListOrder { Number, Date, Customer, Reference, Total };
+// Due: by due date, those without one first; Status: what is owed first (oldest due date
+// first), then paid, credited, credit notes; Open: by the amount open.
+enum class InvoiceListOrder { Number, Date, Customer, Reference, Total, Due, Status, Open };
 
 // One row of the list: what the table shows and what opening or exporting it takes.
 struct InvoiceListRow {

@@ -242,13 +242,6 @@ frmInvoices::frmInvoices() {
     connect(cboStatus, &QComboBox::currentIndexChanged, this, Guard([this] { Requery(); }));
     connect(grdInvoices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guard([this] { ShowPayments(); }));
-    // The due date, status and amount open are not sorted by: the indicator goes back.
-    connect(grdInvoices->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column) {
-                if (column > InvoiceListModel::TotalColumn)
-                    grdInvoices->horizontalHeader()->setSortIndicator(model_->SortColumn(),
-                                                                      model_->SortOrder());
-            });
     connect(cmdPayment, &QPushButton::clicked, this, Guard([this] { cmdPayment_Click(); }));
     connect(cmdWithdraw, &QPushButton::clicked, this, Guard([this] { cmdWithdraw_Click(); }));
     connect(grdInvoices, &QAbstractItemView::activated, this, Guard([this] { cmdOpen_Click(); }));
