@@ -2,14 +2,17 @@
 // invoices and one of 100,000 customers against the empty store, each in a process of its own
 // on a store filled beforehand: the store's part of a confirmed print's close-out (recorded as
 // printed, confirmed with its customer, the counter saved, marked kept, its journal line), the
-// day's serials read for the next invoice, a keystroke's pick list of customers, and opening
-// the store at start-up. Median wall times.
+// day's serials read for the next invoice, a keystroke's pick list of customers, opening the
+// store at start-up, and a credit note's part of its close-out (the invoice read from the store
+// and asked whether it is credited, its credit note made, then the same close-out). Median wall
+// times.
 //
 //   bench_store [runs, default 21]
 #include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "bench/BenchTable.h"
 #include "invoice/InvoiceCounter.h"
+#include "records/CreditNote.h"
 #include "records/ProgramStore.h"
 #include "support/StoreFill.h"
 
@@ -68,7 +71,8 @@ int Fill(const QString& folder, int invoices, int customers) {
     return 0;
 }
 
-// In a child: prints "<close-out> <next invoice> <keystroke> <open>" in ms, medians.
+// In a child: prints "<close-out> <next invoice> <keystroke> <open> <credit note>" in ms,
+// medians.
 int Measure(const QString& folder, int runs) {
     FileRoutines::SetProgramFolder(folder);
     Quiet();
@@ -76,7 +80,7 @@ int Measure(const QString& folder, int runs) {
     timer.start();
     ProgramStore::Open(Today);
     const double open = Ms(timer);
-    std::vector<double> closeOuts, nexts, keys;
+    std::vector<double> closeOuts, nexts, keys, credits;
     const ProgramStore::WriteCopy copy = [](const StoredInvoice& in,
                                             const ProgramStore::PlannedCopy& planned) {
         planned(QStringLiteral("2026/%1.pdf").arg(in.key()));
@@ -101,15 +105,29 @@ int Measure(const QString& folder, int runs) {
         timer.restart();
         ProgramStore::Store()->matchingCustomers(QStringLiteral("customer 4%1").arg(run % 10));
         const double key = Ms(timer);
+        timer.restart();
+        {
+            InvoiceStore& store = *ProgramStore::Store();
+            const StoredInvoice invoice = *store.invoice(id);
+            if (store.creditNoteOf(id) || !CreditNote::Refusal(invoice, QString()).isEmpty())
+                std::exit(1);
+            const qint64 credit = ProgramStore::RecordPrinted(
+                CreditNote::Make(invoice, InvoiceCounter::NumberText(counter), Today));
+            ProgramStore::ConfirmPrinted(credit);
+            counter = InvoiceCounter::Update(counter);
+            ProgramStore::KeepConfirmed(credit, copy);
+        }
+        const double creditNote = Ms(timer);
         if (run >= 0) {
             closeOuts.push_back(closeOut);
             nexts.push_back(next);
             keys.push_back(key);
+            credits.push_back(creditNote);
         }
     }
     ProgramStore::Close(Today);
-    std::printf("%f %f %f %f\n", BenchTable::Median(closeOuts), BenchTable::Median(nexts),
-                BenchTable::Median(keys), open);
+    std::printf("%f %f %f %f %f\n", BenchTable::Median(closeOuts), BenchTable::Median(nexts),
+                BenchTable::Median(keys), open, BenchTable::Median(credits));
     return 0;
 }
 
@@ -135,11 +153,11 @@ int main(int argc, char** argv) {
     struct Store {
         QTemporaryDir folder;
         int invoices, customers;
-        std::vector<double> closeOut, next, key, open;
+        std::vector<double> closeOut, next, key, open, credit;
     };
-    Store stores[3] = {{{}, 0, 0, {}, {}, {}, {}},
-                       {{}, 500000, 0, {}, {}, {}, {}},
-                       {{}, 0, 100000, {}, {}, {}, {}}};
+    Store stores[3] = {{{}, 0, 0, {}, {}, {}, {}, {}},
+                       {{}, 500000, 0, {}, {}, {}, {}, {}},
+                       {{}, 0, 100000, {}, {}, {}, {}, {}}};
     for (Store& s : stores)
         child({QStringLiteral("--fill"), s.folder.path(), QString::number(s.invoices),
                QString::number(s.customers)});
@@ -152,6 +170,7 @@ int main(int argc, char** argv) {
             s.next.push_back(v.value(1).toDouble());
             s.key.push_back(v.value(2).toDouble());
             s.open.push_back(v.value(3).toDouble());
+            s.credit.push_back(v.value(4).toDouble());
         }
     }
     using BenchTable::Median;
@@ -176,5 +195,9 @@ int main(int argc, char** argv) {
     row(QStringLiteral("Opening the store at start-up (no check after a clean end), 500,000 "
                        "invoices"),
         stores[1], &Store::open, QStringLiteral("no visible wait (≤ 100 ms)"));
+    row(QStringLiteral("A credit note's part of its close-out (the invoice read and asked whether "
+                       "credited, the credit note made, printed, confirmed, counter, kept, journal "
+                       "line), 500,000 invoices"),
+        stores[1], &Store::credit, QStringLiteral("flat: ≤ 1.2, under 30 ms"));
     return 0;
 }

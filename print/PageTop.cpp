@@ -64,7 +64,7 @@ void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& b
 
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
                       const QString& invoiceNumber, const QString& date, const QString& reference,
-                      const QString& dueDate) {
+                      const QString& numberLabel, const QStringList& moreLines) {
     if (colour)
         surface.SetForeColor(Blue);
     SetPrintFont(surface, 10, true);
@@ -74,14 +74,14 @@ void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& accou
         SetPrintPos(surface, 5.0f, 0);
         surface.PrintLine(text);
     };
-    line(QStringLiteral("INVOICE NO: ") + invoiceNumber);
+    line(numberLabel + invoiceNumber);
     line(QStringLiteral("Reference: ") + reference);
     line(QStringLiteral("Acct: ") + account);
     // The page number is printed with one space before it, after the label's own.
     line(QStringLiteral("Page  ") + QString::number(surface.Page()));
     // Under the date block, where the column has room above the payment code and the headings.
-    if (!dueDate.isEmpty())
-        line(QStringLiteral("Payment due: ") + dueDate);
+    for (const QString& text : moreLines)
+        line(text);
     PrintColumnHeadings(surface);
     surface.SetForeColor(Black);
 }

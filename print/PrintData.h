@@ -41,6 +41,11 @@ struct InvoicePrintData {
     QString reference;     // txtPO text
     QDate date;            // today
     QDate dueDate;         // the date plus the payment terms' days; invalid: no terms set
+    // A credit note: the bare number and the date of the invoice it credits; an invoice leaves
+    // the number empty. Its amounts are the credited invoice's, negated.
+    QString creditedNumber;
+    QDate creditedDate;
+    bool isCreditNote() const { return !creditedNumber.isEmpty(); }
     QList<InvoicePrintRow> rows;
     // Each row's VAT rate ("7 %"), row by row, where the invoice has two rates; else empty.
     QStringList rowRates;

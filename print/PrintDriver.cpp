@@ -12,6 +12,26 @@ QString PrintedDate(const InvoicePrintData& data) {
     return QLocale().toString(date, QLocale::ShortFormat);
 }
 
+QString TitleOf(const InvoicePrintData& data) {
+    return data.isCreditNote() ? QStringLiteral("CREDIT NOTE") : QStringLiteral("INVOICE");
+}
+
+QStringList InfoLines(const InvoicePrintData& data) {
+    if (data.isCreditNote())
+        return {CreditsLine(data)};
+    if (data.dueDate.isValid())
+        return {QStringLiteral("Payment due: ") +
+                QLocale().toString(data.dueDate, QLocale::ShortFormat)};
+    return {};
+}
+
+QString CreditsLine(const InvoicePrintData& data) {
+    if (!data.isCreditNote())
+        return {};
+    return QStringLiteral("Credits invoice %1 of %2")
+        .arg(data.creditedNumber, QLocale().toString(data.creditedDate, QLocale::ShortFormat));
+}
+
 void SetupPrinter(PrintJob& job) {
     PrinterSurface& surface = job.surface;
     surface.SetColorMode(job.data.colour ? SurfaceColorMode::Colour : SurfaceColorMode::Monochrome);
@@ -33,8 +53,9 @@ void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
     const InvoicePrintData& data = job.data;
     PrintInvoiceInfo(job.surface, data.colour, data.customerAccount, data.invoiceNumber, job.date,
                      data.reference,
-                     data.dueDate.isValid() ? QLocale().toString(data.dueDate, QLocale::ShortFormat)
-                                            : QString());
+                     data.isCreditNote() ? QStringLiteral("CREDIT NOTE NO: ")
+                                         : QStringLiteral("INVOICE NO: "),
+                     InfoLines(data));
     if (detachLine)
         PrintDetachLine(job.surface);
     PrintCustomerBlock(job.surface, data.customerName, data.customerStreet, data.customerSecondLine,
@@ -45,7 +66,7 @@ void PrintInvoiceHeading(PrintJob& job, bool detachLine) {
 void StartNextPage(PrintJob& job) {
     PrinterSurface& surface = job.surface;
     surface.NewPage();
-    PrintPageTop(surface, job.data.business, QStringLiteral("INVOICE"), 0.5f, job.data.sellerLines);
+    PrintPageTop(surface, job.data.business, TitleOf(job.data), 0.5f, job.data.sellerLines);
     PrintInvoiceHeading(job, false);
     surface.SetCurrentX(1080);
     surface.SetCurrentY(6336);
@@ -54,9 +75,11 @@ void StartNextPage(PrintJob& job) {
 void PrintInvoiceOn(PrinterSurface& surface, const InvoicePrintData& data) {
     PrintJob job{surface, data, PrintedDate(data)};
     SetupPrinter(job);
-    PrintPageTop(surface, data.business, QStringLiteral("INVOICE"), 0.4f, data.sellerLines);
-    PrintInvoiceHeading(job, data.remittance);
-    PrintPaymentCode(surface, data);
+    PrintPageTop(surface, data.business, TitleOf(data), 0.4f, data.sellerLines);
+    // A credit note asks for no payment: no remittance slip, no payment code.
+    PrintInvoiceHeading(job, data.remittance && !data.isCreditNote());
+    if (!data.isCreditNote())
+        PrintPaymentCode(surface, data);
     PrintItems(job);
     PrintTotals(job);
     surface.EndDoc();

@@ -63,9 +63,20 @@ void DrawPageFrame(PrinterSurface& surface);
 void PrintTitle(PrinterSurface& surface, const QString& title);
 void PrintBusinessBlock(PrinterSurface& surface, const BusinessIdentityRecord& business, float top,
                         const QStringList& sellerLines = {});
+// `numberLabel` leads the number's line; `moreLines` follow the page number's, each at the
+// block's left edge (a credit note's "Credits invoice ..." line).
 void PrintInvoiceInfo(PrinterSurface& surface, bool colour, const QString& account,
                       const QString& invoiceNumber, const QString& date, const QString& reference,
-                      const QString& dueDate = {});
+                      const QString& numberLabel = QStringLiteral("INVOICE NO: "),
+                      const QStringList& moreLines = {});
+// The paper's title, "INVOICE" or "CREDIT NOTE".
+QString TitleOf(const InvoicePrintData& data);
+// The lines under the invoice details, after the page number: a credit note's "Credits invoice
+// 45-1 of 14/02/2027", or an invoice's "Payment due: 16/03/2027" where it has a due date (both
+// dates in the locale's short form); none for an invoice without one.
+QStringList InfoLines(const InvoicePrintData& data);
+// A credit note's line under the invoice details; empty for an invoice.
+QString CreditsLine(const InvoicePrintData& data);
 void PrintColumnHeadings(PrinterSurface& surface);
 // The customer's address; the VAT identifier's line below it where one is given.
 void PrintCustomerBlock(PrinterSurface& surface, const QString& name, const QString& street,

@@ -6,6 +6,14 @@ namespace PrintLayout {
 namespace {
 const QString SubTotalLabel = QStringLiteral("ITEM SUB-TOTAL");
 
+// Whether a part has a line of its own: above zero on an invoice; on a credit note, whose amounts
+// are the invoice's negated, below zero, so that each line stands where the invoice had it.
+bool HasLine(const InvoicePrintData& data, const QString& amountBox) {
+    if (!data.isCreditNote())
+        return AmountAboveZero(amountBox);
+    return !AmountIsZero(amountBox) && !AmountAboveZero(amountBox);
+}
+
 void PrintTotalLine(PrintJob& job, const QString& label, const QString& amountBox) {
     FitLine(job, SubTotalLabel);
     SetPrintPos(job.surface, 3.5f, 0);
@@ -25,17 +33,17 @@ void PrintTotals(PrintJob& job) {
     SetPrintPos(surface, 3.5f, 0);
     surface.Print(SubTotalLabel);
     PrintRightAligned(surface, 11520, AmountText(data.subTotal), true);
-    if (AmountAboveZero(data.labor))
+    if (HasLine(data, data.labor))
         PrintTotalLine(job, QStringLiteral("LABOR"), data.labor);
-    if (AmountAboveZero(data.shipping))
+    if (HasLine(data, data.shipping))
         PrintTotalLine(job, QStringLiteral("SHIPPING CHARGE"), data.shipping);
     if (!AmountIsZero(data.misc))
         PrintTotalLine(job,
-                       AmountAboveZero(data.misc) ? QStringLiteral("ADDITIONAL CHARGES")
-                                                  : QStringLiteral("CREDIT ISSUED"),
+                       HasLine(data, data.misc) ? QStringLiteral("ADDITIONAL CHARGES")
+                                                : QStringLiteral("CREDIT ISSUED"),
                        data.misc);
     if (data.taxLines.isEmpty()) {
-        if (AmountAboveZero(data.tax))
+        if (HasLine(data, data.tax))
             PrintTotalLine(job, QStringLiteral("TAX"), data.tax);
     }
     // The tax per rate: one line each, an untaxed rate's reason below it.
@@ -66,7 +74,9 @@ void PrintTerms(PrintJob& job) {
     if (data.colour)
         surface.SetForeColor(Blue);
     surface.SetCurrentY(13824);
-    if (data.discount != QStringLiteral("$0.00") && data.discount != FormatCurrency(Money())) {
+    // A credit note offers no discount for early payment.
+    if (!data.isCreditNote() && data.discount != QStringLiteral("$0.00") &&
+        data.discount != FormatCurrency(Money())) {
         SetPrintPos(surface, 1.3f, 0);
         surface.PrintLine(QStringLiteral("Deduct a Discount of ") + data.discount +
                           QStringLiteral(" if Paid in ") + data.discountDays +

@@ -16,6 +16,7 @@ const QString Rsm = QStringLiteral("urn:un:unece:uncefact:data:standard:CrossInd
 const QString Ram = QStringLiteral(
     "urn:un:unece:uncefact:data:standard:ReusableAggregateBusinessInformationEntity:100");
 const QString Udt = QStringLiteral("urn:un:unece:uncefact:data:standard:UnqualifiedDataType:100");
+const QString Qdt = QStringLiteral("urn:un:unece:uncefact:data:standard:QualifiedDataType:100");
 
 // A rate in percent as a plain decimal: "19.0" -> "19", "7.50" -> "7.5".
 QString RateNumber(const QString& rateText) {
@@ -204,6 +205,8 @@ QByteArray WriteCii(const Facts& facts) {
     xml.writeNamespace(Rsm, QStringLiteral("rsm"));
     xml.writeNamespace(Ram, QStringLiteral("ram"));
     xml.writeNamespace(Udt, QStringLiteral("udt"));
+    if (facts.isCreditNote())
+        xml.writeNamespace(Qdt, QStringLiteral("qdt"));
     xml.writeStartElement(Rsm, QStringLiteral("CrossIndustryInvoice"));
 
     xml.writeStartElement(Rsm, QStringLiteral("ExchangedDocumentContext"));
@@ -214,7 +217,9 @@ QByteArray WriteCii(const Facts& facts) {
 
     xml.writeStartElement(Rsm, QStringLiteral("ExchangedDocument"));
     w.element(QStringLiteral("ID"), facts.number);
-    w.element(QStringLiteral("TypeCode"), QStringLiteral("380")); // a commercial invoice
+    // A commercial invoice, or a credit note.
+    w.element(QStringLiteral("TypeCode"),
+              facts.isCreditNote() ? QStringLiteral("381") : QStringLiteral("380"));
     w.date(QStringLiteral("IssueDateTime"), facts.issueDate);
     for (const QString& note : facts.notes) {
         w.open(QStringLiteral("IncludedNote"));
@@ -334,6 +339,19 @@ QByteArray WriteCii(const Facts& facts) {
     w.amount(QStringLiteral("GrandTotalAmount"), totals.grandTotal);
     w.amount(QStringLiteral("DuePayableAmount"), totals.grandTotal);
     w.close();
+    if (facts.isCreditNote()) {
+        w.open(QStringLiteral("InvoiceReferencedDocument"));
+        w.element(QStringLiteral("IssuerAssignedID"), facts.precedingNumber);
+        if (facts.precedingDate.isValid()) {
+            w.open(QStringLiteral("FormattedIssueDateTime"));
+            xml.writeStartElement(Qdt, QStringLiteral("DateTimeString"));
+            xml.writeAttribute(QStringLiteral("format"), QStringLiteral("102"));
+            xml.writeCharacters(DateText(facts.precedingDate));
+            xml.writeEndElement();
+            w.close();
+        }
+        w.close();
+    }
     w.close(); // settlement
 
     xml.writeEndElement(); // transaction
@@ -523,7 +541,12 @@ QByteArray FactsToJson(const Facts& f) {
                         {"exemption", f.exemptionReason},
                         {"iban", f.iban},
                         {"bic", f.bic}};
-    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+    QJsonObject out = o;
+    if (f.isCreditNote()) {
+        out.insert("credits", f.precedingNumber);
+        out.insert("creditsDate", f.precedingDate.toString(Qt::ISODate));
+    }
+    return QJsonDocument(out).toJson(QJsonDocument::Compact);
 }
 
 std::optional<Facts> FactsFromJson(const QByteArray& json) {
@@ -572,7 +595,23 @@ std::optional<Facts> FactsFromJson(const QByteArray& json) {
     f.exemptionReason = o.value("exemption").toString();
     f.iban = o.value("iban").toString();
     f.bic = o.value("bic").toString();
+    f.precedingNumber = o.value("credits").toString();
+    f.precedingDate = QDate::fromString(o.value("creditsDate").toString(), Qt::ISODate);
     return f;
+}
+
+Facts CreditNoteFacts(const Facts& invoice, const QString& number, const QDate& date,
+                      const QString& terms) {
+    Facts credit = invoice;
+    credit.number = number;
+    credit.issueDate = date;
+    credit.dueDate = QDate();
+    // The amount is owed to the buyer: the terms say what it credits (a due payable amount needs
+    // a due date or terms).
+    credit.paymentTerms = terms;
+    credit.precedingNumber = invoice.number;
+    credit.precedingDate = invoice.issueDate;
+    return credit;
 }
 
 QList<Problem> Preflight(const Facts& facts, const InvoicePrintData* paper) {

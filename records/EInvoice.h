@@ -70,6 +70,11 @@ struct Facts {
     QList<Charge> charges;
     QString exemptionReason; // the reason of every untaxed category
     QString iban, bic;
+    // A credit note (type code 381) names the invoice it credits (BT-25, BT-26); its amounts
+    // are that invoice's, positive. Empty: a commercial invoice (380).
+    QString precedingNumber;
+    QDate precedingDate;
+    bool isCreditNote() const { return !precedingNumber.isEmpty(); }
 };
 
 // The breakdown per category and rate, by the same routine as the paper's tax lines.
@@ -101,6 +106,12 @@ QString PreflightMessage(const QList<Problem>& problems);
 // its own is taken to be in the seller's).
 Facts FactsOf(const InvoiceDraft& draft, const InvoicePrintData& data,
               const InvoiceSettings& settings, const QString& currency, int currencyDecimals);
+
+// The credit note of an invoice from the invoice's facts: the same lines, charges, parties,
+// currency and format, positive; its own number and date, the invoice's as the preceding one, no
+// due date, and the payment terms a sentence that says what it credits.
+Facts CreditNoteFacts(const Facts& invoice, const QString& number, const QDate& date,
+                      const QString& terms);
 
 // The facts as the store keeps them (JSON, amounts as whole ten-thousandths) and back;
 // nullopt for a text that is no such record.

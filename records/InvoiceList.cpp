@@ -110,6 +110,12 @@ InvoiceListOrder InvoiceListModel::Order() const {
         return InvoiceListOrder::Reference;
     case TotalColumn:
         return InvoiceListOrder::Total;
+    case DueColumn:
+        return InvoiceListOrder::Due;
+    case StatusColumn:
+        return InvoiceListOrder::Status;
+    case OpenColumn:
+        return InvoiceListOrder::Open;
     default:
         return InvoiceListOrder::Date;
     }
@@ -154,7 +160,7 @@ QList<InvoiceListRow> InvoiceListModel::AllRows() const {
 }
 
 void InvoiceListModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column > TotalColumn)
+    if (column < 0 || column >= ColumnCount)
         return;
     sortColumn_ = column;
     sortOrder_ = order;

@@ -59,8 +59,8 @@ public:
 
     // Sorts the rows by a column: numbers by day and serial within their year, dates and totals
     // by value, customers without regard to case and accents, references in their natural order
-    // (R2 before R10); invoices alike in that column keep the order of printing. The due
-    // date, status and amount open are not sorted by: the order stays as it was.
+    // (R2 before R10), due dates and amounts open by value, the status with what is owed first
+    // (InvoiceListOrder::Status); invoices alike in that column keep the order of printing.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -93,8 +93,4 @@ private:
     bool atEnd_ = true; // the last page is fetched
     int sortColumn_ = DateColumn;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
-
-public:
-    int SortColumn() const { return sortColumn_; }
-    Qt::SortOrder SortOrder() const { return sortOrder_; }
 };

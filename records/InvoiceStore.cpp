@@ -207,6 +207,13 @@ const char* const GettingPaidStep =
     // notes. The status filters and the count of overdue invoices read them alone.
     "CREATE INDEX invoice_unsettled ON invoice (date, id) WHERE open_amount <> 0 OR credits_id "
     "IS NOT NULL OR credited IS NOT NULL;"
+    // The list sorted by due date, by standing and by the amount open, each through its index:
+    // the standing's order puts what is owed first (the oldest due date first), then what is
+    // paid, credited, and the credit notes.
+    "CREATE INDEX invoice_list_due ON invoice (due_date, id);"
+    "CREATE INDEX invoice_list_status ON invoice ((CASE WHEN credits_id IS NOT NULL THEN 3 WHEN "
+    "credited IS NOT NULL THEN 2 WHEN open_amount <= 0 THEN 1 ELSE 0 END), due_date, id);"
+    "CREATE INDEX invoice_list_open ON invoice (open_amount, id);"
     // The sums by month gain what was paid and what is open.
     "ALTER TABLE invoice_month ADD COLUMN paid INTEGER NOT NULL DEFAULT 0;"
     "ALTER TABLE invoice_month ADD COLUMN open_amount INTEGER NOT NULL DEFAULT 0;"
@@ -966,6 +973,18 @@ QList<InvoiceListRow> InvoiceStore::listInvoices(const InvoiceListQuery& query,
     case InvoiceListOrder::Total:
         keys = {QStringLiteral("grand_total")};
         break;
+    case InvoiceListOrder::Due:
+        keys = {QStringLiteral("due_date")};
+        break;
+    case InvoiceListOrder::Status:
+        // The expression of the index invoice_list_status, word for word.
+        keys = {QStringLiteral("(CASE WHEN credits_id IS NOT NULL THEN 3 WHEN credited IS NOT NULL "
+                               "THEN 2 WHEN open_amount <= 0 THEN 1 ELSE 0 END)"),
+                QStringLiteral("due_date")};
+        break;
+    case InvoiceListOrder::Open:
+        keys = {QStringLiteral("open_amount")};
+        break;
     }
     keys << QStringLiteral("id");
     const QString direction = descending ? QStringLiteral(" DESC") : QString();
@@ -1478,6 +1497,22 @@ qint64 InvoiceStore::addPrinted(const StoredInvoice& invoice) {
                 .toInt() != 0)
         Fail(path_,
              QStringLiteral("invoice %1 of %2 is recorded already").arg(in.number).arg(in.year));
+    // One credit note per invoice, and only of a confirmed invoice that is no credit note.
+    if (in.creditsId != 0) {
+        QSqlQuery credited = d_->run(QStringLiteral("SELECT state, credits_id FROM invoice WHERE "
+                                                    "id = ?"),
+                                     {in.creditsId});
+        if (!credited.next() || credited.value(0).toString() == QLatin1String("printed") ||
+            !credited.value(1).isNull())
+            Fail(path_, QStringLiteral("the credited invoice is no confirmed invoice"));
+        credited.finish();
+        const QVariant other = d_->value(
+            QStringLiteral("SELECT number FROM invoice WHERE credits_id = ?"), {in.creditsId});
+        if (other.isValid())
+            Fail(path_, QStringLiteral("the invoice is credited already, by %1 (a credit note not "
+                                       "answered yet counts until it is taken back)")
+                            .arg(other.toString()));
+    }
     QString placeholders = QStringLiteral("?");
     const QVariantList values = NotNull(InvoiceValues(in));
     for (qsizetype i = 1; i < values.size(); ++i)
@@ -1773,7 +1808,26 @@ std::optional<StoredInvoice> InvoiceStore::invoice(qint64 id) const {
         in.linePrices.clear();
     if (!extensions)
         in.lineExtensions.clear();
+    lines.finish();
+    // A credit note's paper names the invoice it credits.
+    if (in.creditsId != 0) {
+        QSqlQuery credited = d_->run(
+            QStringLiteral("SELECT number, date FROM invoice WHERE id = ?"), {in.creditsId});
+        if (credited.next()) {
+            in.data.creditedNumber = credited.value(0).toString();
+            in.data.creditedDate = QDate::fromString(credited.value(1).toString(), Qt::ISODate);
+        }
+    }
     return in;
+}
+
+std::optional<StoredInvoice> InvoiceStore::creditNoteOf(qint64 id) const {
+    const QVariant credit = d_->value(QStringLiteral("SELECT id FROM invoice WHERE credits_id = ? "
+                                                     "AND state <> 'printed'"),
+                                      {id});
+    if (!credit.isValid())
+        return std::nullopt;
+    return invoice(credit.toLongLong());
 }
 
 QList<StoredInvoice> InvoiceStore::unfinished() const {

@@ -135,7 +135,9 @@ struct InvoiceListQuery {
     Status status = Status::All;
     QDate today;
 };
-enum class InvoiceListOrder { Number, Date, Customer, Reference, Total };
+// Due: by due date, those without one first; Status: what is owed first (oldest due date
+// first), then paid, credited, credit notes; Open: by the amount open.
+enum class InvoiceListOrder { Number, Date, Customer, Reference, Total, Due, Status, Open };
 
 // One row of the list: what the table shows and what opening or exporting it takes.
 struct InvoiceListRow {
@@ -225,6 +227,9 @@ public:
     void discard(qint64 id);
 
     std::optional<StoredInvoice> invoice(qint64 id) const;
+    // The credit note that credits the invoice: one whose print was answered Yes (a credit note
+    // printed and not answered yet does not count); nullopt when none does.
+    std::optional<StoredInvoice> creditNoteOf(qint64 id) const;
     // Every invoice whose close-out is not done (printed, confirmed, no copy, or a journal line
     // pending), oldest first. Reads an index: as fast with 500,000 invoices as with none.
     QList<StoredInvoice> unfinished() const;

@@ -1,14 +1,20 @@
 #include "records/ui/frmInvoices.h"
 
 #include "app/FileRoutines.h"
+#include "app/LorvexVariables.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
 #include "app/ui/Forms.h"
 #include "app/ui/Startup.h"
 #include "app/ui/frmSplash.h"
+#include "invoice/InvoiceCounter.h"
+#include "print/AmountColumns.h"
+#include "print/ui/PrinterDeviceSurface.h"
+#include "records/CreditNote.h"
 #include "records/ProgramStore.h"
 #include "records/Reminders.h"
 #include "records/ui/InvoiceArchive.h"
+#include "records/ui/frmCreditNote.h"
 #include "records/ui/frmPayment.h"
 #include "settings/BusinessDetails.h"
 
@@ -38,7 +44,7 @@ std::function<QString(QWidget*, const QString&)> frmInvoices::ChooseExportFile =
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption,
-                        const QString& toolTip, const QColor& colour, int left) {
+                        const QString& toolTip, const QColor& colour, int left, int top = 6420) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(toolTip);
@@ -220,10 +226,13 @@ frmInvoices::frmInvoices() {
     cmdExit = makeButton(client, "cmdExit", QStringLiteral("&Menu"),
                          QStringLiteral("Return to Main Menu"), ButtonColour::Green, 9720);
     SetCancelButton(this, cmdExit);
+    cmdCredit = makeButton(client, "cmdCredit", QStringLiteral("&Credit Invoice..."),
+                           QStringLiteral("Makes and prints a credit note for the whole invoice"),
+                           ButtonColour::Orange, 7560);
 
     const QList<QWidget*> order{txtSearch,   cboYear,    cboPart,     cboStatus, grdInvoices,
                                 grdPayments, cmdPayment, cmdWithdraw, cmdRemind, cmdOpen,
-                                cmdMail,     cmdExport,  cmdFolder,   cmdExit};
+                                cmdMail,     cmdExport,  cmdFolder,   cmdCredit, cmdExit};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -234,13 +243,6 @@ frmInvoices::frmInvoices() {
     connect(cboStatus, &QComboBox::currentIndexChanged, this, Guard([this] { Requery(); }));
     connect(grdInvoices->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             Guard([this] { ShowPayments(); }));
-    // The due date, status and amount open are not sorted by: the indicator goes back.
-    connect(grdInvoices->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column) {
-                if (column > InvoiceListModel::TotalColumn)
-                    grdInvoices->horizontalHeader()->setSortIndicator(model_->SortColumn(),
-                                                                      model_->SortOrder());
-            });
     connect(cmdPayment, &QPushButton::clicked, this, Guard([this] { cmdPayment_Click(); }));
     connect(cmdWithdraw, &QPushButton::clicked, this, Guard([this] { cmdWithdraw_Click(); }));
     connect(grdInvoices, &QAbstractItemView::activated, this, Guard([this] { cmdOpen_Click(); }));
@@ -252,6 +254,7 @@ frmInvoices::frmInvoices() {
             Guard([this] { ShowChosen(); }));
     connect(cmdFolder, &QPushButton::clicked, this, Guard([] { OpenInvoicesFolder(); }));
     connect(cmdExit, &QPushButton::clicked, this, Guard([this] { cmdExit_Click(); }));
+    connect(cmdCredit, &QPushButton::clicked, this, Guard([this] { cmdCredit_Click(); }));
 
     resize(TwipsToPixels(11520), TwipsToPixels(7590));
     // Smaller, the texts and headings would be cut.
@@ -396,6 +399,7 @@ void frmInvoices::ShowSums() {
     cmdOpen->setEnabled(any);
     cmdMail->setEnabled(any);
     cmdExport->setEnabled(any);
+    cmdCredit->setEnabled(any);
     ShowPayments();
     ShowChosen();
 }
@@ -738,6 +742,53 @@ void frmInvoices::cmdExport_Click() {
     } catch (const LorvexFailure& failure) {
         Services::MsgBox(failure.message());
     }
+}
+
+void frmInvoices::cmdCredit_Click() {
+    const int row = ChosenRow();
+    if (row < 0)
+        return;
+    InvoiceStore* store = ProgramStore::IsOpen() ? ProgramStore::Store() : nullptr;
+    if (!store)
+        return;
+    bool confirmed = false;
+    try {
+        const std::optional<StoredInvoice> invoice = store->invoice(model_->Row(row).id);
+        if (!invoice)
+            return;
+        // The store is asked first: a credited invoice, a credit note, one known by its totals
+        // only or in another currency are refused with the reason, before any question.
+        const std::optional<StoredInvoice> credited = store->creditNoteOf(invoice->id);
+        const QString refusal =
+            CreditNote::Refusal(*invoice, credited ? credited->key() : QString());
+        if (!refusal.isEmpty()) {
+            if (SoundAlarm)
+                Services::Beep();
+            Services::MsgBox(refusal, QStringLiteral("Credit Invoice"));
+            return;
+        }
+        if (Services::MsgBox(CreditNote::Question(*invoice), QStringLiteral("Credit Invoice"),
+                             Services::Buttons::YesNo) != Services::Answer::Yes)
+            return;
+        // The next number, read as the invoice window reads it; used only by a confirmed print.
+        const InvoiceCounterState counter = InvoiceCounter::Load(Services::Today());
+        const StoredInvoice credit =
+            CreditNote::Make(*invoice, InvoiceCounter::NumberText(counter), Services::Today());
+        // The negative forms are wider than the invoice's: none may overprint its neighbours.
+        if (const auto past = PrintLayout::AmountPastItsColumn(
+                credit.data, PrinterDeviceSurface::PrintingFontMeasure())) {
+            Services::MsgBox(QStringList{PrintLayout::OverprintText(*past) + u'.',
+                                         QStringLiteral("The credit note was not printed.")});
+            return;
+        }
+        frmCreditNote dialog(credit, counter, this);
+        dialog.Run();
+        confirmed = dialog.Confirmed();
+    } catch (const LorvexFailure& failure) {
+        Services::MsgBox(failure.message());
+    }
+    if (confirmed)
+        LoadStore(); // the credit note is listed, and a new year offered
 }
 
 void frmInvoices::cmdExit_Click() {

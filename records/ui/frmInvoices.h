@@ -50,6 +50,7 @@ public:
     QPushButton* cmdExport = nullptr;
     QPushButton* cmdFolder = nullptr;
     QPushButton* cmdExit = nullptr;
+    QPushButton* cmdCredit = nullptr; // "&Credit Invoice...", in the row below the others
     QPushButton* cmdRemind = nullptr;
 
     InvoiceListModel* Model() const { return model_; }
@@ -76,6 +77,7 @@ private:
     void cmdExport_Click();
     void cmdRemind_Click();
     void cmdExit_Click();
+    void cmdCredit_Click();
     void cmdPayment_Click();
     void cmdWithdraw_Click();
     // Lists the chosen invoice's payments and enables the payment buttons for it.

@@ -35,11 +35,12 @@ void UndoGettingPaid(QSqlQuery& q) {
     UndoSearchPieces(q);
     for (const char* statement :
          {"DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_unsettled",
-          "DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-          "DROP TRIGGER invoice_month_update", "ALTER TABLE invoice DROP COLUMN paid",
-          "ALTER TABLE invoice DROP COLUMN credited", "ALTER TABLE invoice DROP COLUMN open_amount",
-          "DROP INDEX invoice_credit", "ALTER TABLE invoice DROP COLUMN credits_id",
-          "ALTER TABLE invoice DROP COLUMN due_date"})
+          "DROP INDEX invoice_list_due", "DROP INDEX invoice_list_status",
+          "DROP INDEX invoice_list_open", "DROP TRIGGER invoice_month_insert",
+          "DROP TRIGGER invoice_month_delete", "DROP TRIGGER invoice_month_update",
+          "ALTER TABLE invoice DROP COLUMN paid", "ALTER TABLE invoice DROP COLUMN credited",
+          "ALTER TABLE invoice DROP COLUMN open_amount", "DROP INDEX invoice_credit",
+          "ALTER TABLE invoice DROP COLUMN credits_id", "ALTER TABLE invoice DROP COLUMN due_date"})
         QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
 }
 } // namespace

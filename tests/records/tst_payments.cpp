@@ -61,6 +61,8 @@ private slots:
     void storeRefuses();
     void creditNoteConfirmed();
     void listFiltersAndSums();
+    void listSortedByStanding_data();
+    void listSortedByStanding();
     void olderStoreBroughtUp();
     void typedAmounts_data();
     void typedAmounts();
@@ -405,6 +407,51 @@ void tst_Payments::listFiltersAndSums() {
     QCOMPARE(store.overdueCount(QDate(2025, 1, 1)), 0);
 }
 
+// The due date, the standing and the amount open sort the list: what is owed first, the oldest
+// due date first; alike rows in the order of printing.
+void tst_Payments::listSortedByStanding_data() {
+    QTest::addColumn<int>("order");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("due date") << int(InvoiceListOrder::Due) << false
+                              << QStringList{"10-1", "15-1", "12-1", "13-1", "11-1", "14-1"};
+    QTest::newRow("due date, latest first")
+        << int(InvoiceListOrder::Due) << true
+        << QStringList{"14-1", "11-1", "13-1", "12-1", "15-1", "10-1"};
+    QTest::newRow("standing") << int(InvoiceListOrder::Status) << false
+                              << QStringList{"10-1", "11-1", "14-1", "12-1", "13-1", "15-1"};
+    QTest::newRow("amount open") << int(InvoiceListOrder::Open) << false
+                                 << QStringList{"12-1", "13-1", "15-1", "11-1", "14-1", "10-1"};
+}
+
+void tst_Payments::listSortedByStanding() {
+    QFETCH(int, order);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, numbers);
+    QTemporaryDir dir;
+    InvoiceStore store;
+    store.open(dir.filePath(QStringLiteral("s.sqlite")));
+    const QDate day(2026, 1, 10);
+    const auto add = [&](const QString& number, const QDate& due, Money total) {
+        const qint64 id = store.addPrinted(Invoice(number, day, total, due));
+        store.confirm(id);
+        return id;
+    };
+    add("10-1", QDate(), M(900));                                 // open, no terms
+    const qint64 partly = add("11-1", QDate(2026, 3, 1), M(800)); // partly paid
+    store.recordPayment(partly, PaymentKind::Payment, day, M(100), {});
+    const qint64 paid = add("12-1", QDate(2026, 2, 1), M(500)); // paid
+    store.recordPayment(paid, PaymentKind::Payment, day, M(500), {});
+    const qint64 credited = add("13-1", QDate(2026, 2, 9), M(600)); // credited
+    store.confirm(store.addPrinted(CreditNote("15-1", day, M(600), credited)));
+    add("14-1", QDate(2026, 3, 5), M(700)); // open, due last
+    QStringList shown;
+    for (const InvoiceListRow& row :
+         store.listInvoices({}, InvoiceListOrder(order), descending, 0, 10))
+        shown << row.number;
+    QCOMPARE(shown, numbers);
+}
+
 void tst_Payments::olderStoreBroughtUp() {
     // A store whose invoices were kept before the payments: each is open for its whole total,
     // in the sums per month too.
@@ -421,18 +468,27 @@ void tst_Payments::olderStoreBroughtUp() {
              {"UPDATE invoice SET open_amount = 0", "UPDATE invoice_month SET open_amount = 0",
               "PRAGMA user_version = 5"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
-        for (const char* statement :
-             {"DROP TRIGGER invoice_pieces_insert", "DROP TRIGGER invoice_pieces_delete",
-              "DROP TRIGGER invoice_pieces_update", "DROP TABLE invoice_pieces",
-              "DROP TABLE reminder", "DROP TABLE payment", "DROP INDEX invoice_unsettled",
-              "DROP TRIGGER invoice_month_insert", "DROP TRIGGER invoice_month_delete",
-              "DROP TRIGGER invoice_month_update", "ALTER TABLE invoice DROP COLUMN paid",
-              "ALTER TABLE invoice DROP COLUMN credited",
-              "ALTER TABLE invoice DROP COLUMN open_amount", "DROP INDEX invoice_credit",
-              "ALTER TABLE invoice DROP COLUMN credits_id",
-              "ALTER TABLE invoice DROP COLUMN due_date",
-              "ALTER TABLE invoice_month DROP COLUMN paid",
-              "ALTER TABLE invoice_month DROP COLUMN open_amount"})
+        for (const char* statement : {"DROP TRIGGER invoice_pieces_insert",
+                                      "DROP TRIGGER invoice_pieces_delete",
+                                      "DROP TRIGGER invoice_pieces_update",
+                                      "DROP TABLE invoice_pieces",
+                                      "DROP TABLE reminder",
+                                      "DROP TABLE payment",
+                                      "DROP INDEX invoice_unsettled",
+                                      "DROP INDEX invoice_list_due",
+                                      "DROP INDEX invoice_list_status",
+                                      "DROP INDEX invoice_list_open",
+                                      "DROP TRIGGER invoice_month_insert",
+                                      "DROP TRIGGER invoice_month_delete",
+                                      "DROP TRIGGER invoice_month_update",
+                                      "ALTER TABLE invoice DROP COLUMN paid",
+                                      "ALTER TABLE invoice DROP COLUMN credited",
+                                      "ALTER TABLE invoice DROP COLUMN open_amount",
+                                      "DROP INDEX invoice_credit",
+                                      "ALTER TABLE invoice DROP COLUMN credits_id",
+                                      "ALTER TABLE invoice DROP COLUMN due_date",
+                                      "ALTER TABLE invoice_month DROP COLUMN paid",
+                                      "ALTER TABLE invoice_month DROP COLUMN open_amount"})
             QVERIFY2(q.exec(QString::fromLatin1(statement)), statement);
         // The step before's triggers, so that the step drops and makes them anew.
         for (const char* name : {"insert", "delete", "update"})

@@ -182,7 +182,9 @@ void tst_Invoices::layoutAndKeys() {
              (QStringList{"&Search", "&Year", "P&art", "&Invoices", "&Open", "&E-mail...",
                           "E&xport...", "Open &Folder", "&Menu"}));
     QCOMPARE(column(w, 0), QStringList{}); // no journal yet: an empty table, no message
-    QVERIFY(!w->cmdOpen->isEnabled() && !w->cmdMail->isEnabled() && !w->cmdExport->isEnabled());
+    QVERIFY(!w->cmdOpen->isEnabled() && !w->cmdMail->isEnabled() && !w->cmdExport->isEnabled() &&
+            !w->cmdCredit->isEnabled());
+    QCOMPARE(w->cmdCredit->text(), QString("&Credit Invoice..."));
     QCOMPARE(w->lblCount->text(), QString("0 of 0 invoices shown"));
     QVERIFY(services.messages.isEmpty());
     QVERIFY(QTest::qWaitForWindowActive(w));
@@ -223,6 +225,11 @@ void tst_Invoices::newestFirstAndSorting() {
     QCOMPARE(column(w, 0), (QStringList{"365-1", "45-1", "45-2", "100-1"}));
     w->grdInvoices->sortByColumn(InvoiceListModel::TotalColumn, Qt::DescendingOrder);
     QCOMPARE(column(w, 0), (QStringList{"100-1", "365-1", "45-2", "45-1"}));
+    // Nothing is paid yet: the amounts open are the totals.
+    w->grdInvoices->sortByColumn(InvoiceListModel::OpenColumn, Qt::AscendingOrder);
+    QCOMPARE(column(w, 0), (QStringList{"45-1", "45-2", "365-1", "100-1"}));
+    QCOMPARE(w->grdInvoices->horizontalHeader()->sortIndicatorSection(),
+             int(InvoiceListModel::OpenColumn));
     w->grdInvoices->sortByColumn(InvoiceListModel::CustomerColumn, Qt::AscendingOrder);
     QCOMPARE(column(w, InvoiceListModel::CustomerColumn),
              (QStringList{"=Ada Quill", "Ada Quill", "Bo Lind", "Cy Moss"}));
