@@ -41,6 +41,10 @@ frmCreditNote::frmCreditNote(const StoredInvoice& credit, const InvoiceCounterSt
     pvwPage->setObjectName(QStringLiteral("pvwPage"));
     pvwPage->setAccessibleName(QStringLiteral("Credit note %1 as it prints").arg(credit.key()));
     pvwPage->setFocusPolicy(Qt::StrongFocus);
+    // The toolkit's view of the page inside it takes the focus too: it reads as the page.
+    for (QWidget* view : pvwPage->findChildren<QWidget*>())
+        if (view->focusPolicy() != Qt::NoFocus)
+            view->setAccessibleName(pvwPage->accessibleName());
     pvwPage->setMinimumSize(TwipsToPixels(6000), TwipsToPixels(6000));
     connect(pvwPage, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* target) {
         // Painted from inside the toolkit: nothing may escape into it.

@@ -688,17 +688,28 @@ void frmInvoices::cmdExport_Click() {
     if (path.isEmpty())
         return;
     // The rows written as the journal writes them (texts a spreadsheet would take for a formula
-    // kept as texts), in the order shown, every one of them, fetched into the table or not.
+    // kept as texts), in the order shown, every one of them, fetched into the table or not; after
+    // the journal's columns, where each stands: the due date, the status and the amount open.
     const QList<InvoiceListRow> rows = model_->AllRows();
-    QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader());
+    const qsizetype journalColumns = JournalHeader().size();
+    QByteArray csv = "\xEF\xBB\xBF" + CsvRecord(JournalHeader()
+                                                << QStringLiteral("Due") << QStringLiteral("Status")
+                                                << QStringLiteral("Open"));
+    const auto isAmount = [journalColumns](qsizetype column) {
+        return IsAmountColumn(column) || column == journalColumns + 2;
+    };
     QList<qint64> whole; // the invoices whose lines the store keeps
     QHash<qint64, const InvoiceListRow*> byId;
     for (const InvoiceListRow& row : rows) {
         QStringList fields{row.number, row.date.toString(Qt::ISODate), row.customer, row.reference};
         for (const Money& amount : row.amounts)
             fields << PlainAmount(amount);
-        fields << row.pdfFile;
-        csv += JournalRecord(fields);
+        fields << row.pdfFile << row.dueDate.toString(Qt::ISODate)
+               << PaymentStatusName(row.standing.status)
+               << (row.standing.status == PaymentStatus::CreditNote
+                       ? QString()
+                       : PlainAmount(row.standing.open));
+        csv += TextRecord(fields, isAmount);
         if (!row.totalsOnly) {
             whole << row.id;
             byId.insert(row.id, &row);
@@ -723,7 +734,7 @@ void frmInvoices::cmdExport_Click() {
             CsvRecord({QStringLiteral("Number"), QStringLiteral("Date"), QStringLiteral("Customer"),
                        QStringLiteral("Quantity"), QStringLiteral("Description"),
                        QStringLiteral("Price"), QStringLiteral("Extension")});
-        const auto isAmount = [](qsizetype column) { return column >= 5; };
+        const auto isLineAmount = [](qsizetype column) { return column >= 5; };
         for (const InvoiceStore::Line& line :
              store ? store->invoiceLines(whole) : QList<InvoiceStore::Line>{}) {
             const InvoiceListRow& row = *byId.value(line.invoiceId);
@@ -734,7 +745,7 @@ void frmInvoices::cmdExport_Click() {
                  line.exactExtension ? ExactPlainAmount(*line.exactExtension) : line.extension},
                 [&](qsizetype column) {
                     // A price kept only as its text on paper is a text like any other.
-                    return isAmount(column) &&
+                    return isLineAmount(column) &&
                            (column == 5 ? bool(line.exactPrice) : bool(line.exactExtension));
                 });
         }

@@ -13,7 +13,9 @@
 #include "print/ui/MoneyPrint.h"
 #include "records/InvoiceJournal.h"
 #include "records/ProgramStore.h"
+#include "records/ui/frmCreditNote.h"
 #include "records/ui/frmInvoices.h"
+#include "records/ui/frmPayment.h"
 #include "settings/ui/frmSetup.h"
 #include "support/WindowTestSupport.h"
 
@@ -179,9 +181,16 @@ void tst_Accessibility::everyControlOfEveryWindowIsNamed() {
     frmShell* shell = Forms::Shell();
     FormService::Show(shell);
     shell->cmdSchedule->click();
-    const QList<QWidget*> windows{Forms::Splash(), Forms::Setup(),
-                                  shell,           FormService::Find<frmInvoice>(),
-                                  Forms::About(),  Forms::Invoices()};
+    // The payment window and the credit note's view, as Printed Invoices opens them.
+    frmPayment payment(1, QStringLiteral("45-1"), QDate(2026, 2, 14), PaymentStanding{}, [] {});
+    StoredInvoice credit;
+    credit.creditsId = 1;
+    credit.data.invoiceNumber = QStringLiteral("45-2");
+    credit.data.date = QDate(2026, 2, 15);
+    frmCreditNote creditNote(credit, InvoiceCounterState{}, Forms::Invoices());
+    const QList<QWidget*> windows{
+        Forms::Splash(), Forms::Setup(),    shell,    FormService::Find<frmInvoice>(),
+        Forms::About(),  Forms::Invoices(), &payment, &creditNote};
     int buttons = 0;
     for (QWidget* window : windows) {
         QVERIFY(window);

@@ -604,7 +604,15 @@ void tst_Invoices::exportWritesShownRows() {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }());
     QVERIFY(written);
-    QCOMPARE(*written, (QList<QStringList>{JournalHeader(), journal[4], journal[2]}));
+    // After the journal's columns, where each invoice stands (no terms were set: no due date).
+    const auto standing = [](QStringList fields, const char* open) {
+        return fields << QString() << QStringLiteral("Open") << QString::fromLatin1(open);
+    };
+    QCOMPARE(*written,
+             (QList<QStringList>{JournalHeader() << "Due"
+                                                 << "Status"
+                                                 << "Open",
+                                 standing(journal[4], "1060.00"), standing(journal[2], "0.11")}));
     QVERIFY(services.messages.isEmpty());
     // Cancelled, nothing is written; unwritable, the message names the file.
     frmInvoices::ChooseExportFile = [](QWidget*, const QString&) { return QString(); };
