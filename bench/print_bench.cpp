@@ -11,6 +11,7 @@
 #include "bench/BenchTable.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
+#include "records/InvoiceJournal.h"
 #include "records/ui/InvoiceArchive.h"
 
 #include <QApplication>
@@ -189,10 +190,15 @@ double PrintBare(const QList<BarePage>& job, const QString& file) {
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
+// The close-out's writing of a confirmed invoice: its PDF copy, then its journal line.
 double Archive(const InvoicePrintData& data) {
     QElapsedTimer timer;
     timer.start();
-    InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-1"));
+    StoredInvoice invoice;
+    invoice.number = QStringLiteral("45-1");
+    invoice.data = data;
+    const QString copy = InvoiceArchive::WriteStoredCopy(invoice, {});
+    InvoiceJournal::AppendJournalLine(InvoiceJournal::JournalFields(data, invoice.number, copy));
     return double(timer.nsecsElapsed()) / 1e6;
 }
 

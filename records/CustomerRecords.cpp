@@ -171,14 +171,4 @@ void ForgetRememberedCustomer(const QString& name) {
         SaveCustomers(list);
 }
 
-void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day) {
-    try {
-        CustomerList list = LoadCustomers();
-        if (list.Remember(fields, day))
-            SaveCustomers(list);
-    } catch (const LorvexFailure& failure) {
-        Services::MsgBox(failure.message());
-    }
-}
-
 } // namespace CustomerRecords

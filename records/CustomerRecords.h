@@ -81,8 +81,4 @@ QList<CustomerFields> OfferedCustomers(const QString& text, int limit = 200);
 // is open). Throws LorvexFailure when it cannot be written.
 void ForgetRememberedCustomer(const QString& name);
 
-// After a confirmed print: remembers the customer's boxes as printed on `day`. A file that cannot
-// be written is shown in a message box with the file and the reason; nothing else stops.
-void RememberPrintedCustomer(const CustomerFields& fields, const QDate& day);
-
 } // namespace CustomerRecords

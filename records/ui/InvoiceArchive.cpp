@@ -7,7 +7,6 @@
 #include "print/ReminderLetter.h"
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
-#include "records/CustomerRecords.h"
 #include "records/EInvoice.h"
 #include "records/FacturXPdf.h"
 
@@ -66,27 +65,6 @@ QByteArray RenderPdf(const InvoicePrintData& data, const QString& number, const 
 }
 
 } // namespace
-
-namespace {
-// The PDF copy in the year's folder under the first free name; its path relative to Invoices.
-QString WritePdfCopy(const InvoicePrintData& data, const QString& number, const PrintSheet& sheet) {
-    const QString year = QString::number(InvoiceJournal::PrintedDay(data).year());
-    const QString yearFolder = InvoiceJournal::FolderName + u'/' + year;
-    MakeDataFolder(yearFolder);
-    const QString pdf = InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(number),
-                                                     QStringLiteral(".pdf"));
-    const QString name = yearFolder + u'/' + pdf;
-    ReplaceDataFile(name, RenderPdf(data, number, name, sheet));
-    return year + u'/' + pdf;
-}
-} // namespace
-
-QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
-    const QString relative =
-        WritePdfCopy(data, number, PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter()));
-    InvoiceJournal::AppendJournalLine(InvoiceJournal::JournalFields(data, number, relative));
-    return relative;
-}
 
 QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::PlannedCopy& planned) {
     const QString year = QString::number(invoice.data.date.year());
@@ -150,22 +128,6 @@ QByteArray RenderReminderPdf(const ReminderLetterData& letter, const PrintSheet&
     return RenderLayoutPdf(
         [&letter](PrinterSurface& surface) { PrintLayout::PrintReminderOn(surface, letter); },
         QStringLiteral("Payment reminder: Invoice ") + letter.number, name, sheet);
-}
-
-void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number) {
-    try {
-        ArchiveInvoice(data, number);
-    } catch (const LorvexFailure& failure) {
-        Services::MsgBox(failure.message());
-    } catch (const std::exception& failure) {
-        Services::MsgBox(QString::fromUtf8(failure.what()));
-    }
-}
-
-void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
-                          const CustomerFields& customer, const QDate& day) {
-    KeepPrintedInvoice(data, number);
-    CustomerRecords::RememberPrintedCustomer(customer, day);
 }
 
 void OpenInvoicesFolder() {

@@ -19,13 +19,6 @@
 
 namespace InvoiceArchive {
 
-// Writes the PDF copy of the invoice and its journal line; the number is the invoice number
-// without its "Inv# " ("352-1"). Answers the PDF's path relative to the Invoices folder
-// ("2026/352-1.pdf"). Throws LorvexFailure when a file cannot be written: nothing is written
-// to the journal for a PDF that could not be kept. The journal line is appended as
-// AppendJournalLine does.
-QString ArchiveInvoice(const InvoicePrintData& data, const QString& number);
-
 // The PDF copy of an invoice of the store, from its stored data on the sheet it was printed on,
 // into "Invoices/<year>/<number>.pdf", or the name recorded for it (ProgramStore::WriteCopy; no
 // journal line: the store writes it). Answers its path
@@ -46,16 +39,6 @@ EInvoiceFile MakeEInvoice(const StoredInvoice& invoice, const QString& name);
 // (Reminders::RenderLetter); LorvexFailure when it cannot be composed.
 QByteArray RenderReminderPdf(const ReminderLetterData& letter, const PrintSheet& sheet,
                              const QString& name);
-
-// ArchiveInvoice for the print command: a failure is shown in a message box with the file and
-// the reason, and the close-out goes on.
-void KeepPrintedInvoice(const InvoicePrintData& data, const QString& number);
-
-// What a confirmed print leaves in the records, in the close-out's order: the archive copy and
-// its journal line (KeepPrintedInvoice), then the customer remembered on that day
-// (CustomerRecords::RememberPrintedCustomer).
-void KeepConfirmedInvoice(const InvoicePrintData& data, const QString& number,
-                          const CustomerFields& customer, const QDate& day);
 
 // Opens the folder of printed invoices in the desktop's file manager, for every window that
 // offers it ("Printed Invoices" in the main menu, ...): makes the Invoices folder when it is

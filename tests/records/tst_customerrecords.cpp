@@ -41,6 +41,16 @@ QByteArray FileOf(const QByteArray& records) {
 }
 } // namespace
 
+namespace {
+// Remembers a customer in the file's list, as the list is kept where no store is open: read,
+// the customer put first, written whole.
+void RememberInFile(const CustomerFields& fields, const QDate& day) {
+    CustomerList list = LoadCustomers();
+    if (list.Remember(fields, day))
+        SaveCustomers(list);
+}
+} // namespace
+
 class tst_CustomerRecords : public QObject {
     Q_OBJECT
 private slots:
@@ -211,8 +221,8 @@ void tst_CustomerRecords::unreadableFileIsKeptAside() {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(text.contains("customers unreadable (2).csv and a new customer list was started."),
              qPrintable(text));
-    // The next print starts the new list.
-    RememberPrintedCustomer(Customer("Bo Lind"), QDate(2026, 2, 14));
+    // The next customer kept starts the new list.
+    RememberInFile(Customer("Bo Lind"), QDate(2026, 2, 14));
     QCOMPARE(NamesOf(LoadCustomers()), QStringList{"Bo Lind"});
     QCOMPARE(services.messages.size(), 1);
 }
@@ -220,10 +230,10 @@ void tst_CustomerRecords::unreadableFileIsKeptAside() {
 void tst_CustomerRecords::printedCustomerIsRemembered() {
     TempProgramFolder folder;
     RecordedServices services;
-    RememberPrintedCustomer(Customer("Ada Quill", "12 Elm St"), QDate(2026, 2, 13));
-    RememberPrintedCustomer(Customer("Bo Lind"), QDate(2026, 2, 13));
-    RememberPrintedCustomer(Customer("ADA QUILL ", "7 Oak Rd"), QDate(2026, 2, 14));
-    RememberPrintedCustomer(Customer(""), QDate(2026, 2, 14)); // no name: nothing to pick by
+    RememberInFile(Customer("Ada Quill", "12 Elm St"), QDate(2026, 2, 13));
+    RememberInFile(Customer("Bo Lind"), QDate(2026, 2, 13));
+    RememberInFile(Customer("ADA QUILL ", "7 Oak Rd"), QDate(2026, 2, 14));
+    RememberInFile(Customer(""), QDate(2026, 2, 14)); // no name: nothing to pick by
     QCOMPARE(folder.read("Invoices/customers.csv"),
              FileOf("\"ADA QUILL \",7 Oak Rd,,Springfield,IL,62704,555-0100,2026-02-14\r\n"
                     "Bo Lind,,,Springfield,IL,62704,555-0100,2026-02-13\r\n"));
@@ -234,10 +244,14 @@ void tst_CustomerRecords::unwritableFileIsReported() {
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices", "an ordinary file");
-    RememberPrintedCustomer(Customer("Ada Quill"), QDate(2026, 2, 14));
-    QCOMPARE(services.messages.size(), 1);
-    QVERIFY2(services.messages[0].text.startsWith("The folder could not be created."),
-             qPrintable(services.messages[0].text));
+    QString failure;
+    try {
+        RememberInFile(Customer("Ada Quill"), QDate(2026, 2, 14));
+    } catch (const LorvexFailure& f) {
+        failure = f.message();
+    }
+    QVERIFY2(failure.startsWith("The folder could not be created."), qPrintable(failure));
+    QVERIFY(services.messages.isEmpty());
     QCOMPARE(folder.read("Invoices"), QByteArray("an ordinary file"));
     QVERIFY(services.terminations.isEmpty());
 }

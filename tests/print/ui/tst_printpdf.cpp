@@ -6,6 +6,7 @@
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/ui/InvoiceArchive.h"
+#include "support/ArchiveCopy.h"
 #include "support/FileFaults.h"
 #include "support/TestSupport.h"
 
@@ -667,7 +668,7 @@ void tst_PrintPdf::archiveCopyIsOnTheJobsPaper() {
     MoneyPrint::SelectPrinter(QStringLiteral("45-3"));
     const InvoicePrintData data = SampleInvoice(3);
     MoneyPrint::PrintInvoice(data);
-    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const QString archived = WriteJobCopy(data, QStringLiteral("45-3"));
     const PdfText job = ReadPdf(path);
     const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
     QCOMPARE(copy.pages, job.pages);
@@ -684,7 +685,7 @@ void tst_PrintPdf::archiveCopyIsOnTheJobsPaper() {
     MoneyPrint::SetPrintDialogHandler([](QPrinter&) { return true; });
     MoneyPrint::SelectPrinter(QStringLiteral("45-4"));
     MoneyPrint::PrintInvoice(data);
-    const QString letter = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-4"));
+    const QString letter = WriteJobCopy(data, QStringLiteral("45-4"));
     QCOMPARE(ReadPdf(folder.file(QStringLiteral("Invoices/") + letter)).pageSizes,
              QList<QSizeF>{QSizeF(612, 792)});
 }
@@ -786,7 +787,7 @@ void tst_PrintPdf::dialogsPageSetupShapesTheSheet() {
     QVERIFY(qAbs(grand.last().xMax - (printable.left() + scale * Pt(11520))) < 1.5);
     QVERIFY(qAbs(grand.last().yMin - (printable.top() + scale * Pt(13824))) < 3);
 
-    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const QString archived = WriteJobCopy(data, QStringLiteral("45-3"));
     const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
     QCOMPARE(copy.pageSizes, job.pageSizes);
     QCOMPARE(copy.words.size(), job.words.size());

@@ -7,6 +7,7 @@
 #include "print/ui/MoneyPrint.h"
 #include "print/ui/PrinterDeviceSurface.h"
 #include "records/ui/InvoiceArchive.h"
+#include "support/ArchiveCopy.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ void tst_PrintQueue::wholeInvoiceOnTheQueuesPaper() {
     // printed it.
     TempProgramFolder folder;
     RecordedServices services;
-    const QString archived = InvoiceArchive::ArchiveInvoice(data, QStringLiteral("45-3"));
+    const QString archived = WriteJobCopy(data, QStringLiteral("45-3"));
     const PdfText copy = ReadPdf(folder.file(QStringLiteral("Invoices/") + archived));
     const QSizeF held = landscape ? paper.transposed() : paper;
     QCOMPARE(copy.pageSizes, (QList<QSizeF>{held, held}));

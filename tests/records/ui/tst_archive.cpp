@@ -3,6 +3,7 @@
 #include "app/FileRoutines.h"
 #include "print/PrintTestSupport.h"
 #include "records/ui/InvoiceArchive.h"
+#include "support/ArchiveCopy.h"
 #include "support/TestSupport.h"
 
 #include "support/FileFaults.h"
@@ -32,6 +33,14 @@ InvoicePrintData PricedInvoice() {
                   Money::fromUnits(-50000),   Money::fromUnits(771600), Money::fromUnits(13686600),
                   Money::fromUnits(185200)};
     return data;
+}
+
+// What the close-out writes for a confirmed invoice of this data: its PDF copy in the year's
+// folder, then its journal line. Answers the copy's path relative to the Invoices folder.
+QString ArchiveInvoice(const InvoicePrintData& data, const QString& number) {
+    const QString relative = WriteJobCopy(data, number);
+    AppendJournalLine(JournalFields(data, number, relative));
+    return relative;
 }
 
 QList<QStringList> JournalOf(const TempProgramFolder& folder) {
@@ -434,9 +443,12 @@ void tst_Archive::folderInTheWayIsReported() {
     TempProgramFolder folder;
     RecordedServices services;
     folder.write("Invoices", "an ordinary file");
-    KeepPrintedInvoice(PricedInvoice(), "45-3");
-    QCOMPARE(services.messages.size(), 1);
-    const QString text = services.messages[0].text;
+    QString text;
+    try {
+        ArchiveInvoice(PricedInvoice(), "45-3");
+    } catch (const LorvexFailure& failure) {
+        text = failure.message();
+    }
     QVERIFY2(text.startsWith("The folder could not be created."), qPrintable(text));
     // The message names the file that stands in the way, not the folder below it.
     QVERIFY2(text.contains("\r\nFile: " + QDir::toNativeSeparators(folder.file("Invoices")) +
