@@ -47,7 +47,7 @@ inline void AddInvoices(const InvoiceStore& store, const StoredInvoice& sample, 
                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                    "INSERT INTO invoice (year, number, day, serial, date, state, %2) "
                    "SELECT 1990 + i / 14600, (i / 40 % 365 + 1) || '-' || (i % 40 + 1), "
-                   "i / 40 % 365 + 1, i % 40 + 1, date(1990 + i / 14600 || '-01-01', '+' || "
+                   "i / 40 % 365 + 1, i % 40 + 1, date((1990 + i / 14600) || '-01-01', '+' || "
                    "(i / 40 % 365) || ' days'), 'kept', %2 FROM n, invoice AS t WHERE t.id = %3")
                    .arg(invoices - 2)
                    .arg(others)
