@@ -456,6 +456,14 @@ int HighestSerialKept(const QDate& day) {
     return highest;
 }
 
+QString FileBase(const QString& number) {
+    QString base = number.trimmed();
+    for (QChar& c : base)
+        if (!(c.isLetterOrNumber() || c == u'-'))
+            c = u'_';
+    return base.isEmpty() ? QStringLiteral("invoice") : base;
+}
+
 QString FreeFileName(const QString& folder, const QString& base, const QString& suffix) {
     const QDir dir(folder);
     for (int n = 1;; ++n) {

@@ -98,6 +98,9 @@ void AppendJournalLine(const QStringList& fields);
 // unreadable.csv" ...), the PDF copies in the archive folder of the year. 0 when there is none.
 int HighestSerialKept(const QDate& day);
 
+// An invoice number as a file name: anything but letters, digits and hyphens becomes "_"
+// ("invoice" for a number of blanks only).
+QString FileBase(const QString& number);
 // The first name not yet taken in `folder` (a full path) for `base` and `suffix`: "352-1.pdf",
 // then "352-1 (2).pdf", "352-1 (3).pdf" ...
 QString FreeFileName(const QString& folder, const QString& base, const QString& suffix);

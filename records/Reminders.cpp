@@ -41,17 +41,6 @@ ReminderLetterData LetterOf(const StoredInvoice& invoice, const PaymentStanding&
     return letter;
 }
 
-namespace {
-// An invoice number as a file name: anything but letters, digits and hyphens becomes "_".
-QString FileBase(const QString& number) {
-    QString base = number.trimmed();
-    for (QChar& c : base)
-        if (!(c.isLetterOrNumber() || c == u'-'))
-            c = u'_';
-    return base.isEmpty() ? QStringLiteral("invoice") : base;
-}
-} // namespace
-
 QString ReminderFileName(const StoredInvoice& invoice, const QDate& today) {
     // The archive copy's folder and name when it is one plain file of a year's folder.
     const QString copy = invoice.pdfFile;
@@ -66,7 +55,7 @@ QString ReminderFileName(const StoredInvoice& invoice, const QDate& today) {
     } else {
         const int year = invoice.data.date.isValid() ? invoice.data.date.year() : invoice.year;
         folder = QString::number(year);
-        base = FileBase(invoice.key());
+        base = InvoiceJournal::FileBase(invoice.key());
     }
     const QString dataFolder = InvoiceJournal::FolderName + u'/' + folder;
     MakeDataFolder(dataFolder);

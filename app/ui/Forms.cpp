@@ -127,4 +127,38 @@ void KeepConfirmedInvoice(qint64 id) {
     ReplacePrintedFile(id);
 }
 
+PrintCommandSteps StoredPrintSteps(const StoredInvoice& stored, qint64& id) {
+    PrintCommandSteps steps;
+    steps.invoiceNumber = stored.key();
+    steps.recordFault = [] { return PrintRecordFault(); };
+    steps.recordPrinted = [&stored, &id] {
+        StoredInvoice again = stored;
+        again.id = 0;
+        // The copy is drawn on the sheet of the job, so that it has the paper's pages.
+        again.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
+        id = ProgramStore::RecordPrinted(again);
+    };
+    steps.discardPrinted = [&id] { ProgramStore::DiscardPrinted(id); };
+    steps.confirmPrinted = [&id] { ProgramStore::ConfirmPrinted(id); };
+    steps.selectPrinter = [&stored] {
+        try {
+            MoneyPrint::SelectPrinter(stored.key());
+            return true;
+        } catch (const PrintCancelled&) {
+            return false;
+        }
+    };
+    steps.setBusy = [](bool) {};
+    steps.printInvoice = [&stored] { MoneyPrint::PrintInvoice(stored.data); };
+    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
+    steps.askPrintedOk = PrintCommand::AskPrintedCorrectly;
+    steps.askRetry = PrintCommand::AskRetryPrinting;
+    steps.updateCounter = [] {};
+    steps.keepCopy = [&id] { KeepConfirmedInvoice(id); };
+    steps.clearInvoice = [] {};
+    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
+    steps.finish = [] {};
+    return steps;
+}
+
 } // namespace Forms

@@ -3,6 +3,7 @@
 // it (without showing it) when none is open. Between the invoice window and the invoice store,
 // which it knows both, it hands on the print command's record.
 #include "app/Money.h"
+#include "invoice/PrintCommand.h"
 #include "print/PrintData.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@ class frmInvoices;
 class frmAbout;
 
 class InvoiceDraft;
+struct StoredInvoice;
 
 namespace Forms {
 frmSplash* Splash();
@@ -48,4 +50,10 @@ EInvoiceCheck CheckEInvoice(const InvoiceDraft& draft, const InvoicePrintData& d
 void DiscardPrintedInvoice(qint64 id);
 void ConfirmPrintedInvoice(qint64 id);
 void KeepConfirmedInvoice(qint64 id);
+// The print command's steps for an invoice of the store printed under its own number (a credit
+// note, or one a stop left part-way): recorded anew on the job's sheet before the job (its key
+// into `id`), taken back after No or a failure, confirmed at Yes, its copy kept; the question
+// and the retry asked as for every print. The caller fills the counter, the busy cursor and the
+// end; `stored` and `id` must outlive the steps.
+PrintCommandSteps StoredPrintSteps(const StoredInvoice& stored, qint64& id);
 } // namespace Forms

@@ -33,38 +33,10 @@ bool ended = false;
 // An invoice of the store printed anew at start-up, its number as it was: the print dialog, the
 // print from the stored data, and the usual question; recorded as a print of its own.
 void PrintStoredAgain(const StoredInvoice& stored) {
-    const QString number = stored.key();
     qint64 id = 0;
-    PrintCommandSteps steps;
-    steps.invoiceNumber = number;
-    steps.recordFault = [] { return Forms::PrintRecordFault(); };
-    steps.recordPrinted = [&] {
-        StoredInvoice again = stored;
-        again.id = 0;
-        again.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
-        id = ProgramStore::RecordPrinted(again);
-    };
-    steps.discardPrinted = [&] { ProgramStore::DiscardPrinted(id); };
-    steps.confirmPrinted = [&] { ProgramStore::ConfirmPrinted(id); };
-    steps.selectPrinter = [&] {
-        try {
-            MoneyPrint::SelectPrinter(number);
-            return true;
-        } catch (const PrintCancelled&) {
-            return false;
-        }
-    };
-    steps.setBusy = [](bool) {};
-    steps.printInvoice = [&] { MoneyPrint::PrintInvoice(stored.data); };
-    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
-    steps.askPrintedOk = PrintCommand::AskPrintedCorrectly;
-    steps.askRetry = PrintCommand::AskRetryPrinting;
+    PrintCommandSteps steps = Forms::StoredPrintSteps(stored, id);
     // The counter is read again: it moves past every serial the store holds for today.
     steps.updateCounter = [] { InvoiceCounter::Load(Services::Today()); };
-    steps.keepCopy = [&] { ProgramStore::KeepConfirmed(id, InvoiceArchive::WriteStoredCopy); };
-    steps.clearInvoice = [] {};
-    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
-    steps.finish = [] {};
     RunPrintCommand(steps);
 }
 

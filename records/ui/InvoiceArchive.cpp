@@ -23,15 +23,6 @@ namespace {
 
 using namespace FileRoutines;
 
-// The invoice number as a file name: anything but letters, digits and hyphens becomes "_".
-QString FileBase(const QString& number) {
-    QString base = number.trimmed();
-    for (QChar& c : base)
-        if (!(c.isLetterOrNumber() || c == u'-'))
-            c = u'_';
-    return base.isEmpty() ? QStringLiteral("invoice") : base;
-}
-
 // A layout drawn by `draw` as the PDF document for the data file `name`, on the sheet the
 // program's printer printed the invoice on: the same paper, the pages placed the same.
 QByteArray RenderLayoutPdf(const std::function<void(PrinterSurface&)>& draw, const QString& docName,
@@ -76,7 +67,8 @@ QString WriteStoredCopy(const StoredInvoice& invoice, const ProgramStore::Planne
         file.startsWith(u'.') || !file.endsWith(QStringLiteral(".pdf"))) {
         MakeDataFolder(yearFolder);
         relative = year + u'/' +
-                   InvoiceJournal::FreeFileName(DataFilePath(yearFolder), FileBase(invoice.key()),
+                   InvoiceJournal::FreeFileName(DataFilePath(yearFolder),
+                                                InvoiceJournal::FileBase(invoice.key()),
                                                 QStringLiteral(".pdf"));
         if (planned)
             planned(relative);

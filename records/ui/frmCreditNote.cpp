@@ -105,45 +105,14 @@ void frmCreditNote::Run() {
 // The print command as "&Print" of an invoice runs it: recorded before the job, taken back after
 // No or a failure, confirmed at Yes, then the counter, the archive copy and the journal line.
 void frmCreditNote::cmdPrint_Click() {
-    const QString number = credit_.key();
     qint64 id = 0;
-    PrintCommandSteps steps;
-    steps.invoiceNumber = number;
-    steps.recordFault = [] { return Forms::PrintRecordFault(); };
-    steps.recordPrinted = [&] {
-        StoredInvoice recorded = credit_;
-        recorded.id = 0;
-        // The copy is drawn on the sheet of the job, so that it has the paper's pages.
-        recorded.sheet = PrinterDeviceSurface::SheetOf(MoneyPrint::ProgramPrinter());
-        id = ProgramStore::RecordPrinted(recorded);
-    };
-    steps.discardPrinted = [&] { ProgramStore::DiscardPrinted(id); };
-    steps.confirmPrinted = [&] {
+    PrintCommandSteps steps = Forms::StoredPrintSteps(credit_, id);
+    steps.confirmPrinted = [&id, this] {
         ProgramStore::ConfirmPrinted(id);
         confirmed_ = true;
     };
-    steps.selectPrinter = [&] {
-        try {
-            MoneyPrint::SelectPrinter(number);
-            return true;
-        } catch (const PrintCancelled&) {
-            return false;
-        }
-    };
-    steps.setBusy = [this](bool busy) {
-        if (busy)
-            setCursor(Qt::WaitCursor);
-        else
-            setCursor(Qt::ArrowCursor);
-    };
-    steps.printInvoice = [&] { MoneyPrint::PrintInvoice(credit_.data); };
-    steps.jobTrouble = [] { return MoneyPrint::PrintedJobTrouble(); };
-    steps.askPrintedOk = PrintCommand::AskPrintedCorrectly;
-    steps.askRetry = PrintCommand::AskRetryPrinting;
+    steps.setBusy = [this](bool busy) { setCursor(busy ? Qt::WaitCursor : Qt::ArrowCursor); };
     steps.updateCounter = [this] { counter_ = InvoiceCounter::Update(counter_); };
-    steps.keepCopy = [&] { Forms::KeepConfirmedInvoice(id); };
-    steps.clearInvoice = [] {};
-    steps.report = [](const QStringList& lines) { Services::MsgBox(lines); };
     steps.finish = [this] { accept(); };
     RunPrintCommand(steps);
 }
