@@ -22,14 +22,6 @@
 #include <QTest>
 #include <QThread>
 
-namespace {
-int Setting(const char* name, int fallback) {
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-} // namespace
-
 class tst_StoreCrash : public QObject {
     Q_OBJECT
 private slots:
@@ -38,8 +30,8 @@ private slots:
 };
 
 void tst_StoreCrash::killedCloseOutsLoseNothing() {
-    const int kills = Setting("LORVEX_STORE_KILLS", 40);
-    const int filled = Setting("LORVEX_STORE_INVOICES", 2000);
+    const int kills = StoreFill::Setting("LORVEX_STORE_KILLS", 40);
+    const int filled = StoreFill::Setting("LORVEX_STORE_INVOICES", 2000);
     TempProgramFolder folder;
     const QString path = folder.file(QStringLiteral("Invoices/invoices.sqlite"));
     {

@@ -13,6 +13,15 @@
 
 namespace StoreFill {
 
+// A size of the crash loops taken from the environment (LORVEX_STORE_KILLS,
+// LORVEX_STORE_INVOICES), so that a long run can be asked for; `fallback` when unset or not a
+// positive number.
+inline int Setting(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
 inline void Run(const InvoiceStore& store, const QString& sql) {
     QSqlQuery query(store.database());
     if (!query.exec(sql)) {
