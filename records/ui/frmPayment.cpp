@@ -3,6 +3,7 @@
 #include "app/FileRoutines.h"
 #include "app/Services.h"
 #include "app/ui/Controls.h"
+#include "app/ui/KeyFilterBoxes.h"
 #include "app/ui/Startup.h"
 #include "records/ProgramStore.h"
 
@@ -48,6 +49,8 @@ frmPayment::frmPayment(qint64 invoiceId, const QString& number, const QDate& inv
     txtAmount->setToolTip(refund_ ? QStringLiteral("The amount paid back to the customer")
                                   : QStringLiteral("The amount the customer paid"));
     txtAmount->setAccessibleName(QStringLiteral("Amount"));
+    // The keypad's decimal key types the locale's separator, as in every amount box.
+    VerifyData::MakeNumberBox(txtAmount);
     txtAmount->setText(FormatCurrencyExact(open_));
     lblAmount = label("lblAmount", QStringLiteral("&Amount"), txtAmount, 480);
     txtDate = box("txtDate", 900, 1800);

@@ -352,6 +352,17 @@ void tst_PaymentWindow::otherDecimalSeparator() {
     QCOMPARE(services.messages.size(), 1);
     QVERIFY(services.messages[0].text.contains(QStringLiteral("\"12.5\" is no amount")));
     QCOMPARE(ProgramStore::Store()->payments(id).size(), 2);
+    // Typed as a user types it: the keypad's decimal key gives the comma, full-width digits
+    // read as digits.
+    d->txtAmount->selectAll();
+    TypeKeys(d->txtAmount, QStringLiteral("１0"));
+    QTest::keyClick(d->txtAmount, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClicks(d->txtAmount, QStringLiteral("75"));
+    QCOMPARE(d->txtAmount->text(), QStringLiteral("１0,75"));
+    QTest::keyClick(d->txtAmount, Qt::Key_Enter);
+    QTRY_VERIFY(!FormService::Find<frmPayment>());
+    QCOMPARE(ProgramStore::Store()->payments(id).size(), 3);
+    QCOMPARE(ProgramStore::Store()->payments(id).last().amount, Cents(1075));
 }
 
 void tst_PaymentWindow::withdrawsAfterAQuestion() {
