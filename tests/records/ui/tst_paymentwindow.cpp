@@ -16,6 +16,7 @@
 #include "records/ui/frmPayment.h"
 #include "support/WindowTestSupport.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -115,6 +117,7 @@ private slots:
     void refundOfACreditedInvoice();
     void statusFilterAndSumsEqualTheStores();
     void filesMenuCountsOverdue();
+    void escapeWithTheStatusListOpen();
 
 private:
     std::optional<PinnedLocale> locale_;
@@ -517,6 +520,33 @@ void tst_PaymentWindow::filesMenuCountsOverdue() {
     services.today = QDate(2026, 3, 16);
     splash->ShowOverdueCount();
     QCOMPARE(splash->mnuInvoices->text(), QString("Printed &Invoices"));
+}
+
+// Escape with the status list open closes the list alone: the window stays, the filter as it
+// was; the wheel over the list without the focus changes nothing.
+void tst_PaymentWindow::escapeWithTheStatusListOpen() {
+    TempProgramFolder folder;
+    RecordedServices services;
+    QVERIFY(ProgramStore::Ready());
+    Stored(QStringLiteral("45-1"), {2026, 2, 14}, Cents(123450));
+    frmInvoices* w = OpenWindow();
+    QVERIFY(w);
+    QTest::keyClick(w, Qt::Key_T, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), w->cboStatus);
+    QTest::keyClick(w->cboStatus, Qt::Key_Down, Qt::AltModifier);
+    QTRY_VERIFY(w->cboStatus->view()->isVisible());
+    QTest::keyClick(w->cboStatus->view(), Qt::Key_Down);
+    QTest::keyClick(w->cboStatus->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->cboStatus->view()->isVisible());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->cboStatus->currentIndex(), 0);
+    QTest::keyClick(w, Qt::Key_S, Qt::AltModifier);
+    QWheelEvent wheel(QPointF(5, 5), w->cboStatus->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->cboStatus, &wheel);
+    QCOMPARE(w->cboStatus->currentIndex(), 0);
+    QCOMPARE(w->Model()->rowCount(), 1);
+    QVERIFY(services.messages.isEmpty());
 }
 
 QTEST_MAIN(tst_PaymentWindow)
