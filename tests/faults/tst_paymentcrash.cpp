@@ -3,6 +3,7 @@
 // every kill the store passes quick_check, every payment said to be recorded is there whole, and
 // at most the one in flight besides; each invoice's kept standing (paid, amount open) is what
 // its payments give, and the sums per month are those of the invoices one by one.
+#include "KillLoop.h"
 #include "app/FileRoutines.h"
 #include "records/InvoiceStore.h"
 #include "support/StoreCopy.h"
@@ -11,11 +12,9 @@
 
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 class tst_PaymentCrash : public QObject {
     Q_OBJECT
@@ -61,22 +60,9 @@ void tst_PaymentCrash::killedPaymentsAreWholeOrAbsent() {
             else if (words.first() == u"withdrew" && words.size() == 3)
                 withdrawn.insert(words[1].toLongLong(), words[2].toLongLong());
         };
-        bool ready = false;
-        while (!ready) {
-            QVERIFY2(loop.canReadLine() || loop.waitForReadyRead(60000),
-                     "the payment loop never got ready");
-            while (loop.canReadLine()) {
-                const QByteArray line = loop.readLine();
-                ready = ready || line == "ready\n";
-                take(line);
-            }
-        }
-        QThread::usleep(QRandomGenerator::global()->bounded(40000));
-        loop.kill();
-        QVERIFY(loop.waitForFinished(10000));
-        QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
-        while (loop.canReadLine())
-            take(loop.readLine());
+        KillWhenReady(loop, 40000, take);
+        if (QTest::currentTestFailed())
+            return;
 
         InvoiceStore store;
         InvoiceStore::Opening opening;

@@ -6,6 +6,7 @@
 //
 // The test command runs a short loop; the stress run sets LORVEX_STORE_KILLS (1,000 or more) and
 // LORVEX_STORE_INVOICES (100,000) and a longer timeout (scripts/store-stress.sh).
+#include "KillLoop.h"
 #include "app/FileRoutines.h"
 #include "records/InvoiceJournal.h"
 #include "records/InvoiceStore.h"
@@ -17,10 +18,8 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QTest>
-#include <QThread>
 
 class tst_StoreCrash : public QObject {
     Q_OBJECT
@@ -77,22 +76,7 @@ void tst_StoreCrash::killedCloseOutsLoseNothing() {
             if (!line.isEmpty())
                 last = what;
         };
-        bool ready = false;
-        while (!ready) {
-            QVERIFY2(loop.canReadLine() || loop.waitForReadyRead(60000),
-                     "the store loop never got ready");
-            while (loop.canReadLine()) {
-                const QByteArray line = loop.readLine();
-                ready = ready || line == "ready\n";
-                take(line);
-            }
-        }
-        QThread::usleep(QRandomGenerator::global()->bounded(30000));
-        loop.kill();
-        QVERIFY(loop.waitForFinished(10000));
-        QCOMPARE(loop.exitStatus(), QProcess::CrashExit);
-        while (loop.canReadLine())
-            take(loop.readLine());
+        KillWhenReady(loop, 30000, take);
         if (QTest::currentTestFailed())
             return;
         ++lastSteps[last];
