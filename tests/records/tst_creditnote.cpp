@@ -14,6 +14,7 @@
 #include "records/InvoiceStore.h"
 #include "records/Payments.h"
 #include "records/ProgramStore.h"
+#include "support/EInvoiceKit.h"
 #include "support/TestSupport.h"
 
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <QTest>
 
 using namespace PrintLayout;
+
+using EInvoiceKit::Checker;
 
 namespace {
 struct Typed {
@@ -119,10 +122,6 @@ QList<Money> ExactOf(const InvoicePrintData& p) {
 
 QStringList AmountTexts(const InvoicePrintData& p) {
     return {p.subTotal, p.labor, p.shipping, p.misc, p.tax, p.grandTotal, p.discount};
-}
-
-QString Checker() {
-    return QStringLiteral(LORVEX_SOURCE_DIR "/../shared/einvoice/check");
 }
 
 Money M(std::int64_t cents) {

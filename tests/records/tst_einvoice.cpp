@@ -2,6 +2,7 @@
 // 16931 rules (and the XRechnung rules where chosen), damaged copies that must fail with the rule
 // they break, the amounts read back from the XML, and the check before a number is used.
 #include "records/EInvoice.h"
+#include "support/EInvoiceKit.h"
 
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,8 @@
 using EInvoice::Facts;
 using InvoiceTotals::VatCategory;
 Q_DECLARE_METATYPE(EInvoice::Facts)
+
+using EInvoiceKit::Checker;
 
 namespace {
 Money M(const char* text) {
@@ -138,10 +141,6 @@ QList<Case> Cases() {
     x.orderReference = QStringLiteral("PO 7781");
     cases.append({"XRechnung with a buyer reference", x, M("4.65"), M("29.14")});
     return cases;
-}
-
-QString Checker() {
-    return QStringLiteral(LORVEX_SOURCE_DIR "/../shared/einvoice/check");
 }
 
 // Runs the kit over files; answers each file's failed rule identifiers (empty: it passed).

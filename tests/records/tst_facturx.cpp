@@ -3,6 +3,7 @@
 #include "app/FileRoutines.h"
 #include "records/EInvoice.h"
 #include "records/FacturXPdf.h"
+#include "support/EInvoiceKit.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -14,11 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-QString Checker() {
-    return QStringLiteral(LORVEX_SOURCE_DIR "/../shared/einvoice/check");
-}
+using EInvoiceKit::Checker;
+using EInvoiceKit::Run;
 
+namespace {
 QByteArray DrawnPdf() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -66,15 +66,6 @@ EInvoice::Facts Facts() {
     return f;
 }
 
-QString Run(const QString& program, const QStringList& arguments, int* code = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(240000);
-    if (code)
-        *code = process.exitCode();
-    return QString::fromUtf8(process.readAll());
-}
 } // namespace
 
 class TestFacturX : public QObject {

@@ -13,6 +13,7 @@
 #include "records/ProgramStore.h"
 #include "settings/BusinessDetails.h"
 #include "settings/ui/frmSetup.h"
+#include "support/EInvoiceKit.h"
 #include "support/WindowTestSupport.h"
 
 #include <QCheckBox>
@@ -26,21 +27,10 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+using EInvoiceKit::Checker;
+using EInvoiceKit::Run;
+
 namespace {
-QString Checker() {
-    return QStringLiteral(LORVEX_SOURCE_DIR "/../shared/einvoice/check");
-}
-
-QString Run(const QString& program, const QStringList& arguments, int* code = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(240000);
-    if (code)
-        *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
-}
-
 QByteArray Read(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -19,6 +19,7 @@
 #include "records/ui/frmInvoices.h"
 #include "settings/BusinessDetails.h"
 #include "settings/ui/frmSetup.h"
+#include "support/EInvoiceKit.h"
 #include "support/WindowTestSupport.h"
 
 #include <QApplication>
@@ -35,17 +36,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-QString Run(const QString& program, const QStringList& arguments, int* code = nullptr) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(240000);
-    if (code)
-        *code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return QString::fromUtf8(process.readAll());
-}
+using EInvoiceKit::Checker;
+using EInvoiceKit::Run;
 
+namespace {
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -277,7 +271,7 @@ void tst_CreditNotes::everyAnswerOfTheRoad() {
 }
 
 void tst_CreditNotes::eInvoiceCreditNotePassesTheCheck() {
-    const QString checker = QStringLiteral(LORVEX_SOURCE_DIR "/../shared/einvoice/check");
+    const QString checker = Checker();
     if (!QFile::exists(checker))
         QSKIP("the check kit ../shared/einvoice is not beside the source");
     TempProgramFolder folder;
